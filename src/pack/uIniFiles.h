@@ -1,0 +1,39 @@
+#pragma once
+// INI text as structure files use it: trimmed lines, ';' comments, sections and keys in file order,
+// case-insensitive look-up, the first of two equal keys wins.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class TIniText {
+ public:
+  void SetLines(const QStringList& lines);
+  QStringList Sections() const;                      // in file order
+  bool SectionExists(const QString& section) const;
+  QStringList Keys(const QString& section) const;    // in file order, as written
+  bool ValueExists(const QString& section, const QString& key) const;
+  QString ReadString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+  // name=value lines of a section, in file order (duplicates included)
+  QStringList SectionValues(const QString& section) const;
+
+ private:
+  struct Entry {
+    QString key;
+    QString value;
+  };
+  struct Section {
+    QString name;
+    std::vector<Entry> entries;
+  };
+  const Section* Find(const QString& section) const;
+  std::vector<Section> sections_;
+};
+
+class TPakIniFile : public TIniText {
+ public:
+  explicit TPakIniFile(const QString& fileName);
+  const QString& FileName() const { return fileName_; }
+
+ private:
+  QString fileName_;
+};

@@ -1,0 +1,11 @@
+#pragma once
+#include <QString>
+
+namespace platform {
+
+// Per-user application data: $XDG_DATA_HOME, default ~/.local/share; no trailing separator.
+QString UserAppDataFolder();
+// Where wallpaper bitmaps go: $XDG_DATA_HOME/pupilbench/, with trailing separator.
+QString WindowsFolder();
+
+}  // namespace platform

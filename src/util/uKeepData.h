@@ -1,0 +1,16 @@
+#pragma once
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+
+class TKeepData {
+ public:
+  void LoadFromStream(QIODevice& stream);
+  void SetLines(QStringList lines) { lines_ = std::move(lines); }
+  const QStringList& Lines() const { return lines_; }
+  QString ReadString(const QString& name) const;
+  int ReadInteger(const QString& name) const;
+
+ private:
+  QStringList lines_;
+};
