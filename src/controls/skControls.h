@@ -1,0 +1,3 @@
+#pragma once
+// Registers the control kinds of this library and the commands that act on them.
+void RegisterStandardControls();

@@ -1,0 +1,102 @@
+#pragma once
+// The base of every window: a frameless top-level window that draws its own caption bar, border
+// icons and sizing frame, styled by the window's theme sheet, with a page notebook filled by a
+// structure file and the window's hot keys.
+#include <QColor>
+#include <QDialog>
+#include <QFont>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "skCommand.h"
+#include "skHotKey.h"
+
+class QStackedWidget;
+class TSkPopMenu;
+class TSkFrame;
+
+class TSkForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TSkForm(QWidget* owner = nullptr);
+  ~TSkForm() override;
+
+  // Hooks the interpreter binds.
+  std::function<void(const RHelpAction&)> actionHook;
+  std::function<void(int width, int height)> sizeHook;
+  std::function<void()> maximizeRequestHook;  // before the state changes
+  std::function<void()> frameResizedHook;     // the user finished resizing the frame
+
+  // Page notebook: created by the first form section; pages "p1", "p2" ... after it.
+  QStackedWidget* Notebook() const { return notebook_; }
+  QStackedWidget* EnsureNotebook();
+  int AddPage(const QString& name);  // makes it the active page; returns its index
+  int ActivePageIndex() const;       // -1 without a notebook
+  void SetActivePage(int index);
+  QWidget* Page(int index) const;
+
+  void RegisterHotKey(const QString& hotKeyText);
+  TSkHotKey& HotKeys() { return hotKeys_; }
+
+  // Frame
+  void SetSizeable(bool on);
+  void SetDialog(bool on);
+  void SetHelpButton(bool on);
+  void SetHideCaption(bool on);  // no border and no caption bar
+  void SetMinimumFrameSize(int width, int height);
+  bool IsSizeable() const { return sizeable_; }
+  bool HasMaximizeIcon() const { return maximizeIcon_; }
+  bool HasMinimizeIcon() const { return minimizeIcon_; }
+  bool HasHelpIcon() const { return helpButton_; }
+  bool IsFrameMaximized() const;
+  void ToggleMaximized();
+  void MinimizeFrame();
+  void SuspendPainting();
+  void ResumePainting();
+
+  // Skin: the theme sheet of the frame and the whole window; the frame's theme object.
+  void SetThemeSheet(const QString& qss);
+  void SetFrameThemeObject(const QString& name);
+  void SetSystemMenu(TSkPopMenu* menu);  // none: the default system menu
+  QWidget* CaptionBar() const;
+
+  // Form keys kept by the window.
+  QString effect;             // opening animation: "fade", "slide_left", ... ; empty: none
+  bool escCloses = false;
+  bool moving = false;
+  QString structureFileName;
+  QString windowAction;
+  QString helpAction;
+  QFont messageFont;
+  QString maximizedButtons;   // names each followed by ";"
+  QString normalButtons;
+  QColor pageColour;
+
+  // A mouse press that controls hand over, so the window can be dragged by its client area.
+  virtual void DragMouseDown(Qt::MouseButton button);
+  // Applies the hot keys, Esc, Ctrl+Alt+Q and Ctrl+Alt+E; true when the key was used.
+  bool FormKeyDown(int qtKey, Qt::KeyboardModifiers modifiers);
+  // The help border icon: runs the help action through the action hook.
+  void HelpButtonPressed();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void ShowEffect();
+
+ private:
+  QStackedWidget* notebook_ = nullptr;
+  TSkFrame* frame_ = nullptr;
+  TSkHotKey hotKeys_;
+  std::unique_ptr<TSkPopMenu> defaultSystemMenu_;
+  QPointer<TSkPopMenu> systemMenu_;
+  bool sizeable_ = true;
+  bool maximizeIcon_ = true;
+  bool minimizeIcon_ = true;
+  bool helpButton_ = false;
+  int paintSuspended_ = 0;
+};

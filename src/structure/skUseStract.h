@@ -1,0 +1,128 @@
+#pragma once
+// The interpreter of one structure file: builds one window from it, owns the controls it creates
+// and runs their action strings.
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "skCommand.h"
+#include "skKinds.h"
+#include "uIniFiles.h"
+
+class TSkForm;
+class TSkSkin;
+class TSkPopMenu;
+class QProgressBar;
+class QWidget;
+
+class TSkStract : public QObject {
+  Q_OBJECT
+ public:
+  // Binds to the window and records the file name in it; does not read the file.
+  TSkStract(TSkForm* window, const QString& structureFileName);
+  ~TSkStract() override;
+
+  void LoadStructure();
+  void Activate();
+  void RunAction(const QString& action);
+  void DoAction(const RHelpAction& action);
+  void ControlEvent(QObject* sender);
+  void KeyEvent(QObject* sender, int keyCode);
+
+  // Look-ups (case-insensitive section names). A miss is reported through ShowError.
+  QWidget* GetControl(const QString& name);
+  QObject* GetComponent(const QString& name, Kind kind);
+  template <class T>
+  T* Get(const QString& name) {
+    return dynamic_cast<T*>(GetComponent(name, T::kKind));
+  }
+  QObject* FindComboByAction(const QString& name) const;
+  QObject* FindSpeedButtonByAction(const QString& name) const;
+  const QList<QPointer<QObject>>& Objects() const { return all_; }
+  const QList<QPointer<QObject>>& Objects(Kind kind) const { return byKind_[static_cast<size_t>(kind)]; }
+  // The section an object was built from.
+  QString SectionOf(const QObject* object) const;
+
+  void CloseSplash();
+  void ShowError(const QString& text);
+  bool ReportErrors() const { return reportErrors_; }
+  void SetReportErrors(bool on) { reportErrors_ = on; }
+
+  // Owner callback: receives the commands the dispatcher does not know, with the rest of the string.
+  using OwnerCallback = std::function<void(const RHelpAction&)>;
+  void SetOwnerCallback(OwnerCallback callback) { ownerCallback_ = std::move(callback); }
+  bool HasOwnerCallback() const { return static_cast<bool>(ownerCallback_); }
+
+  // Menus and saved state
+  void BuildMenu(TSkPopMenu* menu, const QString& section);
+  void WriteReg(const QString& valueName, const QString& text);
+  QString ReadReg(const QString& valueName);
+  void SavePosition();
+  void RestorePosition();
+
+  // Window hooks
+  void WindowSized(int width, int height);
+  void FrameResized();
+  void MaximizeChanged();
+  void ShowMaxButtons(bool maximized);
+
+  TSkForm* Window() const { return window_; }
+  const TPakIniFile* Ini() const { return ini_.get(); }
+  const QString& FileName() const { return fileName_; }
+  int PageIndex() const { return pageIndex_; }
+  QWidget* CurrentPage() const;
+  TSkSkin& Skins() { return *skins_; }
+  QString HelpId() const { return helpId_; }
+  void SetHelpId(const QString& id) { helpId_ = id; }
+  QString RegistryPath() const { return registryPath_; }
+  bool SavePositionFlag() const { return savePosition_; }
+
+  // Splash window of the form key splash.
+  void ShowSplash(const QString& value);
+  void SplashStep();
+
+  // How an open_file parameter asks for a file (filter "*.ext"); tests replace it.
+  using OpenFileDialog = std::function<QString(const QString& filter)>;
+  static void SetOpenFileDialog(OpenFileDialog dialog);
+
+ private:
+  struct Entry {
+    QString name;
+    QString master;
+  };
+  QObject* MakeObject(QWidget* master, const QString& name, const QString& type);
+  void SetProperty(QObject* control, const QString& name, const QString& type);
+  void ApplyCommonKeys(QWidget* control, const QString& name);
+  void ApplyFormKeys(const QString& name);
+  void CreateChildren(QWidget* container, const QString& name, QList<Entry>& entries);
+  void AddHotKeys(const QString& section);
+  void Register(QObject* object, Kind kind, const QString& section);
+  QString EvaluateParameter(const QString& parameter) const;
+
+  int pageIndex_ = 0;
+  bool savePosition_ = false;
+  bool closeSplash_ = true;
+  std::unique_ptr<QWidget> splash_;
+  QPointer<QProgressBar> splashBar_;
+  int splashStep_ = 1;
+  std::unique_ptr<TSkSkin> skins_;
+  OwnerCallback ownerCallback_;
+  std::unique_ptr<TPakIniFile> ini_;
+  TSkForm* window_;
+  QString fileName_;
+  QList<QPointer<QObject>> all_;
+  std::array<QList<QPointer<QObject>>, static_cast<size_t>(Kind::Count)> byKind_;
+  QHash<const QObject*, QString> sections_;
+  bool resizeAction_ = false;
+  QString helpId_;
+  bool reportErrors_ = true;
+  QString registryPath_;
+  QString formName_;
+  QColor pageColour_;
+};
