@@ -1,0 +1,54 @@
+#include "CommandLine.h"
+
+namespace {
+
+// Takes the value of an option given as "--name VALUE" or "--name=VALUE".
+bool TakeValue(const QString& name, const QStringList& args, int& i, QString& value, QString& error) {
+  const QString& arg = args[i];
+  if (arg.startsWith(name + '=')) {
+    value = arg.mid(name.size() + 1);
+    return true;
+  }
+  if (arg != name) return false;
+  if (i + 1 >= args.size()) {
+    error = QStringLiteral("Параметр %1 требует значения").arg(name);
+    return true;
+  }
+  value = args[++i];
+  return true;
+}
+
+}  // namespace
+
+RCommandLine ParseCommandLine(const QStringList& arguments) {
+  RCommandLine line;
+  bool optionsEnded = false;
+  for (int i = 0; i < arguments.size() && line.error.isEmpty(); ++i) {
+    const QString& arg = arguments[i];
+    if (optionsEnded || !arg.startsWith("--")) {
+      line.positional << arg;
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--help") {
+      line.help = true;
+    } else if (arg == "--version") {
+      line.version = true;
+    } else if (!TakeValue("--course", arguments, i, line.courseFolder, line.error) &&
+               !TakeValue("--dump-objects", arguments, i, line.dumpObjects, line.error)) {
+      line.error = QStringLiteral("Неизвестный параметр: %1").arg(arg);
+    }
+  }
+  return line;
+}
+
+QString CommandLineHelp() {
+  return QStringLiteral(
+      "Использование: pupilbench [параметры] [аргумент1 [программа_возврата]]\n"
+      "\n"
+      "  --course DIR         папка курса (interface.dat и driver); по умолчанию папка программы\n"
+      "  --dump-objects FILE  записать объекты главного окна в FILE (JSON) и выйти\n"
+      "  --help               эта справка\n"
+      "  --version            версия программы\n"
+      "\n"
+      "Второй позиционный аргумент называет программу, которую запускает команда show_main.\n");
+}

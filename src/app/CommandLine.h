@@ -1,0 +1,20 @@
+#pragma once
+// The program's command line: options are taken out before the positional arguments are counted.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct RCommandLine {
+  QString courseFolder;   // --course DIR
+  QString dumpObjects;    // --dump-objects FILE
+  bool help = false;
+  bool version = false;
+  QStringList positional; // what remains, in order (argument 1 first)
+  QString error;          // non-empty: the command line is wrong
+
+  // The program show_main starts: the second positional argument.
+  QString ReturnProgram() const { return positional.value(1); }
+};
+
+RCommandLine ParseCommandLine(const QStringList& arguments);  // without the program name
+QString CommandLineHelp();

@@ -1,0 +1,71 @@
+#include <QApplication>
+#include <QJsonDocument>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <QTranslator>
+#include <cstdio>
+
+#include "CommandLine.h"
+#include "Messages.h"
+#include "skControls.h"
+#include "skObjectDump.h"
+#include "uMain.h"
+#include "uUtils.h"
+
+namespace {
+
+QStringList ArgumentsOf(int argc, char** argv) {
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  return args;
+}
+
+void Print(std::FILE* stream, const QString& text) { std::fputs(text.toLocal8Bit().constData(), stream); }
+
+void LoadQtTranslations(QApplication& app) {
+  auto* translator = new QTranslator(&app);
+  if (translator->load(QLocale(QLocale::Russian), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    app.installTranslator(translator);
+}
+
+bool WriteDump(const TfrmMain& window, const QString& path) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(QJsonDocument(DumpObjects(window.Structure())).toJson());
+  return file.commit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const RCommandLine line = ParseCommandLine(ArgumentsOf(argc, argv));
+  if (!line.error.isEmpty()) {
+    Print(stderr, line.error + "\n\n" + CommandLineHelp());
+    return 2;
+  }
+  if (line.help || line.version) {
+    Print(stdout, line.help ? CommandLineHelp() : QStringLiteral("pupilbench " PUPILBENCH_VERSION "\n"));
+    return 0;
+  }
+  const bool dumping = !line.dumpObjects.isEmpty();
+  // An object dump runs unattended: no screen, and messages go to standard error.
+  if (dumping && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("pupilbench");
+  QApplication::setApplicationVersion(PUPILBENCH_VERSION);
+  LoadQtTranslations(app);
+  if (dumping) platform::SetMessageSink(platform::WriteMessageToStderr);
+  if (!line.courseFolder.isEmpty()) SetProgramFolder(line.courseFolder);
+
+  RegisterStandardControls();
+  TfrmMain window(line.ReturnProgram());
+  if (dumping) {
+    if (WriteDump(window, line.dumpObjects)) return 0;
+    Print(stderr, QStringLiteral("Не удалось записать %1\n").arg(line.dumpObjects));
+    return 1;
+  }
+  window.show();
+  return app.exec();
+}
