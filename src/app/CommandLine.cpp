@@ -33,8 +33,11 @@ RCommandLine ParseCommandLine(const QStringList& arguments) {
       line.help = true;
     } else if (arg == "--version") {
       line.version = true;
+    } else if (arg == "--first-paint" || arg == "--first-paint=empty") {
+      line.firstPaint = arg == "--first-paint" ? QStringLiteral("main") : QStringLiteral("empty");
     } else if (!TakeValue("--course", arguments, i, line.courseFolder, line.error) &&
-               !TakeValue("--dump-objects", arguments, i, line.dumpObjects, line.error)) {
+               !TakeValue("--dump-objects", arguments, i, line.dumpObjects, line.error) &&
+               !TakeValue("--screenshot", arguments, i, line.screenshot, line.error)) {
       line.error = QStringLiteral("Неизвестный параметр: %1").arg(arg);
     }
   }
@@ -47,6 +50,8 @@ QString CommandLineHelp() {
       "\n"
       "  --course DIR         папка курса (interface.dat и driver); по умолчанию папка программы\n"
       "  --dump-objects FILE  записать объекты главного окна в FILE (JSON) и выйти\n"
+      "  --screenshot FILE    сохранить снимок главного окна в FILE (PNG) и выйти\n"
+      "  --first-paint[=empty]  вывести время до первой отрисовки окна (мс) и выйти\n"
       "  --help               эта справка\n"
       "  --version            версия программы\n"
       "\n"

@@ -7,6 +7,10 @@
 struct RCommandLine {
   QString courseFolder;   // --course DIR
   QString dumpObjects;    // --dump-objects FILE
+  QString screenshot;     // --screenshot FILE: the main window as a PNG, then exit
+  // --first-paint[=empty]: print the milliseconds from process start to the first painted main
+  // window (or to an empty window) and exit; the start-up benchmark runs the program this way.
+  QString firstPaint;
   bool help = false;
   bool version = false;
   QStringList positional; // what remains, in order (argument 1 first)

@@ -1,12 +1,15 @@
 #include <QApplication>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSaveFile>
+#include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 
 #include "CommandLine.h"
+#include "FirstPaint.h"
 #include "Messages.h"
 #include "skControls.h"
 #include "skObjectDump.h"
@@ -29,6 +32,30 @@ void LoadQtTranslations(QApplication& app) {
     app.installTranslator(translator);
 }
 
+int ReportFirstPaint(QWidget& window) {
+  OnFirstPaint(&window, [] {
+    Print(stdout, QStringLiteral("first paint: %1 ms\n").arg(MillisecondsSinceProcessStart()));
+    QCoreApplication::exit(0);
+  });
+  window.show();
+  return QCoreApplication::exec();
+}
+
+int SaveScreenshot(QWidget& window, const QString& path) {
+  int status = 1;
+  OnFirstPaint(&window, [&] {
+    // Let opening effects and late layout settle before the picture is taken.
+    QTimer::singleShot(800, [&] {
+      if (window.grab().save(path, "PNG")) status = 0;
+      else Print(stderr, QStringLiteral("Не удалось записать %1\n").arg(path));
+      QCoreApplication::exit(status);
+    });
+  });
+  window.show();
+  QCoreApplication::exec();
+  return status;
+}
+
 bool WriteDump(const TfrmMain& window, const QString& path) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
@@ -48,6 +75,10 @@ int main(int argc, char** argv) {
     Print(stdout, line.help ? CommandLineHelp() : QStringLiteral("pupilbench " PUPILBENCH_VERSION "\n"));
     return 0;
   }
+  if (!line.courseFolder.isEmpty() && !QFileInfo(line.courseFolder).isDir()) {
+    Print(stderr, QStringLiteral("Папка курса не найдена: %1\n").arg(line.courseFolder));
+    return 2;
+  }
   const bool dumping = !line.dumpObjects.isEmpty();
   // An object dump runs unattended: no screen, and messages go to standard error.
   if (dumping && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -57,10 +88,17 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(PUPILBENCH_VERSION);
   LoadQtTranslations(app);
   if (dumping) platform::SetMessageSink(platform::WriteMessageToStderr);
-  if (!line.courseFolder.isEmpty()) SetProgramFolder(line.courseFolder);
+  if (!line.courseFolder.isEmpty()) SetProgramFolder(QFileInfo(line.courseFolder).absoluteFilePath() + '/');
 
+  if (line.firstPaint == "empty") {
+    QWidget empty;
+    empty.resize(800, 600);
+    return ReportFirstPaint(empty);
+  }
   RegisterStandardControls();
   TfrmMain window(line.ReturnProgram());
+  if (!line.firstPaint.isEmpty()) return ReportFirstPaint(window);
+  if (!line.screenshot.isEmpty()) return SaveScreenshot(window, line.screenshot);
   if (dumping) {
     if (WriteDump(window, line.dumpObjects)) return 0;
     Print(stderr, QStringLiteral("Не удалось записать %1\n").arg(line.dumpObjects));

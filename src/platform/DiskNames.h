@@ -7,8 +7,11 @@ namespace platform {
 // A name is absolute when it has a drive letter (second character ':') or starts with '/'.
 bool IsAbsoluteName(const QString& name);
 // The existing file or folder the name denotes: separators '\' and '/' both accepted, every part
-// matched case-insensitively when the exact spelling does not exist. Empty when nothing matches.
+// matched case-insensitively when the exact spelling does not exist (of several spellings, the first
+// by name). A relative name starts at the current folder and the result stays relative; a name with a
+// drive letter is found only as it is spelled. Empty when nothing matches.
 QString FindOnDisk(const QString& name);
+// Whether the name denotes an existing file (not a folder), as the platform's FileExists.
 bool DiskFileExists(const QString& name);
 
 }  // namespace platform

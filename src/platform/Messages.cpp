@@ -1,1 +1,125 @@
-// (being written)
+#include "Messages.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+MessageSink& CurrentSink() {
+  static MessageSink sink;  // empty: the default
+  return sink;
+}
+
+// Only a widget application on its own thread with a real screen can show a box that someone
+// answers; an offscreen or minimal platform would wait for a click forever.
+bool CanShowMessageBox() {
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (app == nullptr || QThread::currentThread() != app->thread()) return false;
+  const QString platformName = QGuiApplication::platformName();
+  return platformName != QLatin1String("offscreen") && platformName != QLatin1String("minimal");
+}
+
+}  // namespace
+
+void ShowMessageBox(const MessageRequest& request) {
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  switch (request.kind) {
+    case MessageKind::Information:
+      icon = QMessageBox::Information;
+      break;
+    case MessageKind::Warning:
+      icon = QMessageBox::Warning;
+      break;
+    case MessageKind::Error:
+      icon = QMessageBox::Critical;
+      break;
+    case MessageKind::Plain:
+      break;
+  }
+  const QString caption =
+      request.caption.isEmpty() ? QCoreApplication::applicationName() : request.caption;
+  QMessageBox box(icon, caption, request.text, QMessageBox::NoButton);
+  if (request.yesButtonText.isEmpty()) {
+    box.setStandardButtons(QMessageBox::Ok);
+  } else {
+    QPushButton* yes = box.addButton(QMessageBox::Yes);
+    yes->setText(request.yesButtonText);
+    box.setDefaultButton(yes);
+  }
+  box.exec();
+}
+
+namespace {
+
+void DefaultSink(const MessageRequest& request) {
+  if (CanShowMessageBox())
+    ShowMessageBox(request);
+  else
+    WriteMessageToStderr(request);
+}
+
+}  // namespace
+
+void ShowMessage(const MessageRequest& request) {
+  // A copy: the sink may replace itself while it runs.
+  const MessageSink sink = CurrentSink();
+  if (sink)
+    sink(request);
+  else
+    DefaultSink(request);
+}
+
+void ShowMessage(MessageKind kind, const QString& text, const QString& caption) {
+  MessageRequest request;
+  request.kind = kind;
+  request.text = text;
+  request.caption = caption;
+  ShowMessage(request);
+}
+
+MessageSink SetMessageSink(MessageSink sink) {
+  MessageSink previous = std::move(CurrentSink());
+  CurrentSink() = std::move(sink);
+  return previous;
+}
+
+const char* MessageKindName(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Information:
+      return "information";
+    case MessageKind::Warning:
+      return "warning";
+    case MessageKind::Error:
+      return "error";
+    case MessageKind::Plain:
+      break;
+  }
+  return "message";
+}
+
+void WriteMessageToStderr(const MessageRequest& request) {
+  const QByteArray line = QByteArray(MessageKindName(request.kind)) + ": " + request.text.toUtf8() + '\n';
+  std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+  std::fflush(stderr);
+}
+
+MessageCapture::MessageCapture() {
+  previous_ = SetMessageSink([this](const MessageRequest& request) { messages_.push_back(request); });
+}
+
+MessageCapture::~MessageCapture() { SetMessageSink(std::move(previous_)); }
+
+QStringList MessageCapture::Texts() const {
+  QStringList texts;
+  texts.reserve(static_cast<qsizetype>(messages_.size()));
+  for (const MessageRequest& m : messages_) texts.append(m.text);
+  return texts;
+}
+
+}  // namespace platform

@@ -24,6 +24,9 @@ void ShowMessage(MessageKind kind, const QString& text, const QString& caption =
 // Replaces where messages go; returns the previous sink. An empty sink restores the default:
 // a message box when a widget application runs, else a line on standard error.
 MessageSink SetMessageSink(MessageSink sink);
+// The default sink's message box, shown now and waited for (needs a QApplication): the kind's icon,
+// the caption (the application name when empty), an OK button or the one Yes button of yesButtonText.
+void ShowMessageBox(const MessageRequest& request);
 // The sink for unattended runs: "kind: text" on standard error.
 void WriteMessageToStderr(const MessageRequest& request);
 const char* MessageKindName(MessageKind kind);

@@ -2,6 +2,8 @@
 #include <QString>
 #include <vector>
 
+class QRandomGenerator;
+
 class TArrayInt {
  public:
   struct Item {
@@ -31,9 +33,13 @@ class TArrayInt {
 
   int IndexOfValue(int value) const;
   int TotalCount() const;
-  void FillRandomOrder(int n);
+  // A random order of 0 ... n-1. The generator is seeded from the clock unless one is given
+  // (tests and a fixed test variant pass a seeded QRandomGenerator).
+  void FillRandomOrder(int n, QRandomGenerator* generator = nullptr);
 
   // Lists of options.txt: count_test appends records, the others set one field of records 0, 1, 2 ...
+  // The list is trimmed and cut at the separator element by element; an element that is not an
+  // integer counts as 0; a need_title element sets the flag exactly when it equals 1.
   void ReadCounts(const QString& list, const QString& separator = ";");
   void ReadTypes(const QString& list, const QString& separator = ";");
   void ReadFileNames(const QString& list, const QString& separator = ";");

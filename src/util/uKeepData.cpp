@@ -1,1 +1,42 @@
-// (being written)
+#include "uKeepData.h"
+
+#include "CodePage.h"
+#include "uUtils.h"
+
+void TKeepData::LoadFromStream(QIODevice& stream) {
+  const QString text = platform::DecodeContentText(stream.readAll());
+  // The platform's string list: a line ends at CR LF, LF or CR; a last line break adds no line.
+  QStringList lines;
+  qsizetype start = 0;
+  const qsizetype n = text.size();
+  qsizetype i = 0;
+  while (i < n) {
+    const QChar c = text[i];
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+      lines.append(text.mid(start, i - start));
+      if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
+      start = ++i;
+    } else {
+      ++i;
+    }
+  }
+  if (start < n) lines.append(text.mid(start));
+  lines_ = std::move(lines);
+}
+
+QString TKeepData::ReadString(const QString& name) const {
+  for (const QString& line : lines_) {
+    const qsizetype at = line.indexOf(QLatin1Char('='));
+    if (at < 0) continue;
+    if (QStringView(line).left(at).compare(name, Qt::CaseInsensitive) == 0) return line.mid(at + 1);
+  }
+  return {};
+}
+
+int TKeepData::ReadInteger(const QString& name) const {
+  try {
+    return ParseInteger(ReadString(name));
+  } catch (const ConversionError&) {
+    return 0;
+  }
+}

@@ -30,7 +30,9 @@ int FindInList(const QStringList& list, const QString& text, int startIndex, boo
 QString ProgramFolder();                   // with trailing separator
 void SetProgramFolder(const QString& folder);  // --course DIR; empty: the executable's folder
 QString ResolveProgramPath(const QString& fileName);
+// Appends '\' unless the path is empty or already ends with '\' or '/' (so ProgramFolder() + ... works).
 QString AddBackslash(const QString& path);
+// Removes one trailing '\' (a trailing '/' stays).
 QString RemoveBackslash(const QString& path);
 constexpr int kCsidlAppData = 0x1A;
 QString SpecialFolderPath(int folderId);
@@ -40,16 +42,23 @@ QString WindowPlacementText(bool maximized, const QRect& bounds);
 // Values read from property texts
 bool ParseBool(const QString& text, bool defaultValue);
 QString BoolText(bool value);
-QColor ParseColor(const QString& text);  // throws ConversionError
+// "#RRGGBB" or "[$]BBGGRR" (hex, low byte red). Throws ConversionError
+// "\"text\" — не цвет: нужно шестнадцатеричное число BBGGRR или #RRGGBB", also for an empty text.
+QColor ParseColor(const QString& text);
 QString SwapHexRGB(const QString& text);
-int ParseInteger(const QString& text);   // decimal; throws ConversionError
-void ApplyFontSpec(QFont& font, QColor& color, const QString& spec);  // throws ConversionError
+// The platform's StrToInt: leading blanks, optional sign, decimal digits or "$"/"0x" hex (32 bits),
+// nothing after. Throws ConversionError "\"abc\" — не целое число".
+int ParseInteger(const QString& text);
+// "name*size*colour*styles"; size in points (negative: pixels, 0: unchanged). Throws ConversionError.
+void ApplyFontSpec(QFont& font, QColor& color, const QString& fontText);
 bool IsEven(int value);
 
 // Operating system
 int DriveKindOf(const QString& path);
 int ProgramDriveKind();
 bool OpenWithShell(const QString& file, const QString& parameters, const QString& verb);
+// Writes "Wallpaper" and "TileWallpaper" under "Control Panel\Desktop" of the user's registry, then
+// sets the desktop; when that cannot be done, shows why (a warning) and returns false.
 bool SetWallpaper(const QString& picturePath, bool tile);
 QString DefaultPrinterName();
 // The message window of the printing subsystem registers itself here; until then a message box.

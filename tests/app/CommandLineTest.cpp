@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "CommandLine.h"
+
+namespace {
+
+struct Case {
+  const char* name;
+  QStringList args;
+  QString course, dump, returnProgram, error;
+  bool help;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class CommandLineCases : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CommandLineCases, OptionsComeOutBeforePositionsCount) {
+  const Case& c = GetParam();
+  const RCommandLine line = ParseCommandLine(c.args);
+  EXPECT_EQ(line.courseFolder, c.course);
+  EXPECT_EQ(line.dumpObjects, c.dump);
+  EXPECT_EQ(line.ReturnProgram(), c.returnProgram);
+  EXPECT_EQ(line.help, c.help);
+  EXPECT_EQ(line.error, c.error) << line.error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, CommandLineCases,
+    ::testing::Values(
+        Case{"none", {}, "", "", "", "", false},
+        Case{"return_program_is_second", {"first", "/usr/bin/menu"}, "", "", "/usr/bin/menu", "", false},
+        Case{"one_positional_has_no_return", {"first"}, "", "", "", "", false},
+        Case{"course_between_positionals", {"first", "--course", "/opt/c", "ret"}, "/opt/c", "", "ret", "", false},
+        Case{"equals_form", {"--dump-objects=out.json", "a", "b"}, "", "out.json", "b", "", false},
+        Case{"double_dash_ends_options", {"--", "--help", "ret"}, "", "", "ret", "", false},
+        Case{"help", {"--help"}, "", "", "", "", true},
+        Case{"missing_value", {"--course"}, "", "", "", "Параметр --course требует значения", false},
+        Case{"unknown_option", {"--fast"}, "", "", "", "Неизвестный параметр: --fast", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

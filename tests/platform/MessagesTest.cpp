@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "QtPrinters.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "Messages.h"
+#include "StderrCapture.h"
+
+using namespace platform;
+
+TEST(Messages, CaptureCollectsWhatIsShown) {
+  MessageCapture capture;
+  ShowMessage(MessageKind::Warning, QStringLiteral("Не найден файл\r\na.txt"), QStringLiteral("Заголовок"));
+  MessageRequest request;
+  request.kind = MessageKind::Error;
+  request.text = QStringLiteral("struct_main.txt\r\nошибка");
+  request.yesButtonText = QStringLiteral("struct_main.txt");
+  ShowMessage(request);
+  ASSERT_EQ(capture.Messages().size(), 2u);
+  EXPECT_EQ(capture.Messages()[0].kind, MessageKind::Warning);
+  EXPECT_EQ(capture.Messages()[0].caption, QStringLiteral("Заголовок"));
+  EXPECT_TRUE(capture.Messages()[0].yesButtonText.isEmpty());
+  EXPECT_EQ(capture.Messages()[1].kind, MessageKind::Error);
+  EXPECT_EQ(capture.Messages()[1].yesButtonText, QStringLiteral("struct_main.txt"));
+  EXPECT_EQ(capture.Texts(), (QStringList{QStringLiteral("Не найден файл\r\na.txt"),
+                                          QStringLiteral("struct_main.txt\r\nошибка")}));
+  capture.Clear();
+  EXPECT_TRUE(capture.Messages().empty());
+}
+
+TEST(Messages, NestedCapturesRestoreTheOuterOne) {
+  MessageCapture outer;
+  {
+    MessageCapture inner;
+    ShowMessage(MessageKind::Information, QStringLiteral("inner"));
+    EXPECT_EQ(inner.Texts(), QStringList{QStringLiteral("inner")});
+  }
+  ShowMessage(MessageKind::Information, QStringLiteral("outer"));
+  EXPECT_EQ(outer.Texts(), QStringList{QStringLiteral("outer")});
+}
+
+TEST(Messages, SetMessageSinkReturnsThePreviousSink) {
+  QStringList seen;
+  MessageSink previous = SetMessageSink([&](const MessageRequest& r) { seen.append(r.text); });
+  ShowMessage(MessageKind::Plain, QStringLiteral("one"));
+  MessageSink mine = SetMessageSink(previous);
+  ASSERT_TRUE(static_cast<bool>(mine));
+  mine(MessageRequest{MessageKind::Plain, QStringLiteral("two"), {}, {}});
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+}
+
+TEST(Messages, KindNames) {
+  EXPECT_STREQ(MessageKindName(MessageKind::Information), "information");
+  EXPECT_STREQ(MessageKindName(MessageKind::Warning), "warning");
+  EXPECT_STREQ(MessageKindName(MessageKind::Error), "error");
+  EXPECT_STREQ(MessageKindName(MessageKind::Plain), "message");
+}
+
+TEST(Messages, StderrSinkWritesKindAndText) {
+  StderrCapture err;
+  WriteMessageToStderr(MessageRequest{MessageKind::Error, QStringLiteral("Ошибка чтения"), QStringLiteral("x"), {}});
+  EXPECT_EQ(err.Take(), QStringLiteral("error: Ошибка чтения\n").toUtf8());
+}
+
+TEST(Messages, DefaultSinkOnAnOffscreenScreenWritesToStderr) {
+  // Nobody could answer a box here: the default must not wait for a click.
+  SetMessageSink({});
+  StderrCapture err;
+  ShowMessage(MessageKind::Warning, QStringLiteral("нет принтера"));
+  EXPECT_EQ(err.Take(), QStringLiteral("warning: нет принтера\n").toUtf8());
+}
+
+namespace {
+
+struct ShownBox {
+  QString title, text, buttons;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// Shows the request as a box, reads the box once it is up and presses its first button.
+ShownBox ShowAndRead(const MessageRequest& request) {
+  ShownBox shown;
+  QTimer poll;  // looks for the box until it is up, so the test never waits on a box nobody sees
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QMessageBox* box = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* candidate = qobject_cast<QMessageBox*>(widget); candidate != nullptr && candidate->isVisible()) box = candidate;
+    if (box == nullptr) return;
+    poll.stop();
+    shown.title = box->windowTitle();
+    shown.text = box->text();
+    shown.icon = box->icon();
+    QStringList captions;
+    for (QAbstractButton* button : box->buttons())
+      captions.append(box->standardButton(button) == QMessageBox::Yes ? "Yes:" + button->text() : button->text());
+    shown.buttons = captions.join('|');
+    box->buttons().first()->click();
+  });
+  poll.start();
+  ShowMessageBox(request);
+  return shown;
+}
+
+}  // namespace
+
+TEST(Messages, TheBoxShowsKindCaptionAndText) {
+  const ShownBox error = ShowAndRead(MessageRequest{MessageKind::Error, "Ошибка", "Pupilbench", {}});
+  EXPECT_EQ(error.title, QStringLiteral("Pupilbench"));
+  EXPECT_EQ(error.text, QStringLiteral("Ошибка"));
+  EXPECT_EQ(error.icon, QMessageBox::Critical);
+  EXPECT_EQ(error.buttons.count('|'), 0);
+  EXPECT_FALSE(error.buttons.startsWith("Yes:"));
+  EXPECT_EQ(ShowAndRead(MessageRequest{MessageKind::Warning, "w", {}, {}}).icon, QMessageBox::Warning);
+  EXPECT_EQ(ShowAndRead(MessageRequest{MessageKind::Information, "i", {}, {}}).icon, QMessageBox::Information);
+  const ShownBox plain = ShowAndRead(MessageRequest{MessageKind::Plain, "p", {}, {}});
+  EXPECT_EQ(plain.icon, QMessageBox::NoIcon);
+  EXPECT_EQ(plain.title, QCoreApplication::applicationName());
+}
+
+TEST(Messages, TheBoxHasOneYesButtonWithTheGivenText) {
+  const ShownBox box =
+      ShowAndRead(MessageRequest{MessageKind::Error, "struct_main.txt\r\nнет ключа", {}, "struct_main.txt"});
+  EXPECT_EQ(box.buttons, QStringLiteral("Yes:struct_main.txt"));
+}

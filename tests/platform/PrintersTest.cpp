@@ -1,0 +1,22 @@
+#include <gtest/gtest.h>
+
+#include "QtPrinters.h"
+
+#include <QPrinterInfo>
+
+#include "Printers.h"
+#include "ScopedEnv.h"
+
+using namespace platform;
+
+TEST(Printers, PdfPrinterFromTheEnvironment) {
+  ScopedEnv env("PUPILBENCH_PDF_PRINTER", "/tmp/out/print.pdf");
+  EXPECT_EQ(DefaultPrinterName(), QStringLiteral("PDF: /tmp/out/print.pdf"));
+}
+
+TEST(Printers, SystemDefaultOtherwise) {
+  ScopedEnv env = ScopedEnv::Unset("PUPILBENCH_PDF_PRINTER");
+  EXPECT_EQ(DefaultPrinterName(), QPrinterInfo::defaultPrinterName());
+  ScopedEnv empty("PUPILBENCH_PDF_PRINTER", "");
+  EXPECT_EQ(DefaultPrinterName(), QPrinterInfo::defaultPrinterName());
+}
