@@ -10,27 +10,37 @@ namespace {
 
 constexpr auto kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
 
-// UTF-8 of each Windows-1251 byte, built from the platform's code page.
+// UTF-8 of each Windows-1251 byte (one to three bytes), built from the platform's code page.
 struct Cp1251Utf8Table {
-  std::array<QByteArray, 256> bytes;
+  std::array<std::array<char, 3>, 256> bytes{};
+  std::array<unsigned char, 256> sizes{};
   Cp1251Utf8Table() {
     for (int b = 0; b < 256; ++b) {
       const char c = static_cast<char>(b);
-      bytes[static_cast<size_t>(b)] = platform::DecodeCp1251(QByteArrayView(&c, 1)).toUtf8();
+      const QByteArray utf8 = platform::DecodeCp1251(QByteArrayView(&c, 1)).toUtf8().left(3);
+      std::copy(utf8.cbegin(), utf8.cend(), bytes[static_cast<size_t>(b)].begin());
+      sizes[static_cast<size_t>(b)] = static_cast<unsigned char>(utf8.size());
     }
   }
 };
 
 QByteArray Cp1251ToUtf8(QByteArrayView bytes) {
   static const Cp1251Utf8Table table;
-  QByteArray utf8;
-  utf8.reserve(bytes.size() + bytes.size() / 2);
+  QByteArray utf8(bytes.size() * 3, Qt::Uninitialized);
+  char* out = utf8.data();
   for (const char c : bytes) {
-    if (static_cast<unsigned char>(c) < 0x80)
-      utf8.append(c);
-    else
-      utf8.append(table.bytes[static_cast<unsigned char>(c)]);
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      *out++ = c;
+      continue;
+    }
+    const auto& sequence = table.bytes[b];
+    out[0] = sequence[0];
+    out[1] = sequence[1];
+    out[2] = sequence[2];
+    out += table.sizes[b];
   }
+  utf8.truncate(out - utf8.constData());
   return utf8;
 }
 
@@ -84,10 +94,9 @@ std::unique_ptr<RQuestionFile> LoadQuestionFile(const QString& fileName) {
       file->document.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), kParseOptions, pugi::encoding_utf8);
   if (!parsed) {
     platform::ShowMessage(platform::MessageKind::Error,
-                          QStringLiteral("Файл вопросов %1 не читается как XML: ошибка в строке %2 (%3)")
+                          QStringLiteral("Файл вопросов %1 не читается как XML: ошибка в строке %2")
                               .arg(fileName)
-                              .arg(LineAt(utf8, parsed.offset))
-                              .arg(QString::fromUtf8(parsed.description())));
+                              .arg(LineAt(utf8, parsed.offset)));
     return file;
   }
   file->root = file->document.child("LISTDATA");

@@ -364,7 +364,7 @@ void FillQuestion(const pugi::xml_node& question, QString& test, QString& report
 
 RBuiltTest BuildTest(const ROptions& options, const TArrayInt& testConfig, int variant, QRandomGenerator& random,
                      const std::function<void(int entry, int entries)>& beforeEachEntry) {
-  RPageBuild build{options, {}, {}, {}, RFillState{options, random}};
+  RPageBuild build{options, {}, {}, {}, RFillState{options, random, 0, 0, {}}};
   const QString header = LoadPackText(options.dirTest + QStringLiteral("header.htm"));
   build.testPage.Add(header);
   build.reportPage.Add(header);

@@ -1,1 +1,438 @@
-// (being written)
+#include "gPack.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cstring>
+#include <functional>
+#include <string_view>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+#include "CodePage.h"
+#include "DiskNames.h"
+#include "Messages.h"
+#include "uUtils.h"
+
+// Clang 14 leaves out the symbol of a function with clones when its own unit does not call it.
+#if defined(__x86_64__) && !defined(__clang__)
+#define PACK_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define PACK_VECTOR_CLONES
+#endif
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Looks names up among the directory records: open addressing with linear probing. The table is
+// filled in file order and a record takes over the slot of an earlier record of the same name, so
+// every look-up answers what the backward scan answers.
+class PackIndex {
+ public:
+  void Build(const std::vector<TData>& directory) {
+    Clear();
+    if (directory.empty()) return;
+    std::size_t capacity = 16;
+    while (capacity < directory.size() * 2) capacity *= 2;
+    slots_.assign(capacity, Slot{});
+    mask_ = capacity - 1;
+    for (std::size_t i = 0; i < directory.size(); ++i) Insert(directory[i].name, static_cast<int>(i));
+  }
+
+  void Clear() {
+    slots_.clear();
+    mask_ = 0;
+  }
+
+  int Find(QByteArrayView key) const {
+    if (slots_.empty() || key.size() > 255) return -1;
+    const std::uint64_t hash = HashOf(key);
+    const std::uint32_t tag = TagOf(hash, key.size());
+    for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
+      const Slot& slot = slots_[at];
+      if (slot.index < 0) return -1;
+      if (slot.tag == tag && SameBytes(slot.name, key.data(), key.size())) return slot.index;
+    }
+  }
+
+ private:
+  // The tag holds the name's length in its low byte and hash bits above, so a probe compares the
+  // names only when both agree.
+  struct Slot {
+    const char* name = nullptr;
+    std::uint32_t tag = 0;
+    int index = -1;
+  };
+
+  // An empty name may come without any storage.
+  static bool SameBytes(const char* a, const char* b, qsizetype size) {
+    return size == 0 || std::memcmp(a, b, static_cast<std::size_t>(size)) == 0;
+  }
+  static std::uint64_t HashOf(QByteArrayView key) {
+    return std::hash<std::string_view>{}(std::string_view(key.data(), static_cast<std::size_t>(key.size())));
+  }
+  static std::uint32_t TagOf(std::uint64_t hash, qsizetype length) {
+    return (static_cast<std::uint32_t>(hash >> 32) & 0xFFFFFF00u) | static_cast<std::uint32_t>(length);
+  }
+
+  void Insert(const QByteArray& name, int index) {
+    const std::uint64_t hash = HashOf(name);
+    const std::uint32_t tag = TagOf(hash, name.size());
+    for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
+      Slot& slot = slots_[at];
+      if (slot.index < 0 || (slot.tag == tag && SameBytes(slot.name, name.constData(), name.size()))) {
+        slot = Slot{name.constData(), tag, index};
+        return;
+      }
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+};
+
+struct OpenPackFile {
+  TDatPack state;
+  bool packFolderSet = false;  // until the first OpenPack the pack folder is the program folder
+  QFile file;
+  uchar* image = nullptr;  // the mapped file; null for an empty pack
+  std::int64_t imageSize = 0;
+  PackIndex index;
+};
+
+OpenPackFile& Pack() {
+  static OpenPackFile pack;
+  return pack;
+}
+
+const QString& PackFolder() {
+  OpenPackFile& pack = Pack();
+  if (!pack.packFolderSet) pack.state.packFolder = ProgramFolder();
+  return pack.state.packFolder;
+}
+
+bool IsSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
+
+bool EndsWithSeparator(const QString& path) { return !path.isEmpty() && IsSeparator(path.back()); }
+
+// Whether name begins with folder, spelled in any case and with either separator: on this disk the
+// same file goes by all these spellings.
+bool StartsWithFolder(const QString& name, const QString& folder) {
+  for (qsizetype i = 0; i < folder.size(); ++i) {
+    const QChar a = name[i];
+    const QChar b = folder[i];
+    if (IsSeparator(a) && IsSeparator(b)) continue;
+    if (a.toCaseFolded() != b.toCaseFolded()) return false;
+  }
+  return true;
+}
+
+// The folder above base (which ends with a separator), with its trailing separator; a root stays.
+QString ParentFolder(const QString& base) {
+  const QString trimmed = base.chopped(1);
+  for (qsizetype i = trimmed.size() - 1; i >= 0; --i)
+    if (IsSeparator(trimmed[i])) return trimmed.left(i + 1);
+  return base;
+}
+
+// The folder part of a path with its trailing separator; empty when the path names none.
+QString FolderOf(const QString& path) {
+  for (qsizetype i = path.size() - 1; i >= 0; --i)
+    if (IsSeparator(path[i])) return path.left(i + 1);
+  return {};
+}
+
+// The regular file a logical name denotes on the disk, or empty.
+QString ExistingDiskFile(const QString& name) {
+  const QString path = platform::FindOnDisk(name);
+  return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
+}
+
+void ShowPackError(const QString& text) { platform::ShowMessage(platform::MessageKind::Error, text); }
+
+bool MapPackFile(const QString& path) {
+  OpenPackFile& pack = Pack();
+  pack.file.setFileName(path);
+  if (!pack.file.open(QIODevice::ReadOnly)) return false;
+  pack.imageSize = pack.file.size();
+  if (pack.imageSize == 0) return true;
+  pack.image = pack.file.map(0, pack.imageSize);
+  return pack.image != nullptr;
+}
+
+QByteArrayView PackImage() {
+  const OpenPackFile& pack = Pack();
+  return QByteArrayView(pack.image, pack.imageSize);
+}
+
+std::uint32_t ReadLittleEndian32(const char* at) {
+  const auto* b = reinterpret_cast<const unsigned char*>(at);
+  return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
+}
+
+std::int64_t ReadLittleEndian64(const char* at) {
+  return static_cast<std::int64_t>(std::uint64_t(ReadLittleEndian32(at)) |
+                                   std::uint64_t(ReadLittleEndian32(at + 4)) << 32);
+}
+
+// Records from position to the end of the image; false when one runs past the end.
+bool ReadRecords(QByteArrayView image, std::int64_t position, PackDirectoryRead& read) {
+  const std::int64_t end = image.size();
+  do {
+    read.failedRecordAt = position;
+    if (position >= end) return false;
+    const auto length = static_cast<std::uint8_t>(image[position]);
+    if (end - position < kPackRecordFixedSize + length) return false;
+    const char* at = image.data() + position + 1;
+    TData& record = read.records.emplace_back();
+    record.nameLength = length;
+    record.name = QByteArray(at, length);
+    record.size = ReadLittleEndian32(at + length);
+    record.offset = ReadLittleEndian32(at + length + 4);
+    record.flag = static_cast<std::uint8_t>(at[length + 8]);
+    position += kPackRecordFixedSize + length;
+  } while (position < end);
+  read.failedRecordAt = 0;
+  return true;
+}
+
+// A fresh buffer of many MiB costs a page fault per 4 KiB, which takes longer than the copy itself;
+// huge pages, where the system offers them, cut that to one fault per 2 MiB.
+void PreferHugePages(char* data, std::int64_t size) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kHugePage = 2 << 20;
+  if (size < 2 * std::int64_t(kHugePage)) return;
+  const auto start = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + static_cast<std::uintptr_t>(size)) & ~(kHugePage - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)size;
+#endif
+}
+
+// The lower-case key of an ASCII name, as the code page gives it; false when a character is not ASCII.
+bool AsciiLowerKey(const QString& name, char* key) {
+  const QChar* text = name.constData();
+  char16_t all = 0;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    all |= c;
+    const bool upper = static_cast<char16_t>(c - u'A') < 26;
+    key[i] = static_cast<char>(c + (upper << 5));
+  }
+  return all < 0x80;
+}
+
+// The directory key of a name in any case: Windows-1251, lower-cased the code page's way.
+QByteArray LowerKey(const QString& name) {
+  QByteArray key = platform::EncodeCp1251(name);
+  platform::LowerCp1251InPlace(key.data(), key.size());
+  return key;
+}
+
+QString EntryName(const TData& entry) { return platform::DecodeCp1251(entry.name); }
+
+QByteArray ReadDiskFile(const QString& path, const QString& requestedName) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    ShowPackError(QStringLiteral("Не удалось прочитать файл ") + kCrLf + requestedName);
+    return {};
+  }
+  return file.readAll();
+}
+
+QByteArray ReadNamedFile(const QString& name) {
+  const QString relative = StripPackFolder(name, PackFolder());
+  const int index = FindPackEntry(relative);
+  if (index >= 0) {
+    QByteArray bytes;
+    ReadPackEntry(index, bytes);
+    return bytes;
+  }
+  QString path = ExistingDiskFile(name);
+  if (path.isEmpty()) path = ExistingDiskFile(ResolveDiskPath(relative, PackFolder()));
+  if (path.isEmpty()) {
+    ShowPackError(QStringLiteral("Не найден файл ") + kCrLf + name);
+    return {};
+  }
+  return ReadDiskFile(path, name);
+}
+
+}  // namespace
+
+PackDirectoryRead ReadPackDirectory(QByteArrayView image) {
+  PackDirectoryRead read;
+  if (image.isEmpty()) return read;
+  if (image.size() < kPackHeaderSize) {
+    read.status = PackDirectoryRead::Status::TooShort;
+    return read;
+  }
+  if (std::memcmp(image.data(), kPackSignature, sizeof kPackSignature) != 0) {
+    read.status = PackDirectoryRead::Status::BadSignature;
+    return read;
+  }
+  read.directoryOffset = ReadLittleEndian64(image.data() + kPackDirectoryOffsetAt);
+  const auto position = static_cast<std::uint32_t>(read.directoryOffset);
+  if (!ReadRecords(image, position, read)) read.status = PackDirectoryRead::Status::RecordPastEnd;
+  return read;
+}
+
+bool PackEntryInside(const TData& entry, std::int64_t packSize) {
+  return std::int64_t(entry.offset) + std::int64_t(entry.size) <= packSize;
+}
+
+// Whole 64-bit words in blocks of a fixed count, which the compiler turns into vector code; on
+// x86-64 a second copy for AVX2 is chosen at load time.
+PACK_VECTOR_CLONES void ScramblePackBytes(const char* __restrict source, char* __restrict target,
+                                          std::int64_t size) {
+  constexpr std::uint64_t kWordMask = 0x0101010101010101ull * kPackScrambleMask;
+  constexpr int kWords = 8;
+  std::int64_t done = 0;
+  for (; size - done >= kWords * 8; done += kWords * 8)
+    for (int k = 0; k < kWords; ++k) {
+      std::uint64_t word;
+      std::memcpy(&word, source + done + 8 * k, 8);
+      word ^= kWordMask;
+      std::memcpy(target + done + 8 * k, &word, 8);
+    }
+  for (; done < size; ++done) target[done] = static_cast<char>(source[done] ^ kPackScrambleMask);
+}
+
+const TDatPack& PackState() {
+  PackFolder();
+  return Pack().state;
+}
+
+bool OpenPack(const QString& path) {
+  OpenPackFile& pack = Pack();
+  pack.state.packFolder = ProgramFolder();
+  pack.packFolderSet = true;
+  const QString found = ExistingDiskFile(path);
+  if (found.isEmpty()) return false;
+  // Opening the pack that is open reads it afresh rather than adding its records a second time.
+  ClosePack();
+  pack.state.packFileName = path;
+  const QString folder = FolderOf(path);
+  if (!folder.isEmpty()) pack.state.packFolder = folder;
+  if (!MapPackFile(found)) {
+    ClosePack();
+    return false;
+  }
+  PackDirectoryRead read = ReadPackDirectory(PackImage());
+  if (read.status == PackDirectoryRead::Status::BadSignature)
+    ShowPackError(QStringLiteral("Неверная сигнатура архива"));
+  if (read.status != PackDirectoryRead::Status::Ok) {
+    ClosePack();
+    return false;
+  }
+  pack.state.directoryOffset = read.directoryOffset;
+  pack.state.directory = std::move(read.records);
+  pack.state.entryCount = static_cast<std::int32_t>(pack.state.directory.size());
+  pack.index.Build(pack.state.directory);
+  return true;
+}
+
+void ClosePack() {
+  OpenPackFile& pack = Pack();
+  pack.index.Clear();
+  pack.state.directory.clear();
+  pack.state.directory.shrink_to_fit();
+  pack.state.entryCount = 0;
+  pack.state.directoryOffset = 0;
+  pack.state.packFileName.clear();
+  if (pack.image != nullptr) pack.file.unmap(pack.image);
+  pack.image = nullptr;
+  pack.imageSize = 0;
+  pack.file.close();
+}
+
+int FindPackEntry(const QString& name) {
+  // Most names are ASCII: their key is made on the stack, without the code page's tables.
+  char ascii[255];
+  if (name.size() <= qsizetype(sizeof ascii) && AsciiLowerKey(name, ascii))
+    return FindPackEntryKey(QByteArrayView(ascii, name.size()));
+  return FindPackEntryKey(LowerKey(name));
+}
+
+int FindPackEntryKey(QByteArrayView lowerCaseKey) { return Pack().index.Find(lowerCaseKey); }
+
+int FindPackEntryByScan(QByteArrayView lowerCaseKey) {
+  const std::vector<TData>& directory = Pack().state.directory;
+  for (auto i = static_cast<int>(directory.size()) - 1; i >= 0; --i)
+    if (directory[i].name == lowerCaseKey) return i;
+  return -1;
+}
+
+bool ReadPackEntry(int index, QByteArray& out) {
+  out.clear();
+  const OpenPackFile& pack = Pack();
+  if (index < 0 || index >= pack.state.entryCount) return false;
+  const std::optional<QByteArrayView> stored = PackEntryStoredBytes(index);
+  const TData& entry = pack.state.directory[index];
+  if (!stored) {
+    ShowPackError(QStringLiteral("Запись архива выходит за конец файла: ") + EntryName(entry) + kCrLf +
+                  pack.state.packFileName);
+    return false;
+  }
+  if (stored->isEmpty()) return true;
+  out = QByteArray(stored->size(), Qt::Uninitialized);
+  PreferHugePages(out.data(), out.size());
+  if (entry.flag == kPackFlagScrambled)
+    ScramblePackBytes(stored->data(), out.data(), stored->size());
+  else
+    std::memcpy(out.data(), stored->data(), static_cast<std::size_t>(stored->size()));
+  return true;
+}
+
+std::optional<QByteArrayView> PackEntryStoredBytes(int index) {
+  const OpenPackFile& pack = Pack();
+  if (index < 0 || index >= pack.state.entryCount) return std::nullopt;
+  const TData& entry = pack.state.directory[index];
+  if (!PackEntryInside(entry, pack.imageSize)) return std::nullopt;
+  if (entry.size == 0) return QByteArrayView();
+  return QByteArrayView(reinterpret_cast<const char*>(pack.image) + entry.offset, qsizetype(entry.size));
+}
+
+void ReadPackFile(QBuffer& stream, const QString& name) {
+  if (stream.isOpen()) stream.close();
+  stream.setData(name.isEmpty() ? QByteArray() : ReadNamedFile(name));
+  stream.open(QIODevice::ReadOnly);
+}
+
+bool PackFileExists(const QString& name) {
+  if (name.isEmpty()) return false;
+  if (platform::IsAbsoluteName(name))
+    return !ExistingDiskFile(name).isEmpty() || FindPackEntry(StripPackFolder(name, PackFolder())) >= 0;
+  return FindPackEntry(name) >= 0 || !ExistingDiskFile(ResolveProgramPath(name)).isEmpty();
+}
+
+QString StripPackFolder(const QString& name, const QString& folder) {
+  if (name.isEmpty() || folder.isEmpty() || !platform::IsAbsoluteName(name) || name.size() < folder.size())
+    return name;
+  // A name outside the folder keeps its path: cutting it blindly could turn it into the name of an
+  // unrelated pack entry.
+  if (!StartsWithFolder(name, folder)) return name;
+  return name.mid(folder.size());
+}
+
+QString ResolveDiskPath(const QString& name, const QString& baseFolder) {
+  if (platform::IsAbsoluteName(name)) return name;
+  QString base = baseFolder.isEmpty() ? ProgramFolder() : baseFolder;
+  if (!EndsWithSeparator(base)) base += QLatin1Char('\\');
+  QString rest = name;
+  rest.replace(QLatin1Char('/'), QLatin1Char('\\'));
+  const QString up = QStringLiteral("..\\");
+  qsizetype keptFrom = 0;
+  for (qsizetype at = rest.indexOf(up); at >= 0 && at + up.size() < rest.size(); at = rest.indexOf(up, at + 1)) {
+    keptFrom = at + up.size();
+    base = ParentFolder(base);
+  }
+  return base + rest.mid(keptFrom);
+}
+
+QByteArray PackKeyOf(const QString& name) { return LowerKey(StripPackFolder(name, PackFolder())); }
+
+TPack::TPack(const QString& name) { ReadPackFile(*this, name); }

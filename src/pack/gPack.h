@@ -3,14 +3,19 @@
 // from the disk.
 #include <QBuffer>
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // Every scrambled byte is XORed with this; the pack tool writes with the same value.
 inline constexpr std::uint8_t kPackScrambleMask = 0xA5;
 inline constexpr char kPackSignature[3] = {'B', 'M', 'A'};
 inline constexpr int kPackHeaderSize = 15;
+inline constexpr int kPackDirectoryOffsetAt = 7;  // 8 bytes; the reader uses the low 32 bits
+inline constexpr int kPackRecordFixedSize = 10;   // length byte, size, offset, flag
+inline constexpr std::uint8_t kPackFlagScrambled = 1;
 
 struct TData {
   std::uint8_t nameLength = 0;
@@ -36,9 +41,15 @@ void ClosePack();
 // Index of the record the name denotes (the last of equal names), or -1.
 int FindPackEntry(const QString& name);
 int FindPackEntryKey(QByteArrayView lowerCaseKey);
+// The same answer by walking the directory from its end, as the original reader did; kept to
+// check the index against and to measure it.
+int FindPackEntryByScan(QByteArrayView lowerCaseKey);
 // The entry's bytes, unscrambled; false (and a message naming the entry and the pack) when the entry
 // runs past the end of the pack.
 bool ReadPackEntry(int index, QByteArray& out);
+// The entry's bytes as the mapped pack stores them (still scrambled when its flag says so), valid
+// until ClosePack; nullopt when the index is out of range or the entry runs past the end of the pack.
+std::optional<QByteArrayView> PackEntryStoredBytes(int index);
 void ReadPackFile(QBuffer& stream, const QString& name);
 bool PackFileExists(const QString& name);
 QString StripPackFolder(const QString& name, const QString& folder);
@@ -51,3 +62,19 @@ class TPack : public QBuffer {
  public:
   explicit TPack(const QString& name);
 };
+
+// Header and directory of the bytes of a pack file, read as OpenPack reads them; the pack tool
+// uses it to say what is wrong with a pack that does not open.
+struct PackDirectoryRead {
+  enum class Status { Ok, TooShort, BadSignature, RecordPastEnd };
+  Status status = Status::Ok;
+  std::int64_t directoryOffset = 0;  // the whole 64-bit field
+  std::vector<TData> records;        // an empty image has none and is Ok
+  std::int64_t failedRecordAt = 0;   // RecordPastEnd: where the record that does not fit starts
+};
+PackDirectoryRead ReadPackDirectory(QByteArrayView image);
+bool PackEntryInside(const TData& entry, std::int64_t packSize);
+
+// XOR with kPackScrambleMask from source to a target that does not overlap it; scrambling and
+// unscrambling are the same operation.
+void ScramblePackBytes(const char* source, char* target, std::int64_t size);

@@ -1,6 +1,7 @@
 #pragma once
 // INI text as structure files use it: trimmed lines, ';' comments, sections and keys in file order,
 // case-insensitive look-up, the first of two equal keys wins.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -26,7 +27,9 @@ class TIniText {
     std::vector<Entry> entries;
   };
   const Section* Find(const QString& section) const;
+  const Entry* FindEntry(const QString& section, const QString& key) const;
   std::vector<Section> sections_;
+  QHash<QString, size_t> sectionIndex_;  // case-folded name -> position in sections_
 };
 
 class TPakIniFile : public TIniText {

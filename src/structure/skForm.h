@@ -6,13 +6,17 @@
 #include <QDialog>
 #include <QFont>
 #include <QPointer>
+#include <QRect>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
 #include "skCommand.h"
 #include "skHotKey.h"
 
+class QKeyEvent;
+class QMouseEvent;
 class QStackedWidget;
 class TSkPopMenu;
 class TSkFrame;
@@ -60,7 +64,16 @@ class TSkForm : public QDialog {
   void SetThemeSheet(const QString& qss);
   void SetFrameThemeObject(const QString& name);
   void SetSystemMenu(TSkPopMenu* menu);  // none: the default system menu
+  TSkPopMenu* SystemMenu() const;
+  void ShowSystemMenu(const QPoint& globalPos);
   QWidget* CaptionBar() const;
+  TSkFrame* Frame() const { return frame_; }
+
+  // The area below the caption bar and inside the border, which the page notebook fills.
+  QSize ClientSize() const;
+  // Fits the frame, the notebook and its pages to the window at once. A hidden window gets no
+  // resize events, so whoever sets its bounds while it is hidden calls this before laying out.
+  void SyncClientGeometry();
 
   // Form keys kept by the window.
   QString effect;             // opening animation: "fade", "slide_left", ... ; empty: none
@@ -81,6 +94,13 @@ class TSkForm : public QDialog {
   // The help border icon: runs the help action through the action hook.
   void HelpButtonPressed();
 
+  // What Ctrl+Alt+Q and Ctrl+Alt+E hand to the system; tests replace them.
+  using ShellOpen = std::function<bool(const QString& file, const QString& parameters, const QString& verb)>;
+  static ShellOpen shellOpenHook;       // platform::ShellExecute
+  static std::function<void()> endInstanceHook;  // ends the event loops of this instance
+
+  void setVisible(bool visible) override;
+
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -89,6 +109,18 @@ class TSkForm : public QDialog {
   void ShowEffect();
 
  private:
+  QWidget* MakePage(const QString& name);
+  bool IsPage(const QObject* object) const;
+  void FrameChanged();
+  void RestoreFrame();
+  void MakeDefaultSystemMenu();
+  void UpdateDefaultSystemMenu();
+  void CentreOnScreen();
+  void Animate(const QByteArray& property, const QVariant& start, const QVariant& end);
+  bool PreviewKey(QObject* watched, const QKeyEvent* event);
+  void NotePress(QObject* watched, const QMouseEvent* event);
+  void OpenStructureForEditing();
+
   QStackedWidget* notebook_ = nullptr;
   TSkFrame* frame_ = nullptr;
   TSkHotKey hotKeys_;
@@ -98,5 +130,8 @@ class TSkForm : public QDialog {
   bool maximizeIcon_ = true;
   bool minimizeIcon_ = true;
   bool helpButton_ = false;
+  bool maximized_ = false;
+  QRect normalGeometry_;
+  QPoint lastPressGlobal_;  // where the mouse press that a drag starts from was
   int paintSuspended_ = 0;
 };

@@ -27,6 +27,10 @@ struct RSizeText {
 };
 RSizeText ParseSizeText(const QString& value, int clientSize);  // throws ConversionError
 
+// The anchor key of a control, as every kind applies it: bounds from the margins in its parent's
+// client area, the anchors, and for panels the centring. Throws ConversionError.
+void ApplyAnchorValue(QWidget* control, const QString& value);
+
 // Per-control layout state; stored with the control.
 struct RLayoutInfo {
   TAlign align = TAlign::None;

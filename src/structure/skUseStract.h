@@ -42,6 +42,8 @@ class TSkStract : public QObject {
   T* Get(const QString& name) {
     return dynamic_cast<T*>(GetComponent(name, T::kKind));
   }
+  // GetComponent with error reports off, for look-ups that are allowed to fail.
+  QObject* FindSilently(const QString& name, Kind kind);
   QObject* FindComboByAction(const QString& name) const;
   QObject* FindSpeedButtonByAction(const QString& name) const;
   const QList<QPointer<QObject>>& Objects() const { return all_; }
@@ -81,29 +83,64 @@ class TSkStract : public QObject {
   QString HelpId() const { return helpId_; }
   void SetHelpId(const QString& id) { helpId_ = id; }
   QString RegistryPath() const { return registryPath_; }
+  // Names of the pop_menu objects marked favorite, joined with ";".
+  const QString& FavoriteMenus() const { return favoriteMenus_; }
   bool SavePositionFlag() const { return savePosition_; }
 
   // Splash window of the form key splash.
   void ShowSplash(const QString& value);
   void SplashStep();
 
-  // How an open_file parameter asks for a file (filter "*.ext"); tests replace it.
+  // How an open_file parameter asks for a file (filter "*.ext"); tests replace it, an empty
+  // function brings the file dialog back.
   using OpenFileDialog = std::function<QString(const QString& filter)>;
   static void SetOpenFileDialog(OpenFileDialog dialog);
+
+  // Resolves one command parameter: an open_file(.ext) parameter asks for a file now.
+  static QString EvaluateParameter(const QString& parameter);
 
  private:
   struct Entry {
     QString name;
     QString master;
   };
+  // A section's keys in file order (names in lower case), each with the value a look-up yields.
+  struct RKey {
+    QString name;
+    QString value;
+  };
+  using KeyList = QList<RKey>;
+  class ObjectSweep;
+
+  KeyList SectionKeys(const QString& section) const;
+  QString TypeOf(const QString& section) const;
+  QStringList TakeEntriesOfType(QList<Entry>& entries, const QString& type) const;
+  void FormPass(QList<Entry>& entries);
+  void MenuPass(QList<Entry>& entries);
+  void ObjectPass(const QList<Entry>& entries);
+  void FinishLoading();
+  void ReportUnplaced(const QList<Entry>& entries);
   QObject* MakeObject(QWidget* master, const QString& name, const QString& type);
+  QWidget* MakeControl(QWidget* master, const QString& name, const RKindInfo& kind);
   void SetProperty(QObject* control, const QString& name, const QString& type);
-  void ApplyCommonKeys(QWidget* control, const QString& name);
-  void ApplyFormKeys(const QString& name);
-  void CreateChildren(QWidget* container, const QString& name, QList<Entry>& entries);
+  void ApplyCommonKeys(QWidget* control, const QString& name, const KeyList& keys);
+  void ApplyCommonKey(QWidget* control, const RKey& key);
+  void ApplySizeKey(QWidget* control, bool width, const QString& value);
+  void ApplyFormKeys(const QString& name, const KeyList& keys);
+  void ApplyFormKey(const RKey& key);
+  void ApplyFormSkin(const QString& value);
+  void CreateChildren(QWidget* container, const QString& name, ObjectSweep& sweep);
   void AddHotKeys(const QString& section);
+  void ApplyMenuKey(TSkPopMenu* menu, const QString& section, const RKey& key);
+  void AddMenuGroup(TSkPopMenu* menu, const QString& section, const QString& prefix, int& count);
   void Register(QObject* object, Kind kind, const QString& section);
-  QString EvaluateParameter(const QString& parameter) const;
+  void Forget(QObject* gone);
+  void DestroyObjects();
+  void ApplyPageColour(QWidget* page) const;
+  void BindActionHooks();
+  void BindWindowHooks();
+  void ReadSplashBar(QString fields);
+  QObject* FindByFirstCommand(Kind kind, const QString& name) const;
 
   int pageIndex_ = 0;
   bool savePosition_ = false;
@@ -125,4 +162,5 @@ class TSkStract : public QObject {
   QString registryPath_;
   QString formName_;
   QColor pageColour_;
+  QString favoriteMenus_;  // names of the favourite menus, joined with ";"
 };

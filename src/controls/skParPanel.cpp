@@ -1,0 +1,32 @@
+#include "skParPanel.h"
+
+#include "skUseStract.h"
+#include "uUtils.h"
+
+TParentPanel::TParentPanel(QWidget* parent) : TSkPanelBase(parent) { resize(100, 50); }
+
+void TParentPanel::SetColour(const QColor& colour) {
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, colour);
+  setPalette(colours);
+  setAutoFillBackground(true);
+  repaint();
+}
+
+void TParentPanel::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  using P = TSkPanelBase;
+  static const KeyTable<P> keys = {
+      {QStringLiteral("anchor"), AnchorKey<P>},
+      {QStringLiteral("action"), ActionKey<P>},
+      {QStringLiteral("min_width"), MinWidthKey},
+      {QStringLiteral("min_height"), MinHeightKey},
+      {QStringLiteral("max_width"), MaxWidthKey},
+      {QStringLiteral("color"),
+       [](P& p, TSkStract&, const QString& v) { static_cast<TParentPanel&>(p).SetColour(ParseColor(v)); }},
+  };
+  RunKey(keys, static_cast<P&>(*this), stract, key, value);
+}
+
+void TParentPanel::AfterKeys(TSkStract& stract, const QString&) {
+  connect(this, &TSkPanelBase::doubleClicked, &stract, [this, &stract] { stract.ControlEvent(this); });
+}

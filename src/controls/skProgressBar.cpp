@@ -1,0 +1,20 @@
+#include "skProgressBar.h"
+
+TSkProgressBar::TSkProgressBar(QWidget* parent) : QProgressBar(parent) {
+  setRange(0, 100);
+  setValue(0);
+  setTextVisible(false);
+}
+
+void TSkProgressBar::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  using P = TSkProgressBar;
+  static const KeyTable<P> keys = {
+      {QStringLiteral("anchor"), AnchorKey<P>},
+      {QStringLiteral("hint"), HintKey<P>},
+  };
+  RunKey(keys, *this, stract, key, value);
+}
+
+QVariantMap TSkProgressBar::DumpFacts() const {
+  return {{QStringLiteral("position"), value()}};
+}

@@ -1,0 +1,23 @@
+#include "skRButton.h"
+
+#include "uUtils.h"
+
+TSkRadioButton::TSkRadioButton(QWidget* parent) : QRadioButton(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void TSkRadioButton::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  using R = TSkRadioButton;
+  static const KeyTable<R> keys = {
+      {QStringLiteral("anchor"), AnchorKey<R>},
+      {QStringLiteral("action"), ActionKey<R>},
+      {QStringLiteral("hint"), HintKey<R>},
+      {QStringLiteral("caption"), [](R& r, TSkStract&, const QString& v) { r.setText(v); }},
+      {QStringLiteral("check"), [](R& r, TSkStract&, const QString& v) { r.setChecked(ParseBool(v, false)); }},
+  };
+  RunKey(keys, *this, stract, key, value);
+}
+
+QVariantMap TSkRadioButton::DumpFacts() const {
+  return {{QStringLiteral("action"), ActionText()}, {QStringLiteral("checked"), isChecked()}};
+}

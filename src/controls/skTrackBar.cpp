@@ -1,0 +1,21 @@
+#include "skTrackBar.h"
+
+TSkTrackBar::TSkTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+  setTickPosition(QSlider::NoTicks);
+  setRange(0, 10);
+}
+
+void TSkTrackBar::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  using T = TSkTrackBar;
+  static const KeyTable<T> keys = {
+      {QStringLiteral("anchor"), AnchorKey<T>},
+      {QStringLiteral("action"), ActionKey<T>},
+      {QStringLiteral("hint"), HintKey<T>},
+      {QStringLiteral("skin"), SkinObjectKey<T>},
+  };
+  RunKey(keys, *this, stract, key, value);
+}
+
+QVariantMap TSkTrackBar::DumpFacts() const {
+  return {{QStringLiteral("action"), ActionText()}, {QStringLiteral("position"), value()}};
+}

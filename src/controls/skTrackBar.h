@@ -1,0 +1,17 @@
+#pragma once
+// The track bar of structure files; media and Flash players that link it move it. It keeps an
+// action text that none of its events runs.
+#include <QSlider>
+
+#include "skControlKeys.h"
+
+class TSkTrackBar : public QSlider, public TSkActionControl {
+  Q_OBJECT
+ public:
+  static constexpr Kind kKind = Kind::TrackBar;
+  explicit TSkTrackBar(QWidget* parent);
+
+  void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  std::optional<RHelpAction> EventAction(TSkStract&) override { return std::nullopt; }
+  QVariantMap DumpFacts() const override;
+};

@@ -1,0 +1,138 @@
+#include "skHTML.h"
+
+#include <QMouseEvent>
+
+#include "gPack.h"
+#include "skControlKeys.h"
+#include "skLabel.h"
+#include "skPopMenu.h"
+#include "skUseStract.h"
+#include "uLinkRules.h"
+#include "uPackUrl.h"
+#include "uUtils.h"
+
+namespace {
+
+using H = TSkHtml;
+
+const KeyTable<H>& HtmlKeys() {
+  static const KeyTable<H> keys{
+      {QStringLiteral("anchor"), AnchorKey<H>},
+      {QStringLiteral("action"), [](H& h, TSkStract&, const QString& v) { h.ActionPrefix = v; }},
+      {QStringLiteral("move_cursor"), [](H& h, TSkStract&, const QString& v) { h.SetDragScroll(ParseBool(v, false)); }},
+      {QStringLiteral("load"), [](H& h, TSkStract&, const QString& v) { h.LoadFile(v); }},
+      {QStringLiteral("menu"), [](H& h, TSkStract& s, const QString& v) { h.SetContextMenu(s.Get<TSkPopMenu>(v)); }},
+      {QStringLiteral("color"), [](H& h, TSkStract&, const QString& v) { h.SetDefaultBackground(ParseColor(v)); }},
+      {QStringLiteral("link_tree_ex"),
+       [](H& h, TSkStract& s, const QString& v) { h.SetLinkTreeEx(s.GetComponent(v, Kind::TreeEx)); }},
+      {QStringLiteral("link_tree"),
+       [](H& h, TSkStract& s, const QString& v) { h.SetLinkTree(s.GetComponent(v, Kind::Tree)); }},
+      {QStringLiteral("label_title"), [](H& h, TSkStract& s, const QString& v) { h.SetTitleLabel(s.Get<TSkLabel>(v)); }},
+      {QStringLiteral("font_name"), [](H& h, TSkStract&, const QString& v) { h.SetDefaultFontName(v); }},
+      {QStringLiteral("font_size"), [](H& h, TSkStract&, const QString& v) { h.SetDefaultFontSize(ParseInteger(v)); }},
+      {QStringLiteral("move"), [](H& h, TSkStract&, const QString& v) { h.SetMovesWindow(ParseBool(v, false)); }},
+  };
+  return keys;
+}
+
+}  // namespace
+
+std::function<void(const QString& document, const QString& picture)> TSkHtml::pictureWindowHook;
+
+TSkHtml::TSkHtml(QWidget* parent) : THtmlEx(parent) {
+  connect(this, &THtmlEx::historyChanged, this, &TSkHtml::ShowHistoryTitle);
+}
+
+void TSkHtml::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  RunKey(HtmlKeys(), *this, stract, key, value);
+}
+
+QVariantMap TSkHtml::DumpFacts() const {
+  return {{QStringLiteral("file"), CurrentFile()}, {QStringLiteral("title"), DocumentTitle()}};
+}
+
+void TSkHtml::SetDragScroll(bool on) {
+  dragScroll_ = on;
+  SetNoSelect(on);
+}
+
+void TSkHtml::SetLinkTreeEx(QObject* tree) { linkTreeEx_ = tree; }
+
+void TSkHtml::SetLinkTree(QObject* tree) { linkTree_ = tree; }
+
+void TSkHtml::SetTitleLabel(QObject* label) { titleLabel_ = qobject_cast<QLabel*>(label); }
+
+// ---- links
+
+bool TSkHtml::HandleLinkClick(const QString& src) {
+  const RLinkDecision decision = DecideLinkClick(src, {ActionPrefix, PictureWindow, CurrentFile()});
+  if (!decision.action.isEmpty()) SendAction(decision.action);
+  if (decision.openPictureWindow) OpenPictureWindow(CurrentFile(), src);
+  if (!decision.syncTreeFile.isEmpty()) SyncTrees(decision.syncTreeFile);
+  // A failing shell request is ignored.
+  if (!decision.shellOpen.isEmpty()) shellOpenHook(decision.shellOpen, QString(), QStringLiteral("open"));
+  return decision.handled;
+}
+
+void TSkHtml::SendAction(const QString& action) {
+  if (!OnAction) return;
+  RHelpAction help;
+  help.action = action;
+  OnAction(help);
+}
+
+void TSkHtml::OpenPictureWindow(const QString& document, const QString& picture) {
+  if (pictureWindowHook)
+    pictureWindowHook(document, picture);
+  else
+    SendAction(PrefixedAction(ActionPrefix, picture));
+}
+
+QString TSkHtml::ShowPicture(const QString& documentPath, const QString& pictureName) {
+  const QString resolved = ResolveDiskPath(pictureName, FolderOfName(documentPath));
+  LoadLines({PictureDocumentLine(resolved)});
+  return resolved;
+}
+
+// ---- the tree and the label that follow the page
+
+ISkLinkedTree* TSkHtml::FollowedTree() const {
+  QObject* tree = linkTreeEx_ ? linkTreeEx_.data() : linkTree_.data();
+  return dynamic_cast<ISkLinkedTree*>(tree);
+}
+
+// Names are made absolute against the program folder (the folder the original ran in); a name
+// that is not found there is taken relative to the page shown, for both kinds of tree, so that
+// a relative link of a chapter in a subfolder selects its node.
+void TSkHtml::SyncTrees(const QString& fileName) {
+  ISkLinkedTree* tree = FollowedTree();
+  if (!tree) return;
+  QString path = ResolveDiskPath(fileName, ProgramFolder());
+  if (!PackFileExists(path)) path = ResolveDiskPath(fileName, FolderOfName(CurrentFile()));
+  const QString link = StripProgramFolder(path);
+  if (link.compare(tree->CurrentLink(), Qt::CaseInsensitive) != 0) tree->SelectLink(link);
+}
+
+void TSkHtml::ShowHistoryTitle() {
+  if (titleLabel_ && History().IsValidIndex(HistoryIndex())) titleLabel_->setText(History().Entry(HistoryIndex()).title);
+  SyncScrollBars();
+}
+
+// ---- the mouse
+
+void TSkHtml::ViewerMousePressed(const QMouseEvent& event) {
+  if (movesWindow_) return HandPressToWindow(this, event.button());
+  if (!dragScroll_) return;
+  press_ = event.position().toPoint();
+  dragging_ = true;
+}
+
+// The press point stays, so the page keeps moving while the pointer is held away from it, the
+// faster the farther.
+void TSkHtml::ViewerMouseMoved(const QMouseEvent& event) {
+  if (!dragging_) return;
+  const QPoint at = event.position().toPoint();
+  ScrollPageTo(HorzPosition() + (press_.x() - at.x()) / 10, DocPosition() + (press_.y() - at.y()) / 10);
+}
+
+void TSkHtml::ViewerMouseReleased(const QMouseEvent&) { dragging_ = false; }

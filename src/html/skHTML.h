@@ -1,0 +1,71 @@
+#pragma once
+// The HTML view of structure files: link clicks become action strings, the linked table of
+// contents and the title label follow the page shown, and the mouse can drag the page.
+#include <QLabel>
+#include <QPoint>
+#include <QPointer>
+#include <functional>
+
+#include "skKinds.h"
+#include "skLinks.h"
+#include "uHTMLEx.h"
+
+class TSkHtml : public THtmlEx, public ISkControl {
+  Q_OBJECT
+ public:
+  static constexpr Kind kKind = Kind::Html;
+  explicit TSkHtml(QWidget* parent = nullptr);
+
+  QString ActionPrefix;
+  bool PictureWindow = true;
+  std::function<void(const RHelpAction&)> OnAction;  // where link actions go; may be empty
+
+  bool DragScroll() const { return dragScroll_; }
+  void SetDragScroll(bool on);
+  bool Dragging() const { return dragging_; }
+  bool MovesWindow() const { return movesWindow_; }
+  void SetMovesWindow(bool on) { movesWindow_ = on; }
+
+  QObject* LinkTreeEx() const { return linkTreeEx_; }
+  QObject* LinkTree() const { return linkTree_; }
+  QLabel* TitleLabel() const { return titleLabel_; }
+  // Also called by the keys of trees and labels that name this view.
+  Q_INVOKABLE void SetLinkTreeEx(QObject* tree);
+  Q_INVOKABLE void SetLinkTree(QObject* tree);
+  Q_INVOKABLE void SetTitleLabel(QObject* label);
+
+  // True when the click is handled and the link is not followed.
+  bool HandleLinkClick(const QString& src);
+  void SyncTrees(const QString& fileName);
+  // Shows the picture, named relative to the document's folder, alone; returns its resolved path.
+  QString ShowPicture(const QString& documentPath, const QString& pictureName);
+
+  // The picture window, once there is one, opens through this; until then picture links are
+  // sent as actions.
+  static std::function<void(const QString& document, const QString& picture)> pictureWindowHook;
+
+  void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  std::optional<RHelpAction> EventAction(TSkStract&) override { return std::nullopt; }
+  QString DisplayText() const override { return DocumentTitle(); }
+  QVariantMap DumpFacts() const override;
+
+ protected:
+  bool HotSpotClicked(const QString& src) override { return HandleLinkClick(src); }
+  void ViewerMousePressed(const QMouseEvent& event) override;
+  void ViewerMouseMoved(const QMouseEvent& event) override;
+  void ViewerMouseReleased(const QMouseEvent& event) override;
+
+ private:
+  void SendAction(const QString& action);
+  void OpenPictureWindow(const QString& document, const QString& picture);
+  void ShowHistoryTitle();
+  ISkLinkedTree* FollowedTree() const;
+
+  bool dragScroll_ = false;
+  bool dragging_ = false;
+  bool movesWindow_ = false;
+  QPoint press_;
+  QPointer<QObject> linkTreeEx_;
+  QPointer<QObject> linkTree_;
+  QPointer<QLabel> titleLabel_;
+};

@@ -1,0 +1,459 @@
+#include "uHTMLEx.h"
+
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+#include <QWebChannel>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <algorithm>
+
+#include "DiskNames.h"
+#include "Drives.h"
+#include "Messages.h"
+#include "Registry.h"
+#include "gPack.h"
+#include "skControlKeys.h"
+#include "uPackScheme.h"
+#include "uPackUrl.h"
+#include "uUtils.h"
+
+// Hands the engine's navigation decisions to the view.
+class THtmlPage : public QWebEnginePage {
+ public:
+  using QWebEnginePage::QWebEnginePage;
+  std::function<bool(const QUrl& url, NavigationType type, bool isMainFrame)> navigationHook;
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+    return navigationHook ? navigationHook(url, type, isMainFrame) : true;
+  }
+};
+
+namespace {
+
+const QString kEditorKey = QStringLiteral("\\Software\\Ordal\\Pupilbench");
+const QString kEditorValue = QStringLiteral("EditHtml");
+constexpr int kLineStep = 40;  // what an arrow key scrolls in the engine
+
+QString HtmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
+
+// Anchors come after the last "#", unless the whole name is a file.
+std::pair<QString, QString> SplitAnchor(const QString& name) {
+  const qsizetype hash = name.lastIndexOf(QLatin1Char('#'));
+  if (hash < 0 || PackFileExists(name)) return {name, QString()};
+  return {name.left(hash), name.mid(hash + 1)};
+}
+
+// The engine may spell a URL's escapes differently from ours.
+bool SameUrl(const QUrl& a, const QUrl& b) {
+  return a.scheme() == b.scheme() && a.host() == b.host() && a.path(QUrl::FullyDecoded) == b.path(QUrl::FullyDecoded) &&
+         a.query(QUrl::FullyDecoded) == b.query(QUrl::FullyDecoded);
+}
+
+void SyncBar(QScrollBar* bar, bool visible, int range, int page, int position) {
+  const QSignalBlocker blocker(bar);
+  bar->setRange(0, std::max(0, range));
+  bar->setPageStep(std::max(1, page));
+  bar->setSingleStep(kLineStep);
+  bar->setValue(position);
+  bar->setVisible(visible);
+}
+
+QString DiskNameOf(const QString& name) {
+  const QString found = platform::FindOnDisk(name);
+  return found.isEmpty() ? name : found;
+}
+
+}  // namespace
+
+THtmlEx::ShellOpen THtmlEx::shellOpenHook = OpenWithShell;
+std::function<int(const QString& path)> THtmlEx::driveKindHook = DriveKindOf;
+
+QString PictureDocumentLine(const QString& pictureName) {
+  return QStringLiteral("<img src=\"") + HtmlEscaped(PackUrlOfName(pictureName).toString(QUrl::FullyEncoded)) +
+         QStringLiteral("\">");
+}
+
+THtmlEx::THtmlEx(QWidget* parent)
+    : QWidget(parent),
+      vertBar_(new QScrollBar(Qt::Vertical, this)),
+      horzBar_(new QScrollBar(Qt::Horizontal, this)),
+      viewer_(new QWebEngineView(this)),
+      page_(new THtmlPage(PackProfile(), viewer_)),
+      channel_(new QWebChannel(page_)),
+      bridge_(new TPageBridge(channel_)) {
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, Qt::white);
+  setPalette(colours);
+  setAutoFillBackground(true);
+  for (QScrollBar* bar : {vertBar_, horzBar_}) {
+    SetThemeObject(bar, QStringLiteral("default"));
+    bar->hide();
+    connect(bar, &QScrollBar::valueChanged, this, [this] { ScrollPageTo(horzBar_->value(), vertBar_->value()); });
+  }
+
+  page_->navigationHook = [this](const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame) {
+    return AcceptNavigation(url, type, isMainFrame);
+  };
+  page_->setBackgroundColor(Qt::white);
+  page_->scripts().insert(PageBridgeScript());
+  channel_->registerObject(QString::fromLatin1(TPageBridge::kChannelName), bridge_);
+  page_->setWebChannel(channel_);
+  bridge_->onLinkClick = [this](const QString& href, const QUrl& resolved) { LinkClicked(href, resolved); };
+  bridge_->onState = [this](const RScrollState& state) { ApplyState(state); };
+  connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+    if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+      EngineLoadEnded(info.url(), info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+  });
+  connect(page_, &QWebEnginePage::loadProgress, this, &THtmlEx::loadProgress);
+
+  viewer_->setPage(page_);
+  viewer_->setContextMenuPolicy(Qt::PreventContextMenu);
+  connect(viewer_, &QWidget::customContextMenuRequested, this, &THtmlEx::ShowContextMenu);
+  // The engine's input goes to a child widget it creates with the page's first render view.
+  viewer_->installEventFilter(this);
+  LayoutChildren();
+}
+
+THtmlEx::~THtmlEx() {
+  bridge_->onLinkClick = nullptr;
+  bridge_->onState = nullptr;
+  page_->navigationHook = nullptr;
+}
+
+QWebEnginePage* THtmlEx::Page() const { return page_; }
+
+void THtmlEx::SetShowHorzBar(bool on) {
+  showHorzBar_ = on;
+  SyncScrollBars();
+}
+
+void THtmlEx::SetShowVertBar(bool on) {
+  showVertBar_ = on;
+  SyncScrollBars();
+}
+
+// ---- scroll bars
+
+void THtmlEx::SyncScrollBars() {
+  const bool horz = showHorzBar_ && state_.width > state_.clientWidth;
+  const bool vert = showVertBar_ && state_.height > state_.clientHeight;
+  // The page step is the visible extent, so a thumb shows the share of the page in view.
+  SyncBar(horzBar_, horz, state_.width - state_.clientWidth, state_.clientWidth, state_.x);
+  SyncBar(vertBar_, vert, state_.height - state_.clientHeight, state_.clientHeight, state_.y);
+  if (horz == horzShown_ && vert == vertShown_) return;
+  horzShown_ = horz;
+  vertShown_ = vert;
+  LayoutChildren();
+}
+
+void THtmlEx::LayoutChildren() {
+  const int thickness = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, horzBar_);
+  const int below = horzShown_ ? thickness : 0;
+  const int right = vertShown_ ? thickness : 0;
+  horzBar_->setGeometry(0, height() - below, width(), below);
+  vertBar_->setGeometry(width() - right, 0, right, height() - below);
+  viewer_->setGeometry(0, 0, width() - right, height() - below);
+}
+
+void THtmlEx::ApplyState(const RScrollState& state) {
+  state_ = state;
+  SyncScrollBars();
+}
+
+void THtmlEx::ScrollPageTo(int x, int y) {
+  state_.x = std::clamp(x, 0, std::max(0, state_.width - state_.clientWidth));
+  state_.y = std::clamp(y, 0, std::max(0, state_.height - state_.clientHeight));
+  SyncScrollBars();
+  page_->runJavaScript(PageScriptCall(QStringLiteral("scrollTo"), {state_.x, state_.y}));
+}
+
+void THtmlEx::SetHorzPosition(int x) { ScrollPageTo(x, state_.y); }
+
+void THtmlEx::SetDocPosition(int y) { ScrollPageTo(state_.x, y); }
+
+bool THtmlEx::UpdateScrollState(int timeoutMs) {
+  const std::optional<QVariant> answer = RunScriptAndWait(*page_, PageScriptCall(QStringLiteral("state")), timeoutMs);
+  if (!answer || !answer->isValid()) return false;
+  ApplyState(ScrollStateOf(*answer));
+  return true;
+}
+
+void THtmlEx::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayoutChildren();
+  SyncScrollBars();
+}
+
+// ---- loading
+
+bool THtmlEx::LoadFile(const QString& name) {
+  const auto [file, anchor] = SplitAnchor(name);
+  if (!PackFileExists(file)) {
+    platform::ShowMessage(platform::MessageKind::Error, QStringLiteral("Не найден файл (HtmlView): ") + file);
+    return false;
+  }
+  QString shown = ResolveDiskPath(file, FolderOfName(currentFile_));
+  if (!PackFileExists(shown)) shown = ResolveDiskPath(file, ProgramFolder());
+  ShowDocument(shown, anchor, true);
+  return true;
+}
+
+void THtmlEx::ShowDocument(const QString& file, const QString& anchor, bool record) {
+  if (!currentFile_.isEmpty() && SameFileName(file, currentFile_)) {
+    // The page shown (or loading) only scrolls.
+    if (loading_)
+      pending_.anchor = anchor;
+    else
+      ScrollShownPage(anchor, QPoint(), false);
+    return;
+  }
+  LeaveShownEntry();
+  if (record) {
+    history_.Add(file);
+    showingEntry_ = true;
+  }
+  OpenDocument(file, anchor, QPoint(), record);
+}
+
+void THtmlEx::OpenDocument(const QString& file, const QString& anchor, const QPoint& position, bool historyChange) {
+  currentFile_ = file;
+  const QUrl url = ServedKindOf(file) == ServedKind::Picture
+                       ? AddGeneratedPage(PictureDocumentLine(file).toUtf8(), FolderOfName(file))
+                       : PackUrlOfName(file);
+  StartLoad({url, anchor, position, historyChange});
+}
+
+void THtmlEx::LoadText(const QString& text, const QString& baseFolder) {
+  LoadGenerated(text.toUtf8(), baseFolder);
+}
+
+void THtmlEx::LoadLines(const QStringList& lines) {
+  LoadGenerated(lines.join(QStringLiteral("\r\n")).toUtf8(), QString());
+}
+
+void THtmlEx::ShowCentered(const QString& html, const QString& alignment) {
+  const QString align = alignment.isEmpty() ? QStringLiteral("center") : alignment;
+  LoadLines({QStringLiteral("<table width=\"100%\" height=\"100%\" border=\"0\"><tr><td align=\"%1\" "
+                            "valign=\"middle\">")
+                 .arg(HtmlEscaped(align)),
+             html, QStringLiteral("</td></tr></table>")});
+}
+
+void THtmlEx::LoadGenerated(const QByteArray& utf8, const QString& baseFolder) {
+  LeaveShownEntry();
+  showingEntry_ = false;
+  currentFile_.clear();
+  StartLoad({AddGeneratedPage(utf8, baseFolder), QString(), QPoint(), false});
+}
+
+void THtmlEx::StartLoad(const RPendingLoad& load) {
+  pending_ = load;
+  loading_ = true;
+  ++loadSerial_;
+  page_->load(load.url);
+}
+
+void THtmlEx::EngineLoadEnded(const QUrl& url, bool ok) {
+  if (!loading_ || !SameUrl(url, pending_.url)) return;
+  if (!ok) return FinishLoad(false, RScrollState{});
+  const QVariantMap options{{QStringLiteral("noSelect"), noSelect_},
+                            {QStringLiteral("anchor"), pending_.anchor},
+                            {QStringLiteral("x"), pending_.position.x()},
+                            {QStringLiteral("y"), pending_.position.y()}};
+  RunPageScript(PageScriptCall(QStringLiteral("afterLoad"), {options}),
+                [this](const RScrollState& state) { FinishLoad(true, state); });
+}
+
+void THtmlEx::RunPageScript(const QString& script, std::function<void(const RScrollState&)> done) {
+  const QPointer<THtmlEx> self(this);
+  const int serial = loadSerial_;
+  page_->runJavaScript(script, [self, serial, done = std::move(done)](const QVariant& answer) {
+    if (self && self->loadSerial_ == serial) done(ScrollStateOf(answer));
+  });
+}
+
+void THtmlEx::FinishLoad(bool ok, const RScrollState& state) {
+  loading_ = false;
+  ApplyState(state);
+  if (showingEntry_ && pending_.historyChange) history_.SetTitle(history_.Index(), state.title);
+  if (pending_.historyChange) emit historyChanged();
+  emit loadFinished(ok);
+}
+
+void THtmlEx::ScrollShownPage(const QString& anchor, const QPoint& position, bool historyChange) {
+  loading_ = true;
+  ++loadSerial_;
+  pending_ = {page_->url(), anchor, position, historyChange};
+  const QString script = anchor.isEmpty() ? PageScriptCall(QStringLiteral("scrollTo"), {position.x(), position.y()})
+                                          : PageScriptCall(QStringLiteral("scrollToAnchor"), {anchor});
+  RunPageScript(script, [this](const RScrollState& state) { FinishLoad(true, state); });
+}
+
+bool THtmlEx::WaitUntilLoaded(int timeoutMs) {
+  if (!loading_) return true;
+  QEventLoop loop;
+  connect(this, &THtmlEx::loadFinished, &loop, &QEventLoop::quit);
+  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+  loop.exec();
+  return !loading_;
+}
+
+// ---- history
+
+void THtmlEx::LeaveShownEntry() {
+  if (showingEntry_) history_.SetPosition(history_.Index(), QPoint(state_.x, state_.y));
+}
+
+void THtmlEx::SetHistoryIndex(int index) {
+  if (!history_.IsValidIndex(index) || (index == history_.Index() && showingEntry_)) return;
+  LeaveShownEntry();
+  history_.SetIndex(index);
+  showingEntry_ = true;
+  const RHistoryEntry& entry = history_.Entry(index);
+  if (!currentFile_.isEmpty() && SameFileName(entry.file, currentFile_))
+    ScrollShownPage(QString(), entry.position, true);
+  else
+    OpenDocument(entry.file, QString(), entry.position, true);
+}
+
+// ---- links and navigation
+
+bool THtmlEx::AcceptNavigation(const QUrl& url, int type, bool isMainFrame) {
+  if (!isMainFrame || type == QWebEnginePage::NavigationTypeRedirect) return true;
+  if (loading_ && SameUrl(url, pending_.url)) return true;
+  // Links the page's script did not report (a page handler stopped the click, a script changed
+  // the location) take the same way as reported clicks. Back, forward, reload and form
+  // submissions are not the engine's to do: the view keeps its own history.
+  if (type == QWebEnginePage::NavigationTypeLinkClicked || type == QWebEnginePage::NavigationTypeOther) {
+    const QString src = IsPackUrl(url) ? NameOfPackUrl(url) : url.toString();
+    QTimer::singleShot(0, this, [this, src, url] { LinkClicked(src, url); });
+  }
+  return false;
+}
+
+bool THtmlEx::HotSpotClicked(const QString&) { return false; }
+
+void THtmlEx::LinkClicked(const QString& href, const QUrl& resolved) {
+  if (!HotSpotClicked(href)) FollowLink(href, resolved);
+}
+
+// What the engine itself does with a link that is not handled: an anchor of the page shown
+// scrolls there, a document or a picture is shown. A command link ("$...") is no document.
+void THtmlEx::FollowLink(const QString& href, const QUrl& resolved) {
+  if (href.startsWith(QLatin1Char('$'))) return;
+  if (href.startsWith(QLatin1Char('#'))) return ScrollShownPage(href.mid(1), QPoint(), false);
+  if (!IsPackUrl(resolved)) return;
+  const QString file = NameOfPackUrl(resolved);
+  const ServedKind kind = ServedKindOf(file);
+  if (kind != ServedKind::Document && kind != ServedKind::Picture) return;
+  if (!PackFileExists(file)) {
+    platform::ShowMessage(platform::MessageKind::Error, QStringLiteral("Не найден файл (HtmlView): ") + file);
+    return;
+  }
+  ShowDocument(file, resolved.fragment(QUrl::FullyDecoded), true);
+}
+
+// ---- engine settings and commands
+
+void THtmlEx::SetDefaultBackground(const QColor& colour) { page_->setBackgroundColor(colour); }
+
+void THtmlEx::SetDefaultFontName(const QString& name) {
+  page_->settings()->setFontFamily(QWebEngineSettings::StandardFont, name);
+}
+
+// Sizes of structure files are points; the engine counts CSS pixels.
+void THtmlEx::SetDefaultFontSize(int points) {
+  page_->settings()->setFontSize(QWebEngineSettings::DefaultFontSize, qRound(points * 96.0 / 72.0));
+}
+
+void THtmlEx::SetNoSelect(bool on) {
+  noSelect_ = on;
+  page_->runJavaScript(PageScriptCall(QStringLiteral("setNoSelect"), {on}));
+}
+
+void THtmlEx::CopySelection() { page_->triggerAction(QWebEnginePage::Copy); }
+
+void THtmlEx::SelectAll() {
+  if (!noSelect_) page_->triggerAction(QWebEnginePage::SelectAll);
+}
+
+void THtmlEx::SetContextMenu(QMenu* menu) {
+  contextMenu_ = menu;
+  viewer_->setContextMenuPolicy(menu ? Qt::CustomContextMenu : Qt::PreventContextMenu);
+}
+
+void THtmlEx::ShowContextMenu(const QPoint& position) {
+  if (contextMenu_) contextMenu_->popup(viewer_->mapToGlobal(position));
+}
+
+QList<RPageControl> THtmlEx::ReadFormControls() {
+  const std::optional<QVariant> answer =
+      RunScriptAndWait(*page_, PageScriptCall(QStringLiteral("readForm")), kScriptTimeoutMs);
+  return answer ? PageControlsOf(*answer) : QList<RPageControl>();
+}
+
+bool THtmlEx::WriteFormControls(const QList<RPageControl>& controls) {
+  const std::optional<QVariant> answer = RunScriptAndWait(
+      *page_, PageScriptCall(QStringLiteral("writeForm"), {VariantsOf(controls)}), kScriptTimeoutMs);
+  return answer && answer->toBool();
+}
+
+// ---- authoring shortcut and input
+
+void THtmlEx::EditCurrentFile() {
+  if (driveKindHook(ProgramFolder()) == platform::kDriveCdRom) return;
+  const std::optional<QString> editor = platform::RegistryStore::User().ReadString(kEditorKey, kEditorValue);
+  const QString file = DiskNameOf(currentFile_);
+  if (editor)
+    shellOpenHook(*editor, QLatin1Char('"') + file + QLatin1Char('"'), QStringLiteral("open"));
+  else
+    shellOpenHook(file, QString(), QStringLiteral("edit"));
+}
+
+void THtmlEx::ViewerKey(const QKeyEvent& event) {
+  if (event.key() == Qt::Key_E && event.modifiers() == Qt::AltModifier)
+    EditCurrentFile();
+  else
+    SyncScrollBars();
+}
+
+void THtmlEx::ViewerMousePressed(const QMouseEvent&) {}
+void THtmlEx::ViewerMouseMoved(const QMouseEvent&) {}
+void THtmlEx::ViewerMouseReleased(const QMouseEvent&) {}
+
+bool THtmlEx::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == viewer_) {
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)
+      if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+        child->installEventFilter(this);
+    return false;
+  }
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      ViewerKey(static_cast<const QKeyEvent&>(*event));
+      break;
+    case QEvent::MouseButtonPress:
+      ViewerMousePressed(static_cast<const QMouseEvent&>(*event));
+      break;
+    case QEvent::MouseMove:
+      ViewerMouseMoved(static_cast<const QMouseEvent&>(*event));
+      break;
+    case QEvent::MouseButtonRelease:
+      ViewerMouseReleased(static_cast<const QMouseEvent&>(*event));
+      break;
+    default:
+      break;
+  }
+  return false;
+}

@@ -1,0 +1,164 @@
+#pragma once
+// The HTML view: one engine view filling the control, the engine's own scroll bars replaced by two
+// skinned bars kept in step with it, the page history and the load operations. Every file the
+// engine reads comes through the pack scheme.
+#include <QColor>
+#include <QMenu>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+
+#include "uHtmlHistory.h"
+#include "uPageBridge.h"
+
+class QKeyEvent;
+class QMouseEvent;
+class QScrollBar;
+class QWebChannel;
+class QWebEnginePage;
+class QWebEngineView;
+class THtmlPage;
+
+class THtmlEx : public QWidget {
+  Q_OBJECT
+ public:
+  explicit THtmlEx(QWidget* parent = nullptr);
+  ~THtmlEx() override;
+
+  static constexpr int kScriptTimeoutMs = 5000;
+
+  bool ShowHorzBar() const { return showHorzBar_; }
+  bool ShowVertBar() const { return showVertBar_; }
+  void SetShowHorzBar(bool on);
+  void SetShowVertBar(bool on);
+  QScrollBar* VertBar() const { return vertBar_; }
+  QScrollBar* HorzBar() const { return horzBar_; }
+  QWebEngineView* Viewer() const { return viewer_; }
+  QWebEnginePage* Page() const;
+
+  void SyncScrollBars();
+  void EditCurrentFile();
+  // The name may end in "#" and an anchor. False, after the message, when the document is found
+  // nowhere; the view then keeps what it shows.
+  bool LoadFile(const QString& name);
+  // A page the program built; its relative links resolve in baseFolder (empty: the program folder).
+  void LoadText(const QString& text, const QString& baseFolder = {});
+  void LoadLines(const QStringList& lines);
+  // The fragment in the middle of the view; an empty alignment is "center".
+  void ShowCentered(const QString& html, const QString& alignment);
+  int HorzPosition() const { return state_.x; }
+  void SetHorzPosition(int x);
+  int DocPosition() const { return state_.y; }
+  void SetDocPosition(int y);
+
+  // The document shown; empty for a page the program built.
+  QString CurrentFile() const { return currentFile_; }
+  QString DocumentTitle() const { return state_.title; }
+  // What the page last reported of its scroll ranges and positions.
+  const RScrollState& ScrollState() const { return state_; }
+  // Asks the page now and waits for the answer; false after the time limit.
+  bool UpdateScrollState(int timeoutMs = kScriptTimeoutMs);
+
+  const THtmlHistory& History() const { return history_; }
+  int HistoryIndex() const { return history_.Index(); }
+  // Shows that entry again at its saved position; an index outside the history, or the entry
+  // shown, changes nothing.
+  void SetHistoryIndex(int index);
+
+  // A load (or a scroll within the page shown) runs until loadFinished.
+  bool IsLoading() const { return loading_; }
+  // Waits in a local event loop; false when the load is still running after the time limit.
+  bool WaitUntilLoaded(int timeoutMs = kScriptTimeoutMs);
+
+  void SetDefaultBackground(const QColor& colour);
+  void SetDefaultFontName(const QString& name);
+  void SetDefaultFontSize(int points);
+  bool NoSelect() const { return noSelect_; }
+  void SetNoSelect(bool on);
+  void CopySelection();
+  void SelectAll();  // nothing while NoSelect is on
+  // None: the view has no context menu.
+  void SetContextMenu(QMenu* menu);
+  QMenu* ContextMenu() const { return contextMenu_; }
+
+  // The form controls of the page in document order; writing needs the same controls in the same
+  // order and gives false otherwise.
+  QList<RPageControl> ReadFormControls();
+  bool WriteFormControls(const QList<RPageControl>& controls);
+
+  // What the view hands to the system; tests replace them.
+  using ShellOpen = std::function<bool(const QString& file, const QString& parameters, const QString& verb)>;
+  static ShellOpen shellOpenHook;                                  // OpenWithShell
+  static std::function<int(const QString& path)> driveKindHook;    // DriveKindOf
+
+ signals:
+  void loadFinished(bool ok);
+  void historyChanged();
+  void loadProgress(int percent);
+
+ protected:
+  // A click on a link with its href as the page writes it; true when it is handled and the link
+  // is not followed.
+  virtual bool HotSpotClicked(const QString& src);
+  virtual void ViewerMousePressed(const QMouseEvent& event);
+  virtual void ViewerMouseMoved(const QMouseEvent& event);
+  virtual void ViewerMouseReleased(const QMouseEvent& event);
+  void ScrollPageTo(int x, int y);
+
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct RPendingLoad {
+    QUrl url;
+    QString anchor;
+    QPoint position;
+    bool historyChange = false;
+  };
+
+  void ShowDocument(const QString& file, const QString& anchor, bool record);
+  void OpenDocument(const QString& file, const QString& anchor, const QPoint& position, bool historyChange);
+  void LoadGenerated(const QByteArray& utf8, const QString& baseFolder);
+  void StartLoad(const RPendingLoad& load);
+  void EngineLoadEnded(const QUrl& url, bool ok);
+  void FinishLoad(bool ok, const RScrollState& state);
+  // The page shown scrolls to the anchor, or to the position when there is none.
+  void ScrollShownPage(const QString& anchor, const QPoint& position, bool historyChange);
+  void RunPageScript(const QString& script, std::function<void(const RScrollState&)> done);
+  void LeaveShownEntry();
+  bool AcceptNavigation(const QUrl& url, int type, bool isMainFrame);
+  void LinkClicked(const QString& href, const QUrl& resolved);
+  void FollowLink(const QString& href, const QUrl& resolved);
+  void ApplyState(const RScrollState& state);
+  void LayoutChildren();
+  void ViewerKey(const QKeyEvent& event);
+  void ShowContextMenu(const QPoint& position);
+
+  bool showHorzBar_ = true;
+  bool showVertBar_ = true;
+  bool horzShown_ = false;
+  bool vertShown_ = false;
+  QScrollBar* vertBar_;
+  QScrollBar* horzBar_;
+  QWebEngineView* viewer_;
+  THtmlPage* page_;
+  QWebChannel* channel_;
+  TPageBridge* bridge_;
+  QPointer<QMenu> contextMenu_;
+
+  THtmlHistory history_;
+  bool showingEntry_ = false;  // the page shown is the history entry at the index
+  QString currentFile_;
+  RScrollState state_;
+  RPendingLoad pending_;
+  bool loading_ = false;
+  int loadSerial_ = 0;  // tells answers of an earlier load from the current one
+  bool noSelect_ = false;
+};
+
+// The one-line document that shows a picture alone.
+QString PictureDocumentLine(const QString& pictureName);

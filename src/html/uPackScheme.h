@@ -1,0 +1,39 @@
+#pragma once
+// The engine's file reading: every request of the pack scheme is answered from the content pack,
+// then from the disk.
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <QUrl>
+#include <memory>
+
+class QWebEngineProfile;
+
+// Runs before the QApplication exists: registers the scheme and sets the engine's process flags
+// (no sandbox when the effective user is root, no GPU on the offscreen platform).
+void PrepareWebEngine();
+
+// The profile of every view of the program: the scheme handler installed, nothing kept on disk.
+QWebEngineProfile* PackProfile();
+
+struct RPackAnswer {
+  std::unique_ptr<QIODevice> device;  // null: nothing to serve
+  QByteArray contentType;
+};
+// The answer to one request: the file by the pack rules; a style sheet that is found nowhere is
+// looked for by its file name alone in the program folder; a picture whose first bytes are no
+// picture is not served.
+RPackAnswer AnswerPackRequest(const QUrl& url);
+
+// A page the program builds, served as UTF-8 under a URL in baseFolder (empty: the program folder)
+// so that its relative links resolve there. The last few pages stay available to reloads.
+QUrl AddGeneratedPage(const QByteArray& utf8, const QString& baseFolder);
+
+// The handler's time on the user-interface thread.
+struct RSchemeTimes {
+  qint64 requests = 0;
+  qint64 totalNanoseconds = 0;
+  qint64 maxNanoseconds = 0;
+};
+RSchemeTimes SchemeTimes();
+void ResetSchemeTimes();

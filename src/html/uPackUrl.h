@@ -1,0 +1,54 @@
+#pragma once
+// How the HTML engine names the files of a course: one URL scheme with a fixed host,
+// pack://course/<path>, so that the engine resolves relative links, style sheets and pictures
+// itself and every request comes back to the pack by name.
+//
+//   a name under the program folder   pack://course/<path relative to the program folder>
+//                                     (content\img\a.gif -> pack://course/content/img/a.gif)
+//   an absolute name elsewhere        pack://course/~abs/<the absolute path without its first '/'>
+//                                     (/srv/extra/a.htm -> pack://course/~abs/srv/extra/a.htm,
+//                                      C:\extra\a.htm -> pack://course/~abs/C:/extra/a.htm)
+//
+// Path parts are percent-encoded as URLs need (spaces, '#', '%', '?', Cyrillic as UTF-8); a top
+// folder named "~abs" in the program folder is therefore out of reach of the engine.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QUrl>
+
+inline constexpr char kPackScheme[] = "pack";
+inline constexpr char kPackHost[] = "course";
+
+// name: relative to the program folder or absolute; "..\" parts are resolved first.
+QUrl PackUrlOfName(const QString& name);
+// The absolute logical name a URL of the scheme stands for ('\' separators under the program
+// folder); empty for a URL of another scheme or host.
+QString NameOfPackUrl(const QUrl& url);
+bool IsPackUrl(const QUrl& url);
+
+// Name helpers of the view.
+// The folder part of a name with its trailing separator; empty when it has none.
+QString FolderOfName(const QString& name);
+// The last part of a name, without its folders.
+QString FileNameOfName(const QString& name);
+// The extension with its dot, lower-cased; empty when the last part of the name has none.
+QString LowerExtensionOf(const QString& name);
+// The name without the program folder in front, when it is under it.
+QString StripProgramFolder(const QString& name);
+bool SameFileName(const QString& a, const QString& b);  // ignoring case and the kind of separator
+
+// What a served file is, by its extension; pictures by their first bytes.
+enum class ServedKind { Document, PlainText, StyleSheet, Script, Picture, Other };
+ServedKind ServedKindOf(const QString& name);
+// The kind of a picture by its first bytes; fewer than 10 of them are no picture.
+enum class PictureKind { None, Gif89, Gif87, Bitmap, Png, Jpeg };
+inline constexpr int kPictureSniffBytes = 10;
+PictureKind PictureKindOf(QByteArrayView firstBytes);
+QByteArray PictureTypeOf(PictureKind kind);  // "image/gif" and the like; empty for None
+// The content type of a document or plain text from its first bytes: a page that declares its
+// own charset, or starts with a byte-order mark, is left to say it; any other page gets the
+// charset the course's content rule gives it (UTF-8 when its bytes are UTF-8, else Windows-1251).
+QByteArray TextTypeOf(ServedKind kind, QByteArrayView firstBytes, bool wholeFile);
+inline constexpr int kTextSniffBytes = 64 * 1024;
+// The content type by the extension alone.
+QByteArray ContentTypeOf(const QString& name);

@@ -1,0 +1,85 @@
+#pragma once
+// A program folder of its own per test, with loose files or a pack, and views that wait for
+// their pages.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QBuffer>
+#include <QStringList>
+#include <QTest>
+#include <QWebEngineView>
+#include <memory>
+#include <vector>
+
+#include "CodePage.h"
+#include "Messages.h"
+#include "PackWriter.h"
+#include "QtPrinters.h"
+#include "TempDir.h"
+#include "gPack.h"
+#include "uHTMLEx.h"
+#include "uPageBridge.h"
+#include "uUtils.h"
+
+inline QByteArray Cp1251(const char* utf8) { return platform::EncodeCp1251(QString::fromUtf8(utf8)); }
+
+inline QByteArray PictureBytes(const char* format, int width = 4, int height = 3) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::darkGreen);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format);
+  return bytes;
+}
+
+class HtmlFixture : public ::testing::Test {
+ protected:
+  HtmlFixture() { SetProgramFolder(dir_.Path()); }
+  ~HtmlFixture() override {
+    views_.clear();
+    ClosePack();
+    SetProgramFolder(QString());
+  }
+
+  QString Write(const QString& relative, const QByteArray& bytes) { return dir_.Write(relative, bytes); }
+
+  // The records go into interface.dat of the program folder, which is then opened.
+  void MakePack(const std::vector<PackRecord>& records) {
+    Write(QStringLiteral("interface.dat"), BuildPack(records));
+    ASSERT_TRUE(OpenPack(dir_.Path() + QStringLiteral("interface.dat")));
+  }
+
+  template <class View = THtmlEx>
+  View& MakeView(int width = 640, int height = 480) {
+    auto window = std::make_unique<QWidget>();
+    auto* view = new View(window.get());
+    view->setGeometry(0, 0, width, height);
+    window->resize(width, height);
+    window->show();
+    views_.push_back(std::move(window));
+    return *view;
+  }
+
+  static void Load(THtmlEx& view, const QString& name) {
+    ASSERT_TRUE(view.LoadFile(name)) << name.toStdString();
+    ASSERT_TRUE(view.WaitUntilLoaded()) << name.toStdString();
+  }
+
+  static QVariant Js(THtmlEx& view, const QString& script) {
+    const std::optional<QVariant> answer = RunScriptAndWait(*view.Page(), script, THtmlEx::kScriptTimeoutMs);
+    EXPECT_TRUE(answer.has_value()) << script.toStdString();
+    return answer.value_or(QVariant());
+  }
+
+  // Waits until the condition holds, running the event loop; false after the time limit.
+  template <class Condition>
+  static bool WaitFor(Condition condition, int timeoutMs = 5000) {
+    return QTest::qWaitFor(condition, timeoutMs);
+  }
+
+  TempDir dir_;
+  platform::MessageCapture messages_;
+  std::vector<std::unique_ptr<QWidget>> views_;
+};

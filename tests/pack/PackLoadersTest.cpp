@@ -1,0 +1,110 @@
+// Loaders over the pack: streams, texts, lists and pictures.
+#include <QBuffer>
+#include <QImage>
+
+#include "CodePage.h"
+#include "PackFixture.h"
+#include "gPackUtils.h"
+
+namespace {
+
+using PackLoadersTest = PackFixture;
+
+TEST(SplitTextLines, BreaksAtCrLfLfAndCr) {
+  struct Case {
+    QString text;
+    QStringList lines;
+  };
+  const Case cases[] = {
+      {QString(), {}},
+      {QStringLiteral("a"), {QStringLiteral("a")}},
+      {QStringLiteral("a\r\n"), {QStringLiteral("a")}},
+      {QStringLiteral("a\nb\rc\r\nd"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}},
+      {QStringLiteral("a\r\n\r\n"), {QStringLiteral("a"), QString()}},
+      {QStringLiteral("\n"), {QString()}},
+      {QStringLiteral("a\n\rb"), {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+      {QStringLiteral("a\r\r\nb"), {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+      {QString::fromUtf16(u"a\0b\nc", 5), {QString::fromUtf16(u"a\0b", 3), QStringLiteral("c")}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitTextLines(c.text), c.lines) << c.text.toStdString();
+}
+
+TEST_F(PackLoadersTest, TextComesBackWithCrLfAfterEveryLine) {
+  OpenFixturePack({{"lf.txt", "one\ntwo\n\nthree"}, {"empty.txt", ""}});
+  EXPECT_EQ(LoadPackText(QStringLiteral("lf.txt")), QStringLiteral("one\r\ntwo\r\n\r\nthree\r\n"));
+  EXPECT_EQ(LoadPackText(QStringLiteral("empty.txt")), QString());
+  EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
+TEST_F(PackLoadersTest, ListDecodesWindows1251AndUtf8) {
+  const QString text = QStringLiteral("Привет\r\nмир");
+  OpenFixturePack({{"cp1251.txt", platform::EncodeCp1251(text)},
+                   {"utf8.txt", "\xEF\xBB\xBF" + text.toUtf8()},
+                   {"nul.txt", QByteArray("a\0b\r\nc", 6)}});
+  const QStringList expected = {QStringLiteral("Привет"), QStringLiteral("мир")};
+  EXPECT_EQ(LoadPackList(QStringLiteral("cp1251.txt")), expected);
+  EXPECT_EQ(LoadPackList(QStringLiteral("utf8.txt")), expected);
+  // A NUL byte is kept as a character; the text after it is not lost.
+  EXPECT_EQ(LoadPackList(QStringLiteral("nul.txt")), (QStringList{QString::fromUtf16(u"a\0b", 3), QStringLiteral("c")}));
+}
+
+TEST_F(PackLoadersTest, MissingFileGivesEmptyContentAndOneMessageEach) {
+  EXPECT_EQ(OpenPackStream(QStringLiteral("none.txt"))->size(), 0);
+  EXPECT_TRUE(LoadPackText(QStringLiteral("none.txt")).isEmpty());
+  EXPECT_TRUE(LoadPackList(QStringLiteral("none.txt")).isEmpty());
+  const QString message = QStringLiteral("Не найден файл \r\nnone.txt");
+  EXPECT_EQ(messages.Texts(), QStringList(3, message));
+}
+
+TEST_F(PackLoadersTest, StreamHoldsTheWholeFileAtPositionZero) {
+  OpenFixturePack({{"data.bin", QByteArray(1000, 'x')}});
+  const std::unique_ptr<TPack> stream = OpenPackStream(QStringLiteral("DATA.BIN"));
+  EXPECT_EQ(stream->pos(), 0);
+  EXPECT_EQ(stream->readAll(), QByteArray(1000, 'x'));
+}
+
+QByteArray Encoded(const char* format) {
+  QImage image(5, 3, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(image.save(&buffer, format));
+  return buffer.data();
+}
+
+// A 1x1 GIF, which the GIF decoder reads and the JPEG decoder does not.
+const QByteArray kGif = QByteArray::fromHex(
+    "47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
+
+TEST_F(PackLoadersTest, BitmapDecoderChosenByExtension) {
+  ASSERT_FALSE(QImage::fromData(kGif, "GIF").isNull());
+  OpenFixturePack({{"pic.bmp", Encoded("BMP")}, {"pic.jpg", Encoded("JPG")}, {"pic.gif", kGif},
+                   {"jpeg.bmp", Encoded("JPG")}});
+  struct Case {
+    const char* name;
+    bool decodes;
+  };
+  const Case cases[] = {{"PIC.BMP", true}, {"pic.jpg", true}, {"pic.gif", false}, {"jpeg.bmp", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString name = QString::fromLatin1(c.name);
+    if (c.decodes) {
+      EXPECT_EQ(LoadPackBitmap(name).size(), QSize(5, 3));
+      continue;
+    }
+    try {
+      LoadPackBitmap(name);
+      ADD_FAILURE() << "decoded";
+    } catch (const PictureError& error) {
+      EXPECT_TRUE(QString::fromUtf8(error.what()).endsWith(name)) << error.what();
+    }
+  }
+  EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
+TEST_F(PackLoadersTest, MissingBitmapShowsMessageAndThrows) {
+  EXPECT_THROW(LoadPackBitmap(QStringLiteral("img\\none.bmp")), PictureError);
+  EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Не найден файл \r\nimg\\none.bmp")});
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// The pack tool, run as course authors run it.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <algorithm>
+#include <random>
+
+#include "CodePage.h"
+#include "PackWriter.h"
+#include "TempDir.h"
+#include "gPack.h"
+
+namespace {
+
+struct ToolRun {
+  int exitCode = -1;
+  QByteArray out;
+  QString err;
+};
+
+// The tool of the same build: PUPILBENCH_BIN under CTest, else beside the test program.
+QString ToolPath() {
+  const QString bin = qEnvironmentVariable("PUPILBENCH_BIN", QCoreApplication::applicationDirPath());
+  return bin + QStringLiteral("/pupilpack");
+}
+
+ToolRun Pupilpack(const QStringList& args) {
+  QProcess process;
+  process.start(ToolPath(), args);
+  EXPECT_TRUE(process.waitForFinished(60000)) << args.join(' ').toStdString();
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+          QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray RandomBytes(int size, unsigned seed) {
+  std::mt19937 random(seed);
+  QByteArray bytes(size, '\0');
+  for (char& b : bytes) b = static_cast<char>(random());
+  return bytes;
+}
+
+// One line on standard error, beginning with the tool's name.
+void ExpectOneLineError(const ToolRun& run, const QString& part) {
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.err.startsWith(QStringLiteral("pupilpack: "))) << run.err.toStdString();
+  EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(part)) << run.err.toStdString() << " lacks " << part.toStdString();
+}
+
+struct Listed {
+  qint64 size;
+  qint64 offset;
+  int flag;
+};
+
+std::vector<std::pair<QString, Listed>> ParseList(const QByteArray& out) {
+  std::vector<std::pair<QString, Listed>> records;
+  for (const QString& line : QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    const QStringList fields = line.split(QLatin1Char('\t'));
+    EXPECT_EQ(fields.size(), 4) << line.toStdString();
+    if (fields.size() == 4)
+      records.push_back({fields[0], {fields[1].toLongLong(), fields[2].toLongLong(), fields[3].toInt()}});
+  }
+  return records;
+}
+
+class PupilpackTest : public ::testing::Test {
+ protected:
+  QString Pack() const { return dir.Path() + QStringLiteral("course.dat"); }
+  QString Source() const { return dir.Path() + QStringLiteral("course/"); }
+  TempDir dir;
+};
+
+TEST_F(PupilpackTest, CreateListExtractGiveBackEveryFile) {
+  struct File {
+    const char* path;  // relative to the course folder
+    QByteArray bytes;
+    const char* packName;
+    int flag;
+  };
+  const File files[] = {
+      {"Content/Index.htm", "<html>index</html>", "content\\index.htm", 0},
+      {"Content/Img/Pic.GIF", RandomBytes(100000, 1), "content\\img\\pic.gif", 1},
+      {"Глава 1/Текст.HTM", QString::fromUtf8("Текст главы").toUtf8(), "глава 1\\текст.htm", 1},
+      {"data/big.bin", RandomBytes(3 << 20, 2), "data\\big.bin", 0},  // more than one copy chunk
+      {"empty.txt", QByteArray(), "empty.txt", 0},
+      {".hidden", "h", ".hidden", 0},
+  };
+  for (const File& f : files) dir.Write(QStringLiteral("course/") + QString::fromUtf8(f.path), f.bytes);
+
+  const ToolRun create = Pupilpack({QStringLiteral("create"), Source(), Pack(), QStringLiteral("--scramble"),
+                                QStringLiteral("content/*/*.gif"), QStringLiteral("--scramble"), QStringLiteral("ГЛАВА 1/*")});
+  ASSERT_EQ(create.exitCode, 0) << create.err.toStdString();
+
+  const ToolRun list = Pupilpack({QStringLiteral("list"), Pack()});
+  ASSERT_EQ(list.exitCode, 0) << list.err.toStdString();
+  const auto records = ParseList(list.out);
+  ASSERT_EQ(records.size(), std::size(files));
+  EXPECT_TRUE(std::is_sorted(records.begin(), records.end(), [](const auto& a, const auto& b) {
+    return platform::EncodeCp1251(a.first) < platform::EncodeCp1251(b.first);
+  }));
+  QFile packFile(Pack());
+  ASSERT_TRUE(packFile.open(QIODevice::ReadOnly));
+  const QByteArray image = packFile.readAll();
+
+  for (const File& f : files) {
+    SCOPED_TRACE(f.path);
+    const QString name = QString::fromUtf8(f.packName);
+    const auto record = std::find_if(records.begin(), records.end(), [&](const auto& r) { return r.first == name; });
+    ASSERT_NE(record, records.end());
+    EXPECT_EQ(record->second.size, f.bytes.size());
+    EXPECT_EQ(record->second.flag, f.flag);
+    const QByteArray stored = image.mid(record->second.offset, record->second.size);
+    EXPECT_EQ(stored == f.bytes, f.flag == 0 || f.bytes.isEmpty());
+
+    const ToolRun extract = Pupilpack({QStringLiteral("extract"), Pack(), name});
+    EXPECT_EQ(extract.exitCode, 0) << extract.err.toStdString();
+    EXPECT_TRUE(extract.out == f.bytes);
+  }
+
+  const QString out = dir.Path() + QStringLiteral("pic.gif");
+  const ToolRun toFile = Pupilpack({QStringLiteral("extract"), Pack(), QStringLiteral("CONTENT\\IMG\\PIC.GIF"),
+                                QStringLiteral("-o"), out});
+  EXPECT_EQ(toFile.exitCode, 0) << toFile.err.toStdString();
+  QFile extracted(out);
+  ASSERT_TRUE(extracted.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(extracted.readAll() == files[1].bytes);
+
+  EXPECT_EQ(Pupilpack({QStringLiteral("verify"), Pack()}).exitCode, 0);
+}
+
+TEST_F(PupilpackTest, PackInsideTheFolderIsNotPackedIntoItself) {
+  dir.Write(QStringLiteral("course/a.txt"), "a");
+  const QString inside = Source() + QStringLiteral("interface.dat");
+  ASSERT_EQ(Pupilpack({QStringLiteral("create"), Source(), inside}).exitCode, 0);
+  ASSERT_EQ(Pupilpack({QStringLiteral("create"), Source(), inside}).exitCode, 0);
+  const ToolRun list = Pupilpack({QStringLiteral("list"), inside});
+  EXPECT_EQ(list.out, "a.txt\t1\t15\t0\n");
+}
+
+TEST_F(PupilpackTest, EmptyFolderGivesTheEmptyPack) {
+  QDir().mkpath(Source());
+  ASSERT_EQ(Pupilpack({QStringLiteral("create"), Source(), Pack()}).exitCode, 0);
+  EXPECT_EQ(QFileInfo(Pack()).size(), 0);
+  const ToolRun list = Pupilpack({QStringLiteral("list"), Pack()});
+  EXPECT_EQ(list.exitCode, 0);
+  EXPECT_TRUE(list.out.isEmpty());
+  EXPECT_EQ(Pupilpack({QStringLiteral("verify"), Pack()}).exitCode, 0);
+}
+
+TEST_F(PupilpackTest, CreateRefusesNamesThePackCannotHold) {
+  struct Case {
+    const char* what;
+    QStringList files;
+    const char* error;  // empty: the pack is made
+  };
+  const QString longFolder(200, QLatin1Char('d'));
+  const Case cases[] = {
+      {"255 bytes", {longFolder + '/' + QString(50, 'f') + QStringLiteral(".txt")}, ""},
+      {"256 bytes", {longFolder + '/' + QString(51, 'f') + QStringLiteral(".txt")}, "longer than 255 bytes"},
+      {"outside Windows-1251", {QStringLiteral("снег ☃.txt")}, "Windows-1251"},
+      {"same name in another case", {QStringLiteral("Read.me"), QStringLiteral("READ.ME")}, "same pack name read.me"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(Source()).removeRecursively();
+    QFile::remove(Pack());
+    for (const QString& file : c.files) dir.Write(QStringLiteral("course/") + file, "x");
+    const ToolRun run = Pupilpack({QStringLiteral("create"), Source(), Pack()});
+    if (*c.error == '\0') {
+      EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+      continue;
+    }
+    ExpectOneLineError(run, QString::fromUtf8(c.error));
+    EXPECT_FALSE(QFile::exists(Pack()));
+  }
+}
+
+TEST_F(PupilpackTest, VerifyNamesTheFirstFault) {
+  QByteArray pastEnd = BuildPack({{"good.txt", "fine"}, {"bad.txt", "0123456789"}, {"worse.txt", "x"}});
+  // bad.txt's size field: after the header, the data and good.txt's record.
+  const qsizetype badSizeAt = kPackHeaderSize + 15 + (1 + 8 + 9) + 1 + 7;
+  pastEnd[badSizeAt] = static_cast<char>(0xF0);
+  QByteArray wrongSignature = BuildPack({{"a.txt", "a"}});
+  wrongSignature[0] = 'C';
+  const QByteArray shortDirectory = BuildPack({{"a.txt", "a"}}).chopped(1);
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"entry past the end", pastEnd, "entry bad.txt (offset 19, size 240) runs past the end"},
+      {"wrong signature", wrongSignature, "wrong signature"},
+      {"directory cut short", shortDirectory, "record at byte 16 runs past the end"},
+      {"too short", QByteArray("BMA"), "shorter than the 15-byte header"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write(QStringLiteral("course.dat"), c.bytes);
+    ExpectOneLineError(Pupilpack({QStringLiteral("verify"), Pack()}), QString::fromUtf8(c.error));
+  }
+}
+
+TEST_F(PupilpackTest, ReaderFailuresAreOneLineErrors) {
+  QByteArray pastEnd = BuildPack({{"a.txt", "abc"}});
+  pastEnd[kPackHeaderSize + 3 + 1 + 5] = static_cast<char>(0x7F);  // a.txt's size
+  dir.Write(QStringLiteral("past.dat"), pastEnd);
+  dir.Write(QStringLiteral("text.dat"), "not a pack at all");
+  dir.Write(QStringLiteral("good.dat"), BuildPack({{"a.txt", "abc"}}));
+  const QString past = dir.Path() + QStringLiteral("past.dat");
+  struct Case {
+    QStringList args;
+    QString error;
+  };
+  const Case cases[] = {
+      {{QStringLiteral("extract"), past, QStringLiteral("a.txt")},
+       QStringLiteral("Запись архива выходит за конец файла: a.txt ") + past},
+      {{QStringLiteral("list"), dir.Path() + QStringLiteral("text.dat")}, QStringLiteral("Неверная сигнатура архива")},
+      {{QStringLiteral("extract"), dir.Path() + QStringLiteral("good.dat"), QStringLiteral("b.txt")},
+       QStringLiteral("no entry b.txt")},
+      {{QStringLiteral("list"), dir.Path() + QStringLiteral("none.dat")}, QStringLiteral("no such file")},
+      {{QStringLiteral("create"), dir.Path() + QStringLiteral("no folder"), Pack()}, QStringLiteral("no such folder")},
+      {{QStringLiteral("list")}, QStringLiteral("list takes 1 arguments")},
+      {{QStringLiteral("list"), QStringLiteral("--scramble"), QStringLiteral("x"), Pack()}, QStringLiteral("unexpected option")},
+      {{QStringLiteral("pack")}, QStringLiteral("unknown command pack")},
+      {{}, QStringLiteral("no command")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const ToolRun run = Pupilpack(c.args);
+    ExpectOneLineError(run, c.error);
+    EXPECT_TRUE(run.out.isEmpty());
+  }
+}
+
+TEST_F(PupilpackTest, HelpExplainsEveryCommand) {
+  const ToolRun help = Pupilpack({QStringLiteral("--help")});
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* command : {"create DIR OUT [--scramble GLOB]", "list PACK", "extract PACK NAME [-o FILE]", "verify PACK"})
+    EXPECT_TRUE(help.out.contains(command)) << command;
+}
+
+}  // namespace
