@@ -3,7 +3,6 @@
 // ratio computed from the times measured in this run.
 #include <benchmark/benchmark.h>
 
-#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -15,6 +14,7 @@
 #include <unistd.h>
 
 #include "CodePage.h"
+#include "PackWriter.h"
 #include "gPack.h"
 #include "uArrayInt.h"
 #include "uOptions.h"
@@ -56,7 +56,8 @@ QString Bank(bool typedIn) {
   return xml + QStringLiteral("</LISTDATA>\r\n");
 }
 
-// The program folder with the banks and templates, written once into a temporary folder.
+// The program folder with its pack of the banks and templates, written once into a temporary folder;
+// the banks are scrambled in the pack, as the course build stores question files.
 class Fixture {
  public:
   static Fixture& Get() {
@@ -70,43 +71,45 @@ class Fixture {
  private:
   Fixture() {
     const QString prog = dir_.path() + QStringLiteral("/");
-    Write(prog + QStringLiteral("bank/header.htm"), QStringLiteral("<html><head><title>Тест</title></head><body>\r\n"));
-    Write(prog + QStringLiteral("bank/footer.htm"), QStringLiteral("</body></html>\r\n"));
-    Write(prog + QStringLiteral("bank/title.htm"), QStringLiteral("<h2>Часть теста</h2>\r\n"));
     const QString head = QStringLiteral("<div class=\"question\">\r\n<p><b><num>.</b> <quest></p>\r\n<p><hrefText> <hrefSound></p>\r\n");
-    Write(prog + QStringLiteral("bank/a_test.htm"),
-          head + QStringLiteral("<table>\r\n") +
-              Slots(QStringLiteral("<tr><td><input type=\"radio\" name=\"a<num>\" id=\"<idK>\" need=\"<needK>\"></td><td><answerK></td></tr>")) +
-              QStringLiteral("</table>\r\n</div>\r\n"));
-    Write(prog + QStringLiteral("bank/a_report.htm"),
-          head + QStringLiteral("<table>\r\n") +
-              Slots(QStringLiteral("<tr><td><input type=\"radio\" disabled></td><td tdparamK><answerK></td></tr>")) +
-              QStringLiteral("</table>\r\n</div>\r\n"));
-    Write(prog + QStringLiteral("bank/b_test.htm"),
-          head + QStringLiteral("<p>Ответ: <input type=\"text\" id=\"<id_textfield>\" testtype=\"B\" separ=\",\"></p>\r\n</div>\r\n"));
-    Write(prog + QStringLiteral("bank/b_report.htm"),
-          head + QStringLiteral("<p>Ваш ответ: <input type=\"text\" inputparam1></p>\r\n"
-                                "<rans><p>Правильный ответ: <input type=\"text\" value=\"<need>\"> (<separ>)</p></rans>\r\n</div>\r\n"));
+    std::vector<PackRecord> records = {
+        Text("bank\\header.htm", QStringLiteral("<html><head><title>Тест</title></head><body>\r\n")),
+        Text("bank\\footer.htm", QStringLiteral("</body></html>\r\n")),
+        Text("bank\\title.htm", QStringLiteral("<h2>Часть теста</h2>\r\n")),
+        Text("bank\\a_test.htm",
+             head + QStringLiteral("<table>\r\n") +
+                 Slots(QStringLiteral("<tr><td><input type=\"radio\" name=\"a<num>\" id=\"<idK>\" need=\"<needK>\"></td><td><answerK></td></tr>")) +
+                 QStringLiteral("</table>\r\n</div>\r\n")),
+        Text("bank\\a_report.htm", head + QStringLiteral("<table>\r\n") +
+                                      Slots(QStringLiteral("<tr><td><input type=\"radio\" disabled></td><td tdparamK><answerK></td></tr>")) +
+                                      QStringLiteral("</table>\r\n</div>\r\n")),
+        Text("bank\\b_test.htm",
+             head + QStringLiteral("<p>Ответ: <input type=\"text\" id=\"<id_textfield>\" testtype=\"B\" separ=\",\"></p>\r\n</div>\r\n")),
+        Text("bank\\b_report.htm", head + QStringLiteral("<p>Ваш ответ: <input type=\"text\" inputparam1></p>\r\n"
+                                                         "<rans><p>Правильный ответ: <input type=\"text\" value=\"<need>\"> (<separ>)</p></rans>\r\n</div>\r\n")),
+    };
     for (const bool typedIn : {false, true}) {
-      const QString name = typedIn ? QStringLiteral("bank/testb1.xml") : QStringLiteral("bank/testa1.xml");
-      banks_.push_back(Write(prog + name, Bank(typedIn)));
+      const QByteArray name = typedIn ? "bank\\testb1.xml" : "bank\\testa1.xml";
+      records.push_back(Text(name, Bank(typedIn), kPackFlagScrambled));
+      banks_.push_back(records.back().data);
       const int entry = config_.Add(kDrawnPerBank) - 1;
-      config_.SetFileName(entry, QString(name).replace(QLatin1Char('/'), QLatin1Char('\\')));
+      config_.SetFileName(entry, QString::fromLatin1(name));
     }
-    ClosePack();
+    const QString pack = prog + QStringLiteral("interface.dat");
+    QFile file(pack);
+    const QByteArray bytes = BuildPack(records);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(pack));
+    file.close();
     SetProgramFolder(prog);
+    if (!OpenPack(pack)) qFatal("the pack does not open");
     options_.dirTest = QStringLiteral("bank\\");
     options_.cAnsverTemplate = QStringLiteral("img src=\"%s\"> %s");
     options_.trueAnsv = prog + QStringLiteral("true.gif");
     options_.falseAnsv = prog + QStringLiteral("false.gif");
     options_.defAnsv = prog + QStringLiteral("def.gif");
   }
-  static QByteArray Write(const QString& path, const QString& text) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    const QByteArray bytes = platform::EncodeCp1251(text);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
-    return bytes;
+  static PackRecord Text(const char* name, const QString& text, std::uint8_t flag = 0) {
+    return {QByteArray(name), platform::EncodeCp1251(text), flag};
   }
 
   QTemporaryDir dir_;
@@ -120,15 +123,24 @@ RBuiltTest BuildOnce(quint32 seed) {
   return BuildTest(Fixture::Get().Options(), Fixture::Get().Config(), 0, random);
 }
 
-// The learner's page as the HTML view reports it, everything answered.
-QList<RFormControl> AnsweredControls(const QString& page) {
+// The learner's page as the HTML view reports it, every answer right: a typed-in answer gives the first
+// item of the first alternative of its "$1" answer.
+QList<RFormControl> AnsweredControls(const RBuiltTest& built) {
   static const QRegularExpression input(QStringLiteral("<input type=\"(radio|text)\"(?: name=\"[^\"]*\")? id=\"(\\d+)\"(?: need=\"(\\d)\")?"));
   QList<RFormControl> controls;
-  for (const QRegularExpressionMatch& m : input.globalMatch(page)) {
-    const bool radio = m.captured(1) == QLatin1String("radio");
-    controls.append({radio ? TFormControlKind::Radio : TFormControlKind::Text, m.captured(2), m.captured(3),
-                     radio ? QString() : QStringLiteral("B"), QStringLiteral(","), m.captured(3) == QLatin1String("1"),
-                     radio ? QString() : QStringLiteral("1,2")});
+  for (const QRegularExpressionMatch& m : input.globalMatch(built.testPage)) {
+    RFormControl control;
+    control.id = m.captured(2);
+    control.need = m.captured(3);
+    control.kind = m.captured(1) == QLatin1String("radio") ? TFormControlKind::Radio : TFormControlKind::Text;
+    control.checked = control.need == QLatin1String("1");
+    if (control.kind == TFormControlKind::Text) {
+      control.testtype = QStringLiteral("B");
+      control.separ = QStringLiteral(",");
+      for (const RTextAnswer& answer : built.textAnswers)
+        if (answer.id == control.id) control.value = answer.right.mid(2).section(QLatin1Char(','), 0, 0);
+    }
+    controls.append(control);
   }
   return controls;
 }
@@ -165,7 +177,7 @@ void BM_ParseBanksAndCopyPages(benchmark::State& state) {
 
 void BM_CheckAnswers(benchmark::State& state) {
   const RBuiltTest built = BuildOnce(1);
-  const QList<RFormControl> controls = AnsweredControls(built.testPage);
+  const QList<RFormControl> controls = AnsweredControls(built);
   if (controls.size() != 4 * kDrawnPerBank + kDrawnPerBank) state.SkipWithError("unexpected controls on the page");
   const RJournalFacts facts{2 * kDrawnPerBank, QDate(2025, 9, 1), 600};
   for (auto _ : state) {

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QJsonDocument>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -86,9 +87,14 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("pupilbench");
   QApplication::setApplicationVersion(PUPILBENCH_VERSION);
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/pupilbench.png")));
   LoadQtTranslations(app);
   if (dumping) platform::SetMessageSink(platform::WriteMessageToStderr);
-  if (!line.courseFolder.isEmpty()) SetProgramFolder(QFileInfo(line.courseFolder).absoluteFilePath() + '/');
+  if (!line.courseFolder.isEmpty()) {
+    const QString folder = QFileInfo(line.courseFolder).absoluteFilePath();
+    SetProgramFolder(folder + '/');
+    TSkForm::restartParameters = QStringLiteral("--course \"%1\"").arg(folder);
+  }
 
   if (line.firstPaint == "empty") {
     QWidget empty;

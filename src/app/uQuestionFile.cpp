@@ -1,6 +1,7 @@
 #include "uQuestionFile.h"
 
-#include <array>
+#include <cstring>
+#include <optional>
 
 #include "CodePage.h"
 #include "Messages.h"
@@ -8,41 +9,8 @@
 
 namespace {
 
-constexpr auto kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
-
-// UTF-8 of each Windows-1251 byte (one to three bytes), built from the platform's code page.
-struct Cp1251Utf8Table {
-  std::array<std::array<char, 3>, 256> bytes{};
-  std::array<unsigned char, 256> sizes{};
-  Cp1251Utf8Table() {
-    for (int b = 0; b < 256; ++b) {
-      const char c = static_cast<char>(b);
-      const QByteArray utf8 = platform::DecodeCp1251(QByteArrayView(&c, 1)).toUtf8().left(3);
-      std::copy(utf8.cbegin(), utf8.cend(), bytes[static_cast<size_t>(b)].begin());
-      sizes[static_cast<size_t>(b)] = static_cast<unsigned char>(utf8.size());
-    }
-  }
-};
-
-QByteArray Cp1251ToUtf8(QByteArrayView bytes) {
-  static const Cp1251Utf8Table table;
-  QByteArray utf8(bytes.size() * 3, Qt::Uninitialized);
-  char* out = utf8.data();
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x80) {
-      *out++ = c;
-      continue;
-    }
-    const auto& sequence = table.bytes[b];
-    out[0] = sequence[0];
-    out[1] = sequence[1];
-    out[2] = sequence[2];
-    out += table.sizes[b];
-  }
-  utf8.truncate(out - utf8.constData());
-  return utf8;
-}
+// Entities are left in the texts and resolved when a text is read, after its code page.
+constexpr auto kParseOptions = (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_comments | pugi::parse_pi;
 
 // The encoding named by the XML declaration, lower-cased; empty without one.
 QByteArray DeclaredEncoding(QByteArrayView bytes) {
@@ -69,47 +37,79 @@ int LineAt(QByteArrayView bytes, qsizetype offset) {
   return static_cast<int>(bytes.first(std::clamp<qsizetype>(offset, 0, bytes.size())).count('\n')) + 1;
 }
 
-}  // namespace
-
-QByteArray QuestionFileUtf8(QByteArrayView bytes) {
-  if (!DeclaresWindows1251(bytes)) {
-    switch (platform::DetectEncoding(bytes)) {
-      case platform::TextEncoding::Utf8Bom:
-        return bytes.sliced(3).toByteArray();
-      case platform::TextEncoding::Utf8:
-        return bytes.toByteArray();
-      case platform::TextEncoding::Cp1251:
-        break;
-    }
-  }
-  return Cp1251ToUtf8(bytes);
+// The character of an entity name ("lt", "#1081", "#x439"), or nothing for a name it does not know.
+std::optional<QString> EntityText(QStringView name) {
+  static const std::pair<QLatin1String, QChar> named[] = {
+      {QLatin1String("lt"), QLatin1Char('<')},   {QLatin1String("gt"), QLatin1Char('>')},
+      {QLatin1String("amp"), QLatin1Char('&')},  {QLatin1String("quot"), QLatin1Char('"')},
+      {QLatin1String("apos"), QLatin1Char('\'')},
+  };
+  for (const auto& [entity, character] : named)
+    if (name == entity) return QString(character);
+  if (!name.startsWith(QLatin1Char('#'))) return std::nullopt;
+  const bool hex = name.size() > 1 && (name[1] == QLatin1Char('x') || name[1] == QLatin1Char('X'));
+  bool ok = false;
+  const char32_t code = name.sliced(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
+  if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+  return QString::fromUcs4(&code, 1);
 }
 
-std::unique_ptr<RQuestionFile> LoadQuestionFile(const QString& fileName) {
-  auto file = std::make_unique<RQuestionFile>();
-  const TPack pack(fileName);
-  if (pack.data().isEmpty() && !PackFileExists(fileName)) return file;  // the pack has said so
-  const QByteArray utf8 = QuestionFileUtf8(pack.data());
+// Entities resolved as the XML reader would; one it does not know stays as written.
+QString ResolveEntities(const QString& text) {
+  if (!text.contains(QLatin1Char('&'))) return text;
+  QString resolved;
+  resolved.reserve(text.size());
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype semicolon = text[i] == QLatin1Char('&') ? text.indexOf(QLatin1Char(';'), i + 1) : -1;
+    const std::optional<QString> entity =
+        semicolon < 0 ? std::nullopt : EntityText(QStringView(text).sliced(i + 1, semicolon - i - 1));
+    if (entity) {
+      resolved += *entity;
+      i = semicolon + 1;
+    } else {
+      resolved += text[i++];
+    }
+  }
+  return resolved;
+}
+
+}  // namespace
+
+TQuestionFile::TQuestionFile(QByteArrayView bytes, const QString& fileName) {
+  qsizetype skipped = 0;
+  if (DeclaresWindows1251(bytes)) {
+    windows1251_ = true;
+  } else {
+    const platform::TextEncoding encoding = platform::DetectEncoding(bytes);
+    windows1251_ = encoding == platform::TextEncoding::Cp1251;
+    if (encoding == platform::TextEncoding::Utf8Bom) skipped = 3;
+  }
+  const QByteArrayView xml = bytes.sliced(skipped);
   const pugi::xml_parse_result parsed =
-      file->document.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), kParseOptions, pugi::encoding_utf8);
+      document_.load_buffer(xml.data(), static_cast<size_t>(xml.size()), kParseOptions, pugi::encoding_utf8);
   if (!parsed) {
     platform::ShowMessage(platform::MessageKind::Error,
                           QStringLiteral("Файл вопросов %1 не читается как XML: ошибка в строке %2")
                               .arg(fileName)
-                              .arg(LineAt(utf8, parsed.offset)));
-    return file;
+                              .arg(LineAt(xml, parsed.offset)));
+    return;
   }
-  file->root = file->document.child("LISTDATA");
-  if (!file->root)
+  root_ = document_.child("LISTDATA");
+  if (!root_)
     platform::ShowMessage(platform::MessageKind::Error,
                           QStringLiteral("В файле вопросов %1 нет корневого элемента LISTDATA").arg(fileName));
-  return file;
 }
 
-QString ElementText(const pugi::xml_node& element) {
-  QByteArray text;
+QString TQuestionFile::Decode(const char* bytes) const {
+  const QByteArrayView view(bytes, static_cast<qsizetype>(std::strlen(bytes)));
+  return windows1251_ ? platform::DecodeCp1251(view) : QString::fromUtf8(view);
+}
+
+QString TQuestionFile::Text(const pugi::xml_node& element) const {
+  QString text;
   for (pugi::xml_node node = element.first_child(); node;) {
-    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) text += node.value();
+    if (node.type() == pugi::node_pcdata) text += ResolveEntities(Decode(node.value()));
+    if (node.type() == pugi::node_cdata) text += Decode(node.value());
     // Depth first, in document order, without leaving the element.
     if (node.first_child()) {
       node = node.first_child();
@@ -119,7 +119,20 @@ QString ElementText(const pugi::xml_node& element) {
     if (!node || node == element) break;
     node = node.next_sibling();
   }
-  return QString::fromUtf8(text).trimmed();
+  return text.trimmed();
+}
+
+QString TQuestionFile::Attribute(const pugi::xml_node& node, const char* name) const {
+  return ResolveEntities(Decode(node.attribute(name).value()));
+}
+
+QString TQuestionFile::Name(const pugi::xml_node& node) const { return Decode(node.name()); }
+
+std::unique_ptr<TQuestionFile> LoadQuestionFile(const QString& fileName) {
+  const TPack pack(fileName);
+  // A file the pack cannot find has had its message; it gives nothing without another.
+  if (pack.data().isEmpty() && !PackFileExists(fileName)) return std::make_unique<TQuestionFile>();
+  return std::make_unique<TQuestionFile>(pack.data(), fileName);
 }
 
 bool NameIs(const pugi::xml_node& node, const char* lowerCaseName) {

@@ -9,6 +9,7 @@
 #include "uArrayInt.h"
 #include "uArrayStr.h"
 #include "uOptions.h"
+#include "uPageFragment.h"
 #include "uQuestionFile.h"
 
 namespace {
@@ -20,21 +21,29 @@ struct RAnswerBlock {
   QString title;  // the last one counts
 };
 
-RAnswerBlock ReadAnswerBlock(const pugi::xml_node& block) {
+RAnswerBlock ReadAnswerBlock(const TQuestionFile& file, const pugi::xml_node& block) {
   RAnswerBlock result;
   for (const pugi::xml_node& child : block.children()) {
     if (child.type() != pugi::node_element) continue;
     if (NameIs(child, "text"))
-      result.answers.append(ElementText(child));
+      result.answers.append(file.Text(child));
     else if (NameIs(child, "title"))
-      result.title = ElementText(child);
+      result.title = file.Text(child);
   }
   return result;
 }
 
-void ReplaceInBoth(QString& test, QString& report, const QString& placeholder, const QString& text) {
-  test.replace(placeholder, text);
-  report.replace(placeholder, text);
+// The two fragments of the question being filled, with the file its texts are read from.
+struct RQuestion {
+  const TQuestionFile& file;
+  const pugi::xml_node& node;
+  TPageFragment test;
+  TPageFragment report;
+};
+
+void ReplaceInBoth(TPageFragment& test, TPageFragment& report, const QString& placeholder, const QString& text) {
+  test.Replace(placeholder, text);
+  report.Replace(placeholder, text);
 }
 
 QString Tag(const char* name, const QString& k) { return QLatin1Char('<') + QLatin1String(name) + k + QLatin1Char('>'); }
@@ -67,15 +76,15 @@ TArrayInt RandomOrder(int n, QRandomGenerator& random) {
 }
 
 // Answer i goes to slot order[i] + 1; the first answer is the right one.
-void FillSlots(const QStringList& answers, const TArrayInt& order, const char* answerTag, QString& test,
-               QString& report, int& answerId) {
+void FillSlots(const QStringList& answers, const TArrayInt& order, const char* answerTag, TPageFragment& test,
+               TPageFragment& report, int& answerId) {
   for (int i = 0; i < answers.size(); ++i) {
     const QString id = QString::number(++answerId);
     const QString k = QString::number(order.Value(i) + 1);
     ReplaceInBoth(test, report, Tag(answerTag, k), answers[i]);
     ReplaceInBoth(test, report, Tag("id", k), id);
-    report.replace(Tag("td tdparam", k), QStringLiteral("<td tdparam") + id + QStringLiteral("id>"));
-    test.replace(Tag("need", k), i == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+    report.Replace(Tag("td tdparam", k), QStringLiteral("<td tdparam") + id + QStringLiteral("id>"));
+    test.Replace(Tag("need", k), i == 0 ? QStringLiteral("1") : QStringLiteral("0"));
   }
 }
 
@@ -92,8 +101,8 @@ QList<int> ShuffledIndexes(int n, QRandomGenerator& random) {
   return order;
 }
 
-void FillAnswerBlocks(const QStringList& answers, const QString& testBlock, const QString& reportBlock, QString& test,
-                      QString& report, RFillState& state) {
+void FillAnswerBlocks(const QStringList& answers, const QString& testBlock, const QString& reportBlock,
+                      TPageFragment& test, TPageFragment& report, RFillState& state) {
   QString testList;
   QString reportList;
   for (const int index : ShuffledIndexes(static_cast<int>(answers.size()), state.random)) {
@@ -109,92 +118,92 @@ void FillAnswerBlocks(const QStringList& answers, const QString& testBlock, cons
     testList += kCrLf + testCopy;
     reportList += kCrLf + reportCopy;
   }
-  test.replace(QStringLiteral("<ansver_place>"), testList);
-  report.replace(QStringLiteral("<ansver_place>"), reportList);
+  test.Replace(QStringLiteral("<ansver_place>"), testList);
+  report.Replace(QStringLiteral("<ansver_place>"), reportList);
 }
 
-void CutLeftoverSlots(QString& test, QString& report, const char* tag, int firstUnused) {
+void CutLeftoverSlots(TPageFragment& test, TPageFragment& report, const char* tag, int firstUnused) {
   for (int k = firstUnused;; ++k) {
     const QString number = QString::number(k);
-    const bool inTest = CutTaggedBlock(test, Tag(tag, number), EndTag(tag, number));
-    const bool inReport = CutTaggedBlock(report, Tag(tag, number), EndTag(tag, number));
+    const bool inTest = test.CutTaggedBlock(Tag(tag, number), EndTag(tag, number));
+    const bool inReport = report.CutTaggedBlock(Tag(tag, number), EndTag(tag, number));
     if (!inTest && !inReport) return;
   }
 }
 
-void FillLinks(const pugi::xml_node& question, QString& test, QString& report, const ROptions& options) {
-  const QString textFile = ElementText(question.child("TEXTFN"));
+void FillLinks(RQuestion& q, const ROptions& options) {
+  const QString textFile = q.file.Text(q.node.child("TEXTFN"));
   if (!textFile.isEmpty())
-    ReplaceInBoth(test, report, QStringLiteral("<hrefText>"), FormatOptionText(options.cReadLink, {options.dirTest + textFile}));
-  const QString soundFile = ElementText(question.child("SOUNDFN"));
+    ReplaceInBoth(q.test, q.report, QStringLiteral("<hrefText>"), FormatOptionText(options.cReadLink, {options.dirTest + textFile}));
+  const QString soundFile = q.file.Text(q.node.child("SOUNDFN"));
   if (!soundFile.isEmpty())
-    ReplaceInBoth(test, report, QStringLiteral("<hrefSound>"),
+    ReplaceInBoth(q.test, q.report, QStringLiteral("<hrefSound>"),
                   FormatOptionText(options.cSoundLink, {options.dirTest + soundFile}));
 }
 
-void FillFirstBlock(const pugi::xml_node& question, const pugi::xml_node& block, QString& test, QString& report,
-                    RFillState& state, const std::optional<QString>& testBlock, const QString& reportBlock) {
-  const RAnswerBlock first = ReadAnswerBlock(block);
+void FillFirstBlock(RQuestion& q, const pugi::xml_node& block, RFillState& state, const std::optional<QString>& testBlock,
+                    const QString& reportBlock) {
+  const RAnswerBlock first = ReadAnswerBlock(q.file, block);
   const int n = static_cast<int>(first.answers.size());
-  const pugi::xml_node rightAnswer = question.child("RIGHTANSWER");
+  const pugi::xml_node rightAnswer = q.node.child("RIGHTANSWER");
   const bool fileOrder = rightAnswer || state.entryType == 5;
   const TArrayInt order = fileOrder ? FileOrder(n) : RandomOrder(n, state.random);
-  if (rightAnswer) report.replace(QStringLiteral("<separ>"), QString::fromUtf8(rightAnswer.attribute("separ").value()));
-  if (!first.title.isEmpty()) ReplaceInBoth(test, report, QStringLiteral("<title1>"), first.title);
+  if (rightAnswer) q.report.Replace(QStringLiteral("<separ>"), q.file.Attribute(rightAnswer, "separ"));
+  if (!first.title.isEmpty()) ReplaceInBoth(q.test, q.report, QStringLiteral("<title1>"), first.title);
   if (testBlock)
-    FillAnswerBlocks(first.answers, *testBlock, reportBlock, test, report, state);
+    FillAnswerBlocks(first.answers, *testBlock, reportBlock, q.test, q.report, state);
   else
-    FillSlots(first.answers, order, "answer", test, report, state.answerId);
-  CutLeftoverSlots(test, report, "ans", n + 1);
+    FillSlots(first.answers, order, "answer", q.test, q.report, state.answerId);
+  CutLeftoverSlots(q.test, q.report, "ans", n + 1);
 }
 
-void FillSecondBlock(const pugi::xml_node& question, QString& test, QString& report, RFillState& state) {
-  const pugi::xml_node block = question.child("QUESTBLOCK3");
+void FillSecondBlock(RQuestion& q, RFillState& state) {
+  const pugi::xml_node block = q.node.child("QUESTBLOCK3");
   int n = 0;
   if (block) {
-    const RAnswerBlock second = ReadAnswerBlock(block);
+    const RAnswerBlock second = ReadAnswerBlock(q.file, block);
     n = static_cast<int>(second.answers.size());
     const TArrayInt order = second.title.isEmpty() ? RandomOrder(n, state.random) : FileOrder(n);
-    if (!second.title.isEmpty()) ReplaceInBoth(test, report, QStringLiteral("<title2>"), second.title);
-    FillSlots(second.answers, order, "answer2_", test, report, state.answerId);
+    if (!second.title.isEmpty()) ReplaceInBoth(q.test, q.report, QStringLiteral("<title2>"), second.title);
+    FillSlots(second.answers, order, "answer2_", q.test, q.report, state.answerId);
   }
-  CutLeftoverSlots(test, report, "ans2_", n + 1);
+  CutLeftoverSlots(q.test, q.report, "ans2_", n + 1);
 }
 
-void FillTextInput(QString& test, QString& report, RFillState& state) {
-  const bool hasInput = test.contains(QLatin1String("id_textfield")) ||
-                        (report.contains(QLatin1String("inputparam1")) && !report.contains(QLatin1String("id=")));
+void FillTextInput(RQuestion& q, RFillState& state) {
+  const bool hasInput = q.test.Contains(QStringLiteral("id_textfield")) ||
+                        (q.report.Contains(QStringLiteral("inputparam1")) && !q.report.Contains(QStringLiteral("id=")));
   if (!hasInput) return;
   const QString id = QString::number(++state.answerId);
-  ReplaceInBoth(test, report, QStringLiteral("<id_textfield>"), id);
-  report.replace(QStringLiteral("inputparam1"), QStringLiteral("id=\"") + id + QLatin1Char('"'));
+  ReplaceInBoth(q.test, q.report, QStringLiteral("<id_textfield>"), id);
+  q.report.Replace(QStringLiteral("inputparam1"), QStringLiteral("id=\"") + id + QLatin1Char('"'));
 }
 
-void FillTypedRightAnswer(const pugi::xml_node& question, QString& report, RFillState& state) {
-  const QString right = ElementText(question.child("RIGHTANSWER"));
+void FillTypedRightAnswer(RQuestion& q, RFillState& state) {
+  const QString right = q.file.Text(q.node.child("RIGHTANSWER"));
   if (right.isEmpty()) {
-    CutTaggedBlock(report, QStringLiteral("<rans>"), QStringLiteral("</rans>"));
-    report.replace(QStringLiteral("<need>"), QString());
+    q.report.CutTaggedBlock(QStringLiteral("<rans>"), QStringLiteral("</rans>"));
+    q.report.Replace(QStringLiteral("<need>"), QString());
     return;
   }
   const QString id = QString::number(state.answerId);
-  report.replace(QStringLiteral("value=\"<need>\""),
-                 QStringLiteral("value=\"<need>\" id=\"") + id + QStringLiteral("\" testtype=\"B\""));
-  report.replace(QStringLiteral("<rightanswer>"), right);
-  report.replace(QStringLiteral("<need>"), right);
+  q.report.Replace(QStringLiteral("value=\"<need>\""),
+                   QStringLiteral("value=\"<need>\" id=\"") + id + QStringLiteral("\" testtype=\"B\""));
+  q.report.Replace(QStringLiteral("<rightanswer>"), right);
+  q.report.Replace(QStringLiteral("<need>"), right);
   state.textAnswers.append({id, right});
 }
 
 // ---- Drawing ------------------------------------------------------------------------------
 
-QString GroupLabel(const pugi::xml_node& group, int position) {
-  const QString name = QString::fromUtf8(group.name());
+QString GroupLabel(const TQuestionFile& file, const pugi::xml_node& group, int position) {
+  const QString name = file.Name(group);
   return name.isEmpty() ? QStringLiteral("№%1").arg(position) : QStringLiteral("«%1»").arg(name);
 }
 
-void ReportEmptyGroup(const QString& fileName, const pugi::xml_node& group, int position) {
-  platform::ShowMessage(platform::MessageKind::Error,
-                        QStringLiteral("В файле вопросов %1 группа вопросов %2 пуста").arg(fileName, GroupLabel(group, position)));
+void ReportEmptyGroup(const QString& fileName, const TQuestionFile& file, const pugi::xml_node& group, int position) {
+  platform::ShowMessage(platform::MessageKind::Error, QStringLiteral("В файле вопросов %1 группа вопросов %2 пуста")
+                                                          .arg(fileName, GroupLabel(file, group, position)));
 }
 
 std::vector<pugi::xml_node> ChildrenOf(const pugi::xml_node& node) {
@@ -203,13 +212,13 @@ std::vector<pugi::xml_node> ChildrenOf(const pugi::xml_node& node) {
   return children;
 }
 
-std::vector<pugi::xml_node> DrawVariant(const pugi::xml_node& root, int variant, const QString& fileName) {
+std::vector<pugi::xml_node> DrawVariant(const TQuestionFile& file, int variant, const QString& fileName) {
   const QByteArray wanted = "variant" + QByteArray::number(variant);
   int position = 0;
-  for (const pugi::xml_node& group : root.children()) {
+  for (const pugi::xml_node& group : file.Root().children()) {
     ++position;
     if (!NameIs(group, wanted.constData())) continue;
-    if (!group.first_child()) ReportEmptyGroup(fileName, group, position);
+    if (!group.first_child()) ReportEmptyGroup(fileName, file, group, position);
     return ChildrenOf(group);
   }
   return {};
@@ -223,16 +232,16 @@ struct RDrawGroup {
   int left = -1;                          // -1: not opened yet
 };
 
-std::vector<pugi::xml_node> DrawAtRandom(const pugi::xml_node& root, int count, QRandomGenerator& random,
+std::vector<pugi::xml_node> DrawAtRandom(const TQuestionFile& file, int count, QRandomGenerator& random,
                                          const QString& fileName) {
   std::vector<RDrawGroup> groups;
   int position = 0;
-  for (const pugi::xml_node& group : root.children()) {
+  for (const pugi::xml_node& group : file.Root().children()) {
     ++position;
     if (group.first_child())
       groups.push_back({group, {}, {}, -1});
     else
-      ReportEmptyGroup(fileName, group, position);
+      ReportEmptyGroup(fileName, file, group, position);
   }
   std::vector<pugi::xml_node> drawn;
   if (groups.empty()) return drawn;
@@ -283,8 +292,8 @@ struct RPageBuild {
   RFillState fill;
   int questionCount = 0;
 
-  QString LoadTemplate(const char* attribute, const pugi::xml_node& root) const {
-    return LoadPackText(options.dirTest + QString::fromUtf8(root.attribute(attribute).value()));
+  QString LoadTemplate(const char* attribute, const TQuestionFile& file) const {
+    return LoadPackText(options.dirTest + file.Attribute(file.Root(), attribute));
   }
 };
 
@@ -296,14 +305,14 @@ void AddEntry(RPageBuild& build, const TArrayInt& config, int entry, int variant
     return;
   }
   const auto file = LoadQuestionFile(fileName);
-  if (!file->root) return;
-  const std::vector<pugi::xml_node> drawn = variant > 0 ? DrawVariant(file->root, variant, fileName)
-                                                        : DrawAtRandom(file->root, config.Value(entry), build.fill.random, fileName);
+  if (!file->Root()) return;
+  const std::vector<pugi::xml_node> drawn = variant > 0 ? DrawVariant(*file, variant, fileName)
+                                                        : DrawAtRandom(*file, config.Value(entry), build.fill.random, fileName);
   if (drawn.empty()) return;
-  if (config.NeedTitle(entry)) build.testPage.Add(build.LoadTemplate("title", file->root));
-  const QString testTemplate = build.LoadTemplate("template", file->root);
-  build.reportPage.Add(build.LoadTemplate("rep_title", file->root));
-  const QString reportTemplate = build.LoadTemplate("rep_body", file->root);
+  if (config.NeedTitle(entry)) build.testPage.Add(build.LoadTemplate("title", *file));
+  const QString testTemplate = build.LoadTemplate("template", *file);
+  build.reportPage.Add(build.LoadTemplate("rep_title", *file));
+  const QString reportTemplate = build.LoadTemplate("rep_body", *file);
 
   const int count = static_cast<int>(drawn.size());
   int start = config.From(entry) - 1;
@@ -316,24 +325,36 @@ void AddEntry(RPageBuild& build, const TArrayInt& config, int entry, int variant
     const QString number = QString::number(build.kinds.Next(kind));
     QString test = testTemplate;
     QString report = reportTemplate;
-    ReplaceInBoth(test, report, QStringLiteral("<num>"), number);
-    FillQuestion(drawn[static_cast<size_t>(i)], test, report, build.fill);
+    test.replace(QStringLiteral("<num>"), number);
+    report.replace(QStringLiteral("<num>"), number);
+    FillQuestion(*file, drawn[static_cast<size_t>(i)], test, report, build.fill);
     build.testPage.Add(test);
     build.reportPage.Add(report);
     ++build.questionCount;
   }
 }
 
-}  // namespace
-
-bool CutTaggedBlock(QString& fragment, const QString& openTag, const QString& closeTag) {
-  const qsizetype from = fragment.indexOf(openTag, 0, Qt::CaseInsensitive);
-  if (from < 0) return false;
-  const qsizetype to = fragment.indexOf(closeTag, from + openTag.size(), Qt::CaseInsensitive);
-  if (to < 0) return false;
-  fragment.remove(from, to + closeTag.size() - from);
-  return true;
+void FillQuestionFragments(RQuestion& q, const std::optional<QString>& testBlock, const QString& reportBlock,
+                           RFillState& state) {
+  const pugi::xml_node block1 = q.node.child("QUESTBLOCK1");
+  if (!block1) {
+    platform::ShowMessage(platform::MessageKind::Plain, QStringLiteral("Не найдена нода QUESTBLOCK1"));
+    return;
+  }
+  ReplaceInBoth(q.test, q.report, QStringLiteral("<quest>"), q.file.Text(block1.child("TEXT")));
+  FillLinks(q, state.options);
+  const pugi::xml_node block2 = q.node.child("QUESTBLOCK2");
+  if (!block2) {
+    platform::ShowMessage(platform::MessageKind::Plain, QStringLiteral("Не найдена нода QUESTBLOCK2"));
+    return;
+  }
+  FillFirstBlock(q, block2, state, testBlock, reportBlock);
+  FillSecondBlock(q, state);
+  FillTextInput(q, state);
+  FillTypedRightAnswer(q, state);
 }
+
+}  // namespace
 
 QChar KindLetterOf(const QString& fileName) {
   const qsizetype slash = std::max(fileName.lastIndexOf(QLatin1Char('\\')), fileName.lastIndexOf(QLatin1Char('/')));
@@ -341,25 +362,14 @@ QChar KindLetterOf(const QString& fileName) {
   return name.size() >= 5 ? name[4] : QChar();
 }
 
-void FillQuestion(const pugi::xml_node& question, QString& test, QString& report, RFillState& state) {
+void FillQuestion(const TQuestionFile& file, const pugi::xml_node& question, QString& test, QString& report,
+                  RFillState& state) {
   const std::optional<QString> testBlock = TakeAnswerBlock(test);
   const QString reportBlock = TakeAnswerBlock(report).value_or(QString());
-  const pugi::xml_node block1 = question.child("QUESTBLOCK1");
-  if (!block1) {
-    platform::ShowMessage(platform::MessageKind::Plain, QStringLiteral("Не найдена нода QUESTBLOCK1"));
-    return;
-  }
-  ReplaceInBoth(test, report, QStringLiteral("<quest>"), ElementText(block1.child("TEXT")));
-  FillLinks(question, test, report, state.options);
-  const pugi::xml_node block2 = question.child("QUESTBLOCK2");
-  if (!block2) {
-    platform::ShowMessage(platform::MessageKind::Plain, QStringLiteral("Не найдена нода QUESTBLOCK2"));
-    return;
-  }
-  FillFirstBlock(question, block2, test, report, state, testBlock, reportBlock);
-  FillSecondBlock(question, test, report, state);
-  FillTextInput(test, report, state);
-  FillTypedRightAnswer(question, report, state);
+  RQuestion q{file, question, TPageFragment(test), TPageFragment(report)};
+  FillQuestionFragments(q, testBlock, reportBlock, state);
+  test = q.test.Text();
+  report = q.report.Text();
 }
 
 RBuiltTest BuildTest(const ROptions& options, const TArrayInt& testConfig, int variant, QRandomGenerator& random,

@@ -8,6 +8,7 @@
 
 class QRandomGenerator;
 class TArrayInt;
+class TQuestionFile;
 struct ROptions;
 
 // A typed-in answer: the answer id of its text input and the right answer.
@@ -43,11 +44,8 @@ RBuiltTest BuildTest(const ROptions& options, const TArrayInt& testConfig, int v
                      const std::function<void(int entry, int entries)>& beforeEachEntry = {});
 
 // Fills one question's test and report fragments; "<num>" is already replaced.
-void FillQuestion(const pugi::xml_node& question, QString& test, QString& report, RFillState& state);
-
-// Deletes the first opening tag through the first closing tag after it (tags found without regard
-// to case); false when either is missing.
-bool CutTaggedBlock(QString& fragment, const QString& openTag, const QString& closeTag);
+void FillQuestion(const TQuestionFile& file, const pugi::xml_node& question, QString& test, QString& report,
+                  RFillState& state);
 
 // The kind letter of a question file: the fifth character of its name without the folder.
 QChar KindLetterOf(const QString& fileName);

@@ -10,23 +10,7 @@
 
 namespace {
 const char* const kThemeObjectProperty = "themeObject";
-
-QSize ClientSizeOf(const QWidget* control) {
-  const QWidget* master = control->parentWidget();
-  return master ? master->contentsRect().size() : QSize();
-}
 }  // namespace
-
-void ApplyAnchorKey(QWidget* control, const QString& value) {
-  const RAnchorResult result = ComputeAnchor(value, ClientSizeOf(control), control->geometry());
-  control->setGeometry(result.bounds);
-  SetAnchors(control, result.anchors);
-  auto* sizing = dynamic_cast<ISkPanelSizing*>(control);
-  if (!sizing || !(result.centreHorz || result.centreVert)) return;
-  if (result.centreHorz) sizing->CenterHorz = true;
-  if (result.centreVert) sizing->CenterVert = true;
-  sizing->ApplyCentering();
-}
 
 void ApplyFontKey(QWidget* control, const QString& spec, QPalette::ColorRole textRole) {
   QFont font = control->font();

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "skKinds.h"
+#include "skLayout.h"
 
 class TSkStract;
 
@@ -33,9 +34,6 @@ class TSkActionControl : public ISkControl {
   QString action_;
 };
 
-// The bounds and anchors of an anchor value in the control's master; a panel whose two opposite
-// fields are both free is centred that way from now on. Throws ConversionError.
-void ApplyAnchorKey(QWidget* control, const QString& value);
 // The font value applied to the control's font; its colour goes to the given text role.
 void ApplyFontKey(QWidget* control, const QString& spec, QPalette::ColorRole textRole);
 // The theme object a sheet selects with [themeObject="name"]; the control is restyled at once.
@@ -57,7 +55,7 @@ inline bool IsShown(const QWidget* control) {
 
 template <class T>
 void AnchorKey(T& control, TSkStract&, const QString& value) {
-  ApplyAnchorKey(&control, value);
+  ApplyAnchorValue(&control, value);
 }
 template <class T>
 void HintKey(T& control, TSkStract&, const QString& value) {

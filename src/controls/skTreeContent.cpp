@@ -6,8 +6,7 @@
 
 RTreeLine ParseTreeLine(const QString& line) {
   RTreeLine parsed;
-  while (parsed.level < line.size() && (line[parsed.level] == u'\t' || line[parsed.level] == u' '))
-    ++parsed.level;
+  while (parsed.level < line.size() && (line[parsed.level] == u'\t' || line[parsed.level] == u' ')) ++parsed.level;
   const QString text = line.mid(parsed.level);
   const qsizetype separator = text.indexOf(u';');
   parsed.caption = separator < 0 ? text : text.left(separator);
@@ -95,9 +94,9 @@ void TSkTreeWidget::SetExpandButtonsShown(bool on) {
 
 void TSkTreeWidget::SetBorder(bool on) { setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame); }
 
-void TSkTreeWidget::LinkHtml(TSkStract& stract, const QString& htmlName) {
+void TSkTreeWidget::LinkHtml(TSkStract& stract, const QString& htmlName, const char* viewMethod) {
   if (QObject* view = stract.GetComponent(htmlName, Kind::Html))
-    QMetaObject::invokeMethod(view, "SetLinkTree", Q_ARG(QObject*, this));
+    QMetaObject::invokeMethod(view, viewMethod, Q_ARG(QObject*, this));
 }
 
 QString TSkTreeWidget::CurrentCaption() const {

@@ -90,8 +90,9 @@ class TSkTreeWidget : public QTreeWidget {
   void SetExpandButtonsShown(bool on);
   bool ExpandButtonsShown() const { return expandButtons_; }
   void SetBorder(bool on);
-  // The named html view follows this tree from now on.
-  void LinkHtml(TSkStract& stract, const QString& htmlName);
+  // The named html view follows this tree from now on; the view's method for this kind of tree is
+  // called by name, as html views live above the controls.
+  void LinkHtml(TSkStract& stract, const QString& htmlName, const char* viewMethod);
   QString CurrentCaption() const;
 
  protected:

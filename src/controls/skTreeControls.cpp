@@ -8,14 +8,13 @@
 namespace {
 
 void RegisterKinds() {
-  RegisterKind(RKindInfo{QStringLiteral("tree"), Kind::Tree, false,
-                         [](TSkStract& stract, QWidget* master, const QString&) -> QWidget* {
-                           auto* tree = new TSkTree(master);
-                           SetThemeObject(tree, QStringLiteral("default"));
-                           QObject::connect(tree, &TSkTree::treeClick, &stract,
-                                            [tree, &stract] { stract.ControlEvent(tree); });
-                           return tree;
-                         }});
+  RegisterKind(RKindInfo{
+      QStringLiteral("tree"), Kind::Tree, false, [](TSkStract& stract, QWidget* master, const QString&) -> QWidget* {
+        auto* tree = new TSkTree(master);
+        SetThemeObject(tree, QStringLiteral("default"));
+        QObject::connect(tree, &TSkTree::treeClick, &stract, [tree, &stract] { stract.ControlEvent(tree); });
+        return tree;
+      }});
   RegisterKind(RKindInfo{QStringLiteral("tree_ex"), Kind::TreeEx, false,
                          [](TSkStract& stract, QWidget* master, const QString&) -> QWidget* {
                            auto* tree = new TSkTreeEx(master);
@@ -52,7 +51,8 @@ void RegisterTreeCommands() {
   using T = TSkTree;
   RegisterTreeCommand<T>(QStringLiteral("tree_go_history"),
                          [](T& t, const RCommandCall& c) { t.GoHistory(ParseInteger(c.p2)); });
-  RegisterTreeCommand<T>(QStringLiteral("tree_back"), [](T& t, const RCommandCall&) { t.GoHistory(t.HistoryPos() + 1); });
+  RegisterTreeCommand<T>(QStringLiteral("tree_back"),
+                         [](T& t, const RCommandCall&) { t.GoHistory(t.HistoryPos() + 1); });
   RegisterTreeCommand<T>(QStringLiteral("tree_forward"),
                          [](T& t, const RCommandCall&) { t.GoHistory(t.HistoryPos() - 1); });
   RegisterTreeCommand<T>(QStringLiteral("tree_go"), [](T& t, const RCommandCall& c) { t.GoToLink(c.p2); });

@@ -34,7 +34,8 @@ bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::Case
 }  // namespace
 
 TSkTree::TSkTree(QWidget* parent)
-    : TSkTreeWidget(parent), selectedColor_(palette().color(QPalette::Active, QPalette::Highlight)),
+    : TSkTreeWidget(parent),
+      selectedColor_(palette().color(QPalette::Active, QPalette::Highlight)),
       selectedFont_(font()) {
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setAllColumnsShowFocus(true);
@@ -203,23 +204,19 @@ void TSkTree::ApplyKey(TSkStract& stract, const QString& key, const QString& val
   using T = TSkTree;
   static const KeyTable<T> keys = {
       {QStringLiteral("min_width"), [](T& t, TSkStract&, const QString& v) { t.setMinimumWidth(ParseInteger(v)); }},
-      {QStringLiteral("min_height"),
-       [](T& t, TSkStract&, const QString& v) { t.setMinimumHeight(ParseInteger(v)); }},
+      {QStringLiteral("min_height"), [](T& t, TSkStract&, const QString& v) { t.setMinimumHeight(ParseInteger(v)); }},
       {QStringLiteral("max_width"), [](T& t, TSkStract&, const QString& v) { t.setMaximumWidth(ParseInteger(v)); }},
-      {QStringLiteral("max_height"),
-       [](T& t, TSkStract&, const QString& v) { t.setMaximumHeight(ParseInteger(v)); }},
+      {QStringLiteral("max_height"), [](T& t, TSkStract&, const QString& v) { t.setMaximumHeight(ParseInteger(v)); }},
       {QStringLiteral("anchor"), AnchorKey<T>},
       {QStringLiteral("action"), ActionKey<T>},
       {QStringLiteral("load"), [](T& t, TSkStract&, const QString& v) { t.LoadContent(v); }},
       {QStringLiteral("bordur"), [](T& t, TSkStract&, const QString& v) { t.SetBorder(ParseBool(v, true)); }},
-      {QStringLiteral("open_block"),
-       [](T& t, TSkStract&, const QString& v) { t.SetOpenBlock(ParseBool(v, false)); }},
-      {QStringLiteral("link_html"), [](T& t, TSkStract& s, const QString& v) { t.LinkHtml(s, v); }},
+      {QStringLiteral("open_block"), [](T& t, TSkStract&, const QString& v) { t.SetOpenBlock(ParseBool(v, false)); }},
+      {QStringLiteral("link_html"), [](T& t, TSkStract& s, const QString& v) { t.LinkHtml(s, v, "SetLinkTree"); }},
       {QStringLiteral("color"),
        [](T& t, TSkStract&, const QString& v) { SetColourInAllGroups(t, QPalette::Base, ParseColor(v)); }},
       {QStringLiteral("font"), FontKey<T, QPalette::Text>},
-      {QStringLiteral("color_select"),
-       [](T& t, TSkStract&, const QString& v) { t.SetSelectedColor(ParseColor(v)); }},
+      {QStringLiteral("color_select"), [](T& t, TSkStract&, const QString& v) { t.SetSelectedColor(ParseColor(v)); }},
       {QStringLiteral("font_select"),
        [](T& t, TSkStract&, const QString& v) {
          QFont font = t.selectedFont_;

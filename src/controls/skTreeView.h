@@ -13,7 +13,7 @@
 
 class TSkSpeedButton;
 
-class TSkTree : public TSkTreeWidget, public TSkActionControl, public ISkLinkedTree {
+class TSkTree : public TSkTreeWidget, public TSkActionControl, public ISkLinkedTree, public ISkTreeHistory {
   Q_OBJECT
  public:
   static constexpr Kind kKind = Kind::Tree;
@@ -49,8 +49,8 @@ class TSkTree : public TSkTreeWidget, public TSkActionControl, public ISkLinkedT
   void Click() { emit treeClick(); }
 
   // History: entry 0 is the newest visit; HistoryPos counts back from it.
-  int HistoryPos() const { return historyPos_; }
-  int HistoryCount() const { return static_cast<int>(historyNodes_.size()); }
+  int HistoryPos() const override { return historyPos_; }
+  int HistoryCount() const override { return static_cast<int>(historyNodes_.size()); }
   QTreeWidgetItem* HistoryNode(int n) const;
   const QStringList& HistoryCaptions() const { return historyCaptions_; }
   bool Recording() const { return recording_; }
@@ -99,4 +99,13 @@ class TSkTree : public TSkTreeWidget, public TSkActionControl, public ISkLinkedT
   QColor selectedFontColor_ = Qt::white;
   // The interpreter whose speed buttons may name this tree as theirs (but_next_tree, but_prev_tree).
   QPointer<TSkStract> stract_;
+
+ public:
+  // What history menus list.
+  QString HistoryCaption(int index) const override { return historyCaptions_.value(index); }
+  bool HistoryNodeExists(int index) const override { return HistoryNode(index) != nullptr; }
+  bool IsHistoryNodeSelected(int index) const override {
+    const QTreeWidgetItem* node = HistoryNode(index);
+    return node && node == SelectedNode();
+  }
 };

@@ -1,7 +1,6 @@
 #include "skTreeViewEx.h"
 
 #include <QKeyEvent>
-#include <QScrollBar>
 
 #include "gPackUtils.h"
 #include "skCommand.h"
@@ -12,17 +11,10 @@
 namespace {
 constexpr int kSpaceKeyCode = 32;
 
-bool ShowsCheckBox(const QTreeWidgetItem* item) {
-  return item && item->data(0, Qt::CheckStateRole).isValid();
-}
+bool ShowsCheckBox(const QTreeWidgetItem* item) { return item && item->data(0, Qt::CheckStateRole).isValid(); }
 
-void SetCheckBox(QTreeWidgetItem* item, bool checked) {
-  item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-}
+void SetCheckBox(QTreeWidgetItem* item, bool checked) { item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked); }
 
-void SetRoleColour(QPalette& palette, QPalette::ColorRole role, const std::optional<QColor>& colour) {
-  if (colour) palette.setColor(role, *colour);
-}
 }  // namespace
 
 TSkTreeEx::TSkTreeEx(QWidget* parent) : TSkTreeWidget(parent) {
@@ -106,24 +98,28 @@ void TSkTreeEx::GoToLink(const QString& link) {
   SelectLink(link);
 }
 
+namespace {
+// A style sheet rule of the colour properties that are set; empty when none is.
+QString SheetRule(const QString& selector,
+                  std::initializer_list<std::pair<const char*, const std::optional<QColor>*>> properties) {
+  QString body;
+  for (const auto& [name, colour] : properties)
+    if (*colour) body += QStringLiteral(" %1: %2;").arg(QLatin1String(name), (*colour)->name());
+  return body.isEmpty() ? QString() : selector + QStringLiteral(" {") + body + QStringLiteral(" }\n");
+}
+}  // namespace
+
+// Style sheet colours are drawn as they are, where a palette is only a hint to the style.
 void TSkTreeEx::ApplyColours() {
-  QPalette palette;
-  SetRoleColour(palette, QPalette::Base, colours_.background);
-  SetRoleColour(palette, QPalette::Text, colours_.text);
+  const RColours& c = colours_;
+  QString sheet = SheetRule(QStringLiteral("QTreeView"), {{"background-color", &c.background}, {"color", &c.text}}) +
+                  SheetRule(QStringLiteral("QTreeView::item:hover"), {{"background-color", &c.hotTrack}});
   // The selection colours are those of a focused tree.
-  if (hasFocus()) {
-    SetRoleColour(palette, QPalette::Highlight, colours_.selectedBackground);
-    SetRoleColour(palette, QPalette::HighlightedText, colours_.selectedText);
-  }
-  setPalette(palette);
-  if (colours_.hotTrack)
-    setStyleSheet(QStringLiteral("QTreeView::item:hover { background-color: %1; }").arg(colours_.hotTrack->name()));
-  if (!colours_.scrollBars) return;
-  QPalette bars;
-  for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
-    bars.setColor(role, *colours_.scrollBars);
-  verticalScrollBar()->setPalette(bars);
-  horizontalScrollBar()->setPalette(bars);
+  if (hasFocus())
+    sheet += SheetRule(QStringLiteral("QTreeView::item:selected"),
+                       {{"background-color", &c.selectedBackground}, {"color", &c.selectedText}});
+  sheet += SheetRule(QStringLiteral("QScrollBar"), {{"background-color", &c.scrollBars}});
+  setStyleSheet(sheet);
 }
 
 void TSkTreeEx::focusInEvent(QFocusEvent* event) {
@@ -154,25 +150,20 @@ void TSkTreeEx::ApplyKey(TSkStract& stract, const QString& key, const QString& v
       {QStringLiteral("anchor"), AnchorKey<T>},
       {QStringLiteral("action"), ActionKey<T>},
       {QStringLiteral("load"), [](T& t, TSkStract&, const QString& v) { t.LoadContent(v); }},
-      {QStringLiteral("min_width"),
-       [](T& t, TSkStract&, const QString& v) { t.setMinimumWidth(ParseInteger(v)); }},
-      {QStringLiteral("min_height"),
-       [](T& t, TSkStract&, const QString& v) { t.setMinimumHeight(ParseInteger(v)); }},
-      {QStringLiteral("color_bg"),
-       [](T& t, TSkStract&, const QString& v) { colourKey(t, &RColours::background, v); }},
+      {QStringLiteral("min_width"), [](T& t, TSkStract&, const QString& v) { t.setMinimumWidth(ParseInteger(v)); }},
+      {QStringLiteral("min_height"), [](T& t, TSkStract&, const QString& v) { t.setMinimumHeight(ParseInteger(v)); }},
+      {QStringLiteral("color_bg"), [](T& t, TSkStract&, const QString& v) { colourKey(t, &RColours::background, v); }},
       {QStringLiteral("color_bg_select"),
        [](T& t, TSkStract&, const QString& v) { colourKey(t, &RColours::selectedBackground, v); }},
-      {QStringLiteral("color_text"),
-       [](T& t, TSkStract&, const QString& v) { colourKey(t, &RColours::text, v); }},
+      {QStringLiteral("color_text"), [](T& t, TSkStract&, const QString& v) { colourKey(t, &RColours::text, v); }},
       {QStringLiteral("color_text_select"),
        [](T& t, TSkStract&, const QString& v) { colourKey(t, &RColours::selectedText, v); }},
-      {QStringLiteral("color_track"),
-       [](T& t, TSkStract&, const QString& v) { colourKey(t, &RColours::hotTrack, v); }},
+      {QStringLiteral("color_track"), [](T& t, TSkStract&, const QString& v) { colourKey(t, &RColours::hotTrack, v); }},
       {QStringLiteral("color_scroll"),
        [](T& t, TSkStract&, const QString& v) { colourKey(t, &RColours::scrollBars, v); }},
       {QStringLiteral("check"), [](T& t, TSkStract&, const QString& v) { t.CheckBoxes = ParseBool(v, true); }},
       {QStringLiteral("bordur"), [](T& t, TSkStract&, const QString& v) { t.SetBorder(ParseBool(v, true)); }},
-      {QStringLiteral("link_html"), [](T& t, TSkStract& s, const QString& v) { t.LinkHtml(s, v); }},
+      {QStringLiteral("link_html"), [](T& t, TSkStract& s, const QString& v) { t.LinkHtml(s, v, "SetLinkTreeEx"); }},
   };
   RunKey(keys, *this, stract, key, value);
 }

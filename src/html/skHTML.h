@@ -10,7 +10,7 @@
 #include "skLinks.h"
 #include "uHTMLEx.h"
 
-class TSkHtml : public THtmlEx, public ISkControl {
+class TSkHtml : public THtmlEx, public ISkControl, public ISkHtmlHistory {
   Q_OBJECT
  public:
   static constexpr Kind kKind = Kind::Html;
@@ -68,4 +68,15 @@ class TSkHtml : public THtmlEx, public ISkControl {
   QPointer<QObject> linkTreeEx_;
   QPointer<QObject> linkTree_;
   QPointer<QLabel> titleLabel_;
+
+ public:
+  // What history menus list.
+  int HistoryCount() const override { return History().Count(); }
+  int HistoryIndex() const override { return THtmlEx::HistoryIndex(); }
+  QString HistoryTitle(int index) const override {
+    return History().IsValidIndex(index) ? History().Entry(index).title : QString();
+  }
+  QString HistoryFile(int index) const override {
+    return History().IsValidIndex(index) ? History().Entry(index).file : QString();
+  }
 };

@@ -270,7 +270,7 @@ void THtmlEx::EngineLoadEnded(const QUrl& url, bool ok) {
                             {QStringLiteral("anchor"), pending_.anchor},
                             {QStringLiteral("x"), pending_.position.x()},
                             {QStringLiteral("y"), pending_.position.y()}};
-  RunPageScript(PageScriptCall(QStringLiteral("afterLoad"), {options}),
+  RunPageScript(PageScriptCall(QStringLiteral("afterLoad"), {QVariant(options)}),
                 [this](const RScrollState& state) { FinishLoad(true, state); });
 }
 
@@ -404,7 +404,7 @@ QList<RPageControl> THtmlEx::ReadFormControls() {
 
 bool THtmlEx::WriteFormControls(const QList<RPageControl>& controls) {
   const std::optional<QVariant> answer = RunScriptAndWait(
-      *page_, PageScriptCall(QStringLiteral("writeForm"), {VariantsOf(controls)}), kScriptTimeoutMs);
+      *page_, PageScriptCall(QStringLiteral("writeForm"), {QVariant(VariantsOf(controls))}), kScriptTimeoutMs);
   return answer && answer->toBool();
 }
 

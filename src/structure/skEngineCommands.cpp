@@ -82,7 +82,7 @@ RDropPoint DropPointOf(RCommandCall& call) {
 void MenuShow(RCommandCall& call) {
   auto* menu = call.stract.Get<TSkPopMenu>(call.p1);
   if (!menu) return;
-  // History menus are refilled here once html views and trees keep their histories.
+  call.stract.FillHistoryMenu(menu);
   const RDropPoint point = DropPointOf(call);
   menu->popup(QPoint(point.left, point.top + point.height));
 }
@@ -118,6 +118,8 @@ void RegisterEngineCommands() {
     RegisterCommand(QStringLiteral("form_maxi"), FormMaximize);
     RegisterCommand(QStringLiteral("form_show"), FormShow);
     RegisterCommand(QStringLiteral("menu_show"), MenuShow);
+    RegisterCommand(QStringLiteral("menu_del_favore"),
+                    [](RCommandCall& call) { call.stract.DeleteFavorite(call.command.parameterText); });
     RegisterCommand(QStringLiteral("run"), Run);
     RegisterCommand(QStringLiteral("visible"), Visible);
     RegisterCommand(QStringLiteral("enabled"), Enabled);

@@ -37,6 +37,7 @@ TSkForm::ShellOpen TSkForm::shellOpenHook = [](const QString& file, const QStrin
   return platform::ShellExecute(file, parameters, verb);
 };
 std::function<void()> TSkForm::endInstanceHook = [] { QCoreApplication::exit(0); };
+QString TSkForm::restartParameters;
 
 TSkForm::TSkForm(QWidget* owner)
     : QDialog(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
@@ -318,7 +319,7 @@ bool TSkForm::FormKeyDown(int qtKey, Qt::KeyboardModifiers modifiers) {
     return true;
   }
   if (qtKey == Qt::Key_Q && held == kCtrlAlt) {
-    shellOpenHook(QCoreApplication::applicationFilePath(), QString(), QStringLiteral("open"));
+    shellOpenHook(QCoreApplication::applicationFilePath(), restartParameters, QStringLiteral("open"));
     endInstanceHook();
     return true;
   }

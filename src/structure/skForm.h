@@ -98,6 +98,8 @@ class TSkForm : public QDialog {
   using ShellOpen = std::function<bool(const QString& file, const QString& parameters, const QString& verb)>;
   static ShellOpen shellOpenHook;       // platform::ShellExecute
   static std::function<void()> endInstanceHook;  // ends the event loops of this instance
+  // What Ctrl+Alt+Q restarts the program with, so a course started from elsewhere comes back.
+  static QString restartParameters;
 
   void setVisible(bool visible) override;
 

@@ -14,3 +14,29 @@ class ISkLinkedTree {
   // select and record history).
   virtual void SelectLink(const QString& link) = 0;
 };
+
+// The visit history a history menu lists (an html view's pages, a plain tree's nodes); entry 0 is
+// the newest. The engine reaches it by the kind it found the target among.
+class ISkHistorySource {
+ public:
+  virtual ~ISkHistorySource() = default;
+  virtual int HistoryCount() const = 0;
+};
+
+// An html view's pages: the index of the page shown, and each page's title and file.
+class ISkHtmlHistory : public ISkHistorySource {
+ public:
+  virtual int HistoryIndex() const = 0;
+  virtual QString HistoryTitle(int index) const = 0;
+  virtual QString HistoryFile(int index) const = 0;
+};
+
+// A plain tree's visited nodes: the position counts back from the newest visit; a visited node
+// may be gone since.
+class ISkTreeHistory : public ISkHistorySource {
+ public:
+  virtual int HistoryPos() const = 0;
+  virtual QString HistoryCaption(int index) const = 0;
+  virtual bool HistoryNodeExists(int index) const = 0;
+  virtual bool IsHistoryNodeSelected(int index) const = 0;
+};

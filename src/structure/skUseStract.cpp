@@ -27,6 +27,7 @@
 #include "skCursors.h"
 #include "skEngineCommands.h"
 #include "skForm.h"
+#include "skHotKey.h"
 #include "skLayout.h"
 #include "skPopMenu.h"
 #include "skSkin.h"
@@ -249,6 +250,7 @@ TSkStract::~TSkStract() {
   window_->hide();
   DestroyObjects();
   skins_.reset();
+  SaveFavorites();
   window_->ResumePainting();
 }
 
@@ -297,7 +299,7 @@ void TSkStract::LoadStructure() {
     MenuPass(entries);
     ObjectPass(entries);
     RunAction(window_->windowAction);
-    // The favourites are read here once favourite menus exist.
+    ReadFavorite();
   } catch (const KeyError& error) {
     ShowError(QStringLiteral("Ошибка в разделе [%1], ключ %2: %3").arg(error.section, error.key, error.what));
   }
@@ -625,8 +627,17 @@ void TSkStract::ApplyFormSkin(const QString& value) {
 }
 
 void TSkStract::AddHotKeys(const QString& section) {
-  for (const RKey& key : SectionKeys(section))
-    if (key.name != u"type") window_->RegisterHotKey(key.value);
+  for (const RKey& key : SectionKeys(section)) {
+    if (key.name == u"type") continue;
+    // The master's value is a section name, not a key: registered, silently never firing.
+    if (key.name != u"master") CheckShortCutText(section, FirstField(key.value));
+    window_->RegisterHotKey(key.value);
+  }
+}
+
+void TSkStract::CheckShortCutText(const QString& section, const QString& text) {
+  if (!text.isEmpty() && TextToShortCut(text) == 0)
+    ShowError(QStringLiteral("Клавиша \"%1\" в разделе [%2] не распознана").arg(text, section));
 }
 
 // ---- Menus and saved state -----------------------------------------------------------------
@@ -682,20 +693,24 @@ void TSkStract::AddMenuGroup(TSkPopMenu* menu, const QString& section, const QSt
     const QString key = CutBefore(keys, separator);
     if (action.isEmpty()) action = menu->GlobalAction;
     TSkItem* item = menu->AddItem(caption, action, key);
-    if (!key.isEmpty()) window_->RegisterHotKey(key + u'*' + action);
+    if (!key.isEmpty()) {
+      CheckShortCutText(section, key);
+      window_->RegisterHotKey(key + u'*' + action);
+    }
     connect(item, &QAction::triggered, this, [this, item] { ControlEvent(item); });
     ++count;
   }
 }
 
-void TSkStract::WriteReg(const QString& valueName, const QString& text) {
+bool TSkStract::WriteReg(const QString& valueName, const QString& text) {
   if (registryPath_.isEmpty()) {
     ShowError(QStringLiteral("WriteReg. Укажите путь в реестре (reg_dat для form)"));
-    return;
+    return false;
   }
   platform::RegistryStore& store = platform::RegistryStore::User();
-  if (!store.CreateKey(registryPath_) || !store.WriteString(registryPath_, valueName, text))
-    ShowError(QStringLiteral("WriteReg. ") + store.LastError());
+  if (store.CreateKey(registryPath_) && store.WriteString(registryPath_, valueName, text)) return true;
+  ShowError(QStringLiteral("WriteReg. ") + store.LastError());
+  return false;
 }
 
 QString TSkStract::ReadReg(const QString& valueName) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "skCommand.h"
 #include "skKinds.h"
@@ -63,7 +64,16 @@ class TSkStract : public QObject {
 
   // Menus and saved state
   void BuildMenu(TSkPopMenu* menu, const QString& section);
-  void WriteReg(const QString& valueName, const QString& text);
+  // Refills a history menu from its target's history; false when the menu is no history menu.
+  bool FillHistoryMenu(TSkPopMenu* menu);
+  // Favourites: entries "caption=value", newest first; the value identifies the bookmark.
+  void AddFavorite(const QString& entry);
+  void DeleteFavorite(const QString& value);
+  void ReadFavorite();
+  void SaveFavorites();
+  QStringList Favorites() const { return favorites_.value_or(QStringList()); }
+  // False when the value was not written (the reason is shown).
+  bool WriteReg(const QString& valueName, const QString& text);
   QString ReadReg(const QString& valueName);
   void SavePosition();
   void RestorePosition();
@@ -131,6 +141,7 @@ class TSkStract : public QObject {
   void ApplyFormSkin(const QString& value);
   void CreateChildren(QWidget* container, const QString& name, ObjectSweep& sweep);
   void AddHotKeys(const QString& section);
+  void CheckShortCutText(const QString& section, const QString& text);
   void ApplyMenuKey(TSkPopMenu* menu, const QString& section, const RKey& key);
   void AddMenuGroup(TSkPopMenu* menu, const QString& section, const QString& prefix, int& count);
   void Register(QObject* object, Kind kind, const QString& section);
@@ -163,4 +174,5 @@ class TSkStract : public QObject {
   QString formName_;
   QColor pageColour_;
   QString favoriteMenus_;  // names of the favourite menus, joined with ";"
+  std::optional<QStringList> favorites_;  // created on first use
 };

@@ -6,6 +6,7 @@
 #include "TestEngineFixture.h"
 #include "uArrayInt.h"
 #include "uOptions.h"
+#include "uPageFragment.h"
 #include "uQuestionFile.h"
 #include "uTestBuild.h"
 
@@ -24,12 +25,12 @@ class FillQuestionTest : public ::testing::Test {
 
   RFilled Fill(const char* questionXml, const QString& test, const QString& report, int entryType = 0, quint32 seed = 1,
                int answerIdBefore = 0) {
-    pugi::xml_document document;
-    EXPECT_TRUE(document.load_string(questionXml, pugi::parse_default | pugi::parse_comments));
+    const TQuestionFile file(QByteArray("<LISTDATA>") + questionXml + "</LISTDATA>", QStringLiteral("q.xml"));
+    EXPECT_TRUE(file.Root().first_child());
     QRandomGenerator random(seed);
     RFillState state{options, random, entryType, answerIdBefore, {}};
     RFilled filled{test, report, 0, {}};
-    FillQuestion(document.first_child(), filled.test, filled.report, state);
+    FillQuestion(file, file.Root().first_child(), filled.test, filled.report, state);
     filled.lastAnswerId = state.answerId;
     filled.textAnswers = state.textAnswers;
     return filled;
@@ -243,11 +244,12 @@ TEST(CutTaggedBlock, Cases) {
       {"a<ans4>x", "<ans4>", "</ans4>", "a<ans4>x", false},
       {"</ans4>a<ans4>", "<ans4>", "</ans4>", "</ans4>a<ans4>", false},
       {"<ans1>x</ans10>", "<ans1>", "</ans1>", "<ans1>x</ans10>", false},
+      {"<b<ans2>x</ans2>>", "<ans2>", "</ans2>", "<b>", true},  // the sides meet as a tag
   };
   for (const Case& c : cases) {
-    QString text = c.text;
-    EXPECT_EQ(CutTaggedBlock(text, c.open, c.close), c.cut) << c.text.toStdString();
-    EXPECT_EQ(text, c.result) << c.text.toStdString();
+    TPageFragment fragment(c.text);
+    EXPECT_EQ(fragment.CutTaggedBlock(c.open, c.close), c.cut) << c.text.toStdString();
+    EXPECT_EQ(fragment.Text(), c.result) << c.text.toStdString();
   }
 }
 
@@ -259,33 +261,44 @@ TEST(KindLetterOf, IsTheFifthCharacterOfTheNameWithoutItsFolder) {
 
 // ---- Question files -----------------------------------------------------------------------
 
-TEST(QuestionFileUtf8, DecodesByTheDeclarationAndTheBytes) {
-  const QString text = QStringLiteral("<LISTDATA><g>Привет</g></LISTDATA>");
+TEST(QuestionFile, TextsAreDecodedByTheDeclarationAndTheBytes) {
+  platform::MessageCapture messages;
+  const QString text = QStringLiteral("<LISTDATA><g a=\"б&amp;в\">Привет &lt;&#1081;&#x439;&nbsp;<![CDATA[&lt;]]></g></LISTDATA>");
+  const QString decoded = QStringLiteral("Привет <йй&nbsp;&lt;");
   const QByteArray utf8 = text.toUtf8();
   const QByteArray cp1251 = platform::EncodeCp1251(text);
   const QByteArray declared1251 = "<?xml version=\"1.0\" encoding=\"Windows-1251\"?>";
   const QByteArray declaredUtf8 = "<?xml version='1.0' encoding='utf-8'?>";
   struct Case {
     const char* name;
-    QByteArray bytes, expected;
+    QByteArray bytes;
+    QString text;
   };
   const Case cases[] = {
-      {"windows-1251 declared", declared1251 + cp1251, declared1251 + utf8},
-      {"utf-8 undeclared", utf8, utf8},
-      {"utf-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8, utf8},
-      {"windows-1251 undeclared", cp1251, utf8},
-      {"utf-8 declared but windows-1251 bytes", declaredUtf8 + cp1251, declaredUtf8 + utf8},
+      {"windows-1251 declared", declared1251 + cp1251, decoded},
+      {"utf-8 undeclared", utf8, decoded},
+      {"utf-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8, decoded},
+      {"windows-1251 undeclared", cp1251, decoded},
+      {"utf-8 declared but windows-1251 bytes", declaredUtf8 + cp1251, decoded},
       {"the declaration wins over bytes that read as utf-8", declared1251 + utf8,
-       declared1251 + platform::DecodeCp1251(utf8).toUtf8()},
+       platform::DecodeCp1251(QStringLiteral("Привет").toUtf8()) + QStringLiteral(" <йй&nbsp;&lt;")},
   };
-  for (const Case& c : cases) EXPECT_EQ(QuestionFileUtf8(c.bytes), c.expected) << c.name;
+  for (const Case& c : cases) {
+    const TQuestionFile file(c.bytes, QStringLiteral("q.xml"));
+    const pugi::xml_node group = file.Root().first_child();
+    EXPECT_EQ(file.Text(group), c.text) << c.name;
+    EXPECT_EQ(file.Name(group), QStringLiteral("g")) << c.name;
+  }
+  const TQuestionFile file(cp1251, QStringLiteral("q.xml"));
+  EXPECT_EQ(file.Attribute(file.Root().first_child(), "a"), QStringLiteral("б&в"));
+  EXPECT_EQ(file.Attribute(file.Root().first_child(), "none"), QString());
+  EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
-TEST(ElementText, JoinsTheTextInsideAndTrimsIt) {
-  pugi::xml_document document;
-  ASSERT_TRUE(document.load_string("<T>  a <b>b</b><![CDATA[ <c> ]]>\n</T>"));
-  EXPECT_EQ(ElementText(document.child("T")), QStringLiteral("a b <c>"));
-  EXPECT_EQ(ElementText(document.child("none")), QString());
+TEST(QuestionFile, TextJoinsEverythingInsideAndTrimsIt) {
+  const TQuestionFile file(QByteArray("<LISTDATA><T>  a <b>b</b><![CDATA[ <c> ]]>\n</T></LISTDATA>"), QStringLiteral("q.xml"));
+  EXPECT_EQ(file.Text(file.Root().child("T")), QStringLiteral("a b <c>"));
+  EXPECT_EQ(file.Text(file.Root().child("none")), QString());
 }
 
 // ---- Whole tests --------------------------------------------------------------------------

@@ -13,13 +13,15 @@
 
 namespace {
 
-// Stands for the html view: records the tree it is told to follow.
+// Stands for the html view: records the trees it is told to follow.
 class TFakeHtml : public QWidget {
   Q_OBJECT
  public:
   static constexpr Kind kKind = Kind::Html;
   using QWidget::QWidget;
+  Q_INVOKABLE void SetLinkTreeEx(QObject* tree) { linkedEx = tree; }
   Q_INVOKABLE void SetLinkTree(QObject* tree) { linked = tree; }
+  QPointer<QObject> linkedEx;
   QPointer<QObject> linked;
 };
 
@@ -68,8 +70,9 @@ class TreesTest : public ControlsFixture {
   static void SetUpTestSuite() {
     RegisterStandardControls();
     RegisterTreeControls();
-    RegisterKind(RKindInfo{QStringLiteral("html"), Kind::Html, false,
-                           [](TSkStract&, QWidget* master, const QString&) -> QWidget* { return new TFakeHtml(master); }});
+    RegisterKind(
+        RKindInfo{QStringLiteral("html"), Kind::Html, false,
+                  [](TSkStract&, QWidget* master, const QString&) -> QWidget* { return new TFakeHtml(master); }});
   }
 
   // The four-line example: two top-level items, the first with two children, the second child without a link.
@@ -128,10 +131,14 @@ struct RContentCase {
 };
 
 const RContentCase kContentCases[] = {
-    {"four-line example", {"A;a.htm", "\tB;b.htm", "\tC", "D;d.htm"}, "A[a.htm](B[b.htm], C), D[d.htm]",
+    {"four-line example",
+     {"A;a.htm", "\tB;b.htm", "\tC", "D;d.htm"},
+     "A[a.htm](B[b.htm], C), D[d.htm]",
      {"a.htm", "b.htm", "d.htm"}},
     {"over-indented line replaces the link before", {"A;a.htm", "\t\tB;b.htm", "C"}, "A[b.htm], C", {"b.htm"}},
-    {"over-indented line without a link changes nothing", {"A;a.htm", "\tB", "\t\t\tX", "C"}, "A[a.htm](B), C",
+    {"over-indented line without a link changes nothing",
+     {"A;a.htm", "\tB", "\t\t\tX", "C"},
+     "A[a.htm](B), C",
      {"a.htm"}},
     {"over-indented link gives an unlinked item its link", {"A", "\tB", "\t\t\tX;x.htm"}, "A(B[x.htm])", {"x.htm"}},
     {"first line is top-level whatever its indentation", {"\t\tA;a", "\t\tB;b", "C;c"}, "A[b], C[c]", {"b", "c"}},
@@ -198,8 +205,8 @@ struct RFindCase {
 
 TEST_F(TreesTest, FindByLinkIgnoresCaseAndTakesTheFirstInFileOrder) {
   const QStringList content{"A;Ch1/Page.htm", "\tB;dup.htm", "C;DUP.htm", "D"};
-  const RFindCase cases[] = {
-      {"ch1/page.HTM", "A"}, {"dup.htm", "B"}, {"Dup.Htm", "B"}, {"page.htm", ""}, {"", ""}, {"D", ""}};
+  const RFindCase cases[] = {{"ch1/page.HTM", "A"}, {"dup.htm", "B"}, {"Dup.Htm", "B"},
+                             {"page.htm", ""},      {"", ""},         {"D", ""}};
   WriteFile("c.txt", content);
   Build({"[x]", "type=tree_ex", "load=c.txt", "[p]", "type=tree", "load=c.txt"});
   auto* extended = Get<TSkTreeEx>("x");
@@ -216,13 +223,13 @@ TEST_F(TreesTest, FindByLinkIgnoresCaseAndTakesTheFirstInFileOrder) {
 }
 
 TEST_F(TreesTest, HtmlViewNamedByLinkHtmlIsToldToFollowTheTree) {
-  for (const QString& kind : {QStringLiteral("tree_ex"), QStringLiteral("tree")}) {
-    Build({"[view]", "type=html", "[t]", "type=" + kind, "link_html=VIEW"});
-    auto* view = Get<TFakeHtml>("view");
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->linked, stract_->GetControl("t"));
-    EXPECT_NE(dynamic_cast<ISkLinkedTree*>(view->linked.data()), nullptr);
-  }
+  Build({"[view]", "type=html", "[x]", "type=tree_ex", "link_html=VIEW", "[p]", "type=tree", "link_html=view"});
+  auto* view = Get<TFakeHtml>("view");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->linkedEx, stract_->GetControl("x")) << "an extended tree as the view's extended tree";
+  EXPECT_EQ(view->linked, stract_->GetControl("p"));
+  EXPECT_NE(dynamic_cast<ISkLinkedTree*>(view->linkedEx.data()), nullptr);
+  EXPECT_NE(dynamic_cast<ISkLinkedTree*>(view->linked.data()), nullptr);
   messages_.Clear();
   Build({"[t]", "type=tree", "link_html=nowhere"});
   EXPECT_EQ(messages_.Texts(), QStringList{StructureError("GetComponent. Не найден контрол: nowhere")});
@@ -286,7 +293,7 @@ struct RStepCase {
   const char* name;
   const char* start;  // caption of the focused item; empty: none
   bool next;
-  const char* end;    // caption of the focused item afterwards; empty: none
+  const char* end;  // caption of the focused item afterwards; empty: none
   QStringList actions;
 };
 
@@ -406,24 +413,31 @@ TEST_F(TreesTest, ExtendedTreeShowOrHideFlipsVisibility) {
   EXPECT_TRUE(tree->isVisible());
 }
 
-// Whether any pixel of the picture has the colour.
+// Styles shade their fills and smooth their glyphs a little.
+bool Near(const QColor& a, const QColor& b) {
+  constexpr int kTolerance = 40;
+  return std::abs(a.red() - b.red()) <= kTolerance && std::abs(a.green() - b.green()) <= kTolerance &&
+         std::abs(a.blue() - b.blue()) <= kTolerance;
+}
+
 bool HasColour(const QImage& picture, const QColor& colour) {
   for (int y = 0; y < picture.height(); ++y)
     for (int x = 0; x < picture.width(); ++x)
-      if (picture.pixelColor(x, y) == colour) return true;
+      if (Near(picture.pixelColor(x, y), colour)) return true;
   return false;
 }
 
 TEST_F(TreesTest, ExtendedTreeColoursReachTheScreen) {
   const QColor red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), yellow(255, 255, 0), cyan(0, 255, 255);
-  TSkTreeEx* tree = BuildTree<TSkTreeEx>(Example(), {"color_bg=#FF0000", "color_scroll=#00FF00", "color_text=#0000FF",
-                                                     "color_bg_select=#FFFF00", "color_track=#00FFFF", "load=c.txt",
-                                                     "bordur=0"});
+  TSkTreeEx* tree =
+      BuildTree<TSkTreeEx>(Example(), {"color_bg=#FF0000", "color_scroll=#00FF00", "color_text=#0000FF",
+                                       "color_bg_select=#FFFF00", "color_track=#00FFFF", "load=c.txt", "bordur=0"});
   tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Show();
   EXPECT_EQ(tree->frameShape(), QFrame::NoFrame);
   const QImage shot = tree->grab().toImage();
   EXPECT_EQ(shot.pixelColor(5, shot.height() - 5), red) << "empty area";
+  EXPECT_FALSE(HasColour(shot.copy(0, 0, 280, 300), green)) << "the scroll bar's colour stays on it";
   EXPECT_TRUE(HasColour(tree->verticalScrollBar()->grab().toImage(), green));
   const QRect rowA = tree->visualItemRect(ItemByCaption(*tree, "A"));
   EXPECT_TRUE(HasColour(shot.copy(rowA), blue)) << "the caption's colour";
@@ -431,16 +445,20 @@ TEST_F(TreesTest, ExtendedTreeColoursReachTheScreen) {
   QTreeWidgetItem* d = ItemByCaption(*tree, "D");
   tree->setCurrentItem(d);
   const QRect rowD = tree->visualItemRect(d);
-  const auto rowColour = [tree, rowD] { return tree->viewport()->grab().toImage().pixelColor(rowD.right() - 2, rowD.center().y()); };
-  EXPECT_NE(rowColour(), yellow) << "the tree has no focus yet";
+  const auto rowColour = [tree, rowD] {
+    return tree->viewport()->grab().toImage().pixelColor(rowD.right() - 2, rowD.center().y());
+  };
   form_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
   tree->setFocus();
   ASSERT_TRUE(tree->hasFocus());
-  EXPECT_EQ(rowColour(), yellow);
+  EXPECT_TRUE(Near(rowColour(), yellow));
+  tree->clearFocus();
+  EXPECT_FALSE(Near(rowColour(), yellow)) << "the colour of a focused tree only";
 
   QTest::mouseMove(tree->viewport(), rowA.center());
-  EXPECT_EQ(tree->viewport()->grab().toImage().pixelColor(rowA.right() - 2, rowA.center().y()), cyan) << "hot track";
+  EXPECT_TRUE(Near(tree->viewport()->grab().toImage().pixelColor(rowA.right() - 2, rowA.center().y()), cyan))
+      << "hot track";
 }
 
 TEST_F(TreesTest, ExtendedTreeDumpsItemCountAndSelectedLink) {
@@ -594,7 +612,8 @@ TEST_F(TreesTest, NavButtonsFollowTheSelectedNode) {
 
 TEST_F(TreesTest, OpenBlockShowsEveryNodeOpenWithoutButtons) {
   const QStringList content{"A", "\tA1", "\t\tA11", "B", "\tB1"};
-  for (const QStringList& keys : {QStringList{"open_block=1", "load=c.txt"}, QStringList{"load=c.txt", "open_block=TRUE"}}) {
+  for (const QStringList& keys :
+       {QStringList{"open_block=1", "load=c.txt"}, QStringList{"load=c.txt", "open_block=TRUE"}}) {
     SCOPED_TRACE(keys.join(u' ').toStdString());
     TSkTree* tree = BuildTree<TSkTree>(content, keys);
     for (const char* caption : {"A", "A1", "B"}) EXPECT_TRUE(ItemByCaption(*tree, caption)->isExpanded()) << caption;

@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QBuffer>
 #include <QStringList>
 #include <QTest>
@@ -34,9 +36,19 @@ inline QByteArray PictureBytes(const char* format, int width = 4, int height = 3
   return bytes;
 }
 
+// The smallest GIF89a picture: one pixel. Qt writes no GIF files.
+inline const QByteArray kOnePixelGif(
+    "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff\x21\xf9\x04\x01\x00\x00\x00\x00"
+    "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b",
+    43);
+
 class HtmlFixture : public ::testing::Test {
  protected:
-  HtmlFixture() { SetProgramFolder(dir_.Path()); }
+  HtmlFixture() {
+    SetProgramFolder(dir_.Path());
+    // Without a pack file this only moves the pack folder (kept from the last pack) here.
+    OpenPack(dir_.Path() + QStringLiteral("interface.dat"));
+  }
   ~HtmlFixture() override {
     views_.clear();
     ClosePack();

@@ -244,6 +244,14 @@ INSTANTIATE_TEST_SUITE_P(
                       RestartCase{"CtrlAltW", Qt::Key_W, kCtrlAlt, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(RestartKeys, TheRestartKeepsTheCourseFolderItWasStartedFor) {
+  TSkForm::restartParameters = QStringLiteral("--course \"/opt/my course\"");
+  form.EnsureNotebook();
+  SendKey(EditOn(0), Qt::Key_Q, kCtrlAlt);
+  TSkForm::restartParameters.clear();
+  EXPECT_EQ(opened, QStringList{QCoreApplication::applicationFilePath() + "|--course \"/opt/my course\"|open"});
+}
+
 class EditShortcut : public RestartKeys {
  protected:
   void SetUp() override {

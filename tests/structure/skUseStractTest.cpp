@@ -492,6 +492,31 @@ TEST_F(Menus, AHotKeySectionRegistersEveryKeyButItsType) {
   EXPECT_EQ(keys.ActionOf(1), "test*a*b");
   EXPECT_EQ(keys.ShortCutOf(2), 112);
   EXPECT_TRUE(stract->Objects().isEmpty());
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(Menus, AKeyTextThatNamesNoKeyIsReportedAndNeverFires) {
+  Build(R"(
+[main]
+type=form
+[keys]
+type=hot_key
+bad=Ctrl+Ы*test*x
+empty=*test*y
+[menu]
+type=pop_menu
+caption=Один;Два
+action=nil;nil
+key=F25;F2
+)");
+  EXPECT_EQ(messages.Texts(), QStringList({ErrorText("Клавиша \"F25\" в разделе [menu] не распознана"),
+                                           ErrorText("Клавиша \"Ctrl+Ы\" в разделе [keys] не распознана")}));
+  TSkHotKey& keys = window.HotKeys();
+  ASSERT_EQ(keys.Count(), 4);
+  EXPECT_EQ(keys.ShortCutOf(0), 0);
+  EXPECT_EQ(keys.ShortCutOf(1), 113);
+  EXPECT_EQ(keys.ShortCutOf(2), 0);
+  EXPECT_EQ(keys.ShortCutOf(3), 0);
 }
 
 TEST_F(Menus, HotKeysFireOnlyOnThePageTheyWereRegisteredOn) {

@@ -1,0 +1,275 @@
+// A chapter with 200 pictures and style sheets of 1 to 100 KiB, shown through the pack (plain and
+// scrambled entries) by the program's view and from file:// by a bare engine view in the same
+// process, in alternating order; ends with the ratios of this run and the scheme handler's time on
+// the user-interface thread per request.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "CodePage.h"
+#include "PackWriter.h"
+#include "gPack.h"
+#include "uHTMLEx.h"
+#include "uPackScheme.h"
+#include "uPackUrl.h"
+#include "uPageBridge.h"
+#include "uUtils.h"
+
+namespace {
+
+constexpr int kPictures = 200;
+constexpr int kSheetKiB[] = {1, 2, 5, 10, 20, 50, 100};
+constexpr int kRepetitions = 20;
+constexpr int kLoadTimeoutMs = 60000;
+
+struct RFile {
+  QString path;  // relative, '/' separators
+  QByteArray bytes;
+};
+
+QByteArray Picture(int i) {
+  const int side = 16 + (i % 7) * 8;
+  QImage image(side, side, QImage::Format_RGB32);
+  image.fill(QColor::fromHsv((i * 37) % 360, 200, 200));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, i % 2 ? "JPG" : "PNG");
+  return bytes;
+}
+
+QString PictureName(int i) { return QStringLiteral("img/p%1.%2").arg(i, 3, 10, QLatin1Char('0')).arg(i % 2 ? "jpg" : "png"); }
+
+QByteArray StyleSheet(int kib) {
+  QByteArray sheet;
+  for (int rule = 0; sheet.size() < kib * 1024; ++rule)
+    sheet += ".r" + QByteArray::number(kib) + "_" + QByteArray::number(rule) + " { margin: 1px; color: #335; }\n";
+  return sheet;
+}
+
+std::vector<RFile> ChapterFiles() {
+  std::vector<RFile> files;
+  QString page = QStringLiteral("<html><head><title>Глава</title>");
+  for (int kib : kSheetKiB) {
+    const QString name = QStringLiteral("css/s%1.css").arg(kib);
+    page += QStringLiteral("<link rel=\"stylesheet\" href=\"%1\">").arg(name);
+    files.push_back({QStringLiteral("content/") + name, StyleSheet(kib)});
+  }
+  page += QStringLiteral("</head><body><h1>Глава с рисунками</h1>");
+  for (int i = 0; i < kPictures; ++i) {
+    page += QStringLiteral("<p>Рисунок %1 <img src=\"%2\"></p>").arg(i).arg(PictureName(i));
+    files.push_back({QStringLiteral("content/") + PictureName(i), Picture(i)});
+  }
+  page += QStringLiteral("</body></html>");
+  files.push_back({QStringLiteral("content/chapter.htm"), platform::EncodeCp1251(page)});
+  return files;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
+}
+
+void WritePack(const QString& path, const std::vector<RFile>& files, std::uint8_t flag) {
+  std::vector<PackRecord> records;
+  for (const RFile& file : files) {
+    QByteArray name = file.path.toLatin1().replace('/', '\\').toLower();
+    records.push_back({name, file.bytes, flag});
+  }
+  WriteFile(path, BuildPack(records));
+}
+
+// Runs the event loop until the signal arrives; false after the time limit.
+template <class Sender, class Signal>
+bool WaitForSignal(Sender* sender, Signal signal, const std::function<void()>& start) {
+  QEventLoop loop;
+  bool arrived = false;
+  const auto connection = QObject::connect(sender, signal, &loop, [&] {
+    arrived = true;
+    loop.quit();
+  });
+  QTimer::singleShot(kLoadTimeoutMs, &loop, &QEventLoop::quit);
+  start();
+  if (!arrived) loop.exec();
+  QObject::disconnect(connection);
+  return arrived;
+}
+
+bool AllPicturesComplete(QWebEnginePage& page) {
+  const std::optional<QVariant> answer = RunScriptAndWait(
+      page, QStringLiteral("document.images.length === %1 && Array.from(document.images).every(i => i.complete && "
+                           "i.naturalWidth > 0) && document.styleSheets.length === %2")
+                .arg(kPictures)
+                .arg(std::size(kSheetKiB)),
+      10000);
+  return answer && answer->toBool();
+}
+
+struct RBench {
+  QTemporaryDir root;
+  QString plainFolder;
+  QString scrambledFolder;
+  QString looseFolder;
+  std::unique_ptr<QWidget> window;
+  THtmlEx* packView = nullptr;
+  QWebEngineView* bareView = nullptr;
+};
+
+RBench& Bench() {
+  static RBench bench;
+  return bench;
+}
+
+void SetUpBench() {
+  RBench& b = Bench();
+  const std::vector<RFile> files = ChapterFiles();
+  b.plainFolder = b.root.path() + QStringLiteral("/plain/");
+  b.scrambledFolder = b.root.path() + QStringLiteral("/scrambled/");
+  b.looseFolder = b.root.path() + QStringLiteral("/loose/");
+  WritePack(b.plainFolder + QStringLiteral("interface.dat"), files, 0);
+  WritePack(b.scrambledFolder + QStringLiteral("interface.dat"), files, kPackFlagScrambled);
+  for (const RFile& file : files) WriteFile(b.looseFolder + file.path, file.bytes);
+  b.window = std::make_unique<QWidget>();
+  b.window->resize(1600, 700);
+  b.packView = new THtmlEx(b.window.get());
+  b.packView->setGeometry(0, 0, 800, 700);
+  b.bareView = new QWebEngineView(b.window.get());
+  b.bareView->setPage(new QWebEnginePage(new QWebEngineProfile(b.window.get()), b.bareView));
+  b.bareView->setGeometry(800, 0, 800, 700);
+  b.window->show();
+}
+
+// Milliseconds from the request to the engine's loadFinished, subresources included; negative
+// when the chapter did not load completely.
+double TimePackLoad(const QString& folder) {
+  THtmlEx& view = *Bench().packView;
+  SetProgramFolder(folder);
+  if (!OpenPack(folder + QStringLiteral("interface.dat"))) qFatal("the pack does not open");
+  view.LoadText(QString());  // a blank page in between, so the chapter is a new document
+  view.WaitUntilLoaded(kLoadTimeoutMs);
+  QElapsedTimer timer;
+  timer.start();
+  const bool loaded = WaitForSignal(view.Page(), &QWebEnginePage::loadFinished,
+                                    [&] { view.LoadFile(QStringLiteral("content\\chapter.htm")); });
+  const double ms = timer.nsecsElapsed() / 1e6;
+  view.WaitUntilLoaded(kLoadTimeoutMs);
+  return loaded && AllPicturesComplete(*view.Page()) ? ms : -1;
+}
+
+double TimeFileLoad() {
+  QWebEngineView& view = *Bench().bareView;
+  WaitForSignal(view.page(), &QWebEnginePage::loadFinished, [&] { view.load(QUrl(QStringLiteral("about:blank"))); });
+  const QUrl chapter = QUrl::fromLocalFile(Bench().looseFolder + QStringLiteral("content/chapter.htm"));
+  QElapsedTimer timer;
+  timer.start();
+  const bool loaded = WaitForSignal(view.page(), &QWebEnginePage::loadFinished, [&] { view.load(chapter); });
+  const double ms = timer.nsecsElapsed() / 1e6;
+  return loaded && AllPicturesComplete(*view.page()) ? ms : -1;
+}
+
+struct RTotals {
+  double plain = 0;
+  double scrambled = 0;
+  double file = 0;
+  int runs = 0;
+};
+RTotals& Totals() {
+  static RTotals totals;
+  return totals;
+}
+
+void BM_ChapterShown(benchmark::State& state) {
+  RTotals& totals = Totals();
+  totals = {};
+  ResetSchemeTimes();
+  for (auto _ : state) {
+    double plain = 0;
+    double scrambled = 0;
+    double file = 0;
+    // Alternate the order so that warm-up and caches favour neither side.
+    if (totals.runs % 2 == 0) {
+      plain = TimePackLoad(Bench().plainFolder);
+      scrambled = TimePackLoad(Bench().scrambledFolder);
+      file = TimeFileLoad();
+    } else {
+      file = TimeFileLoad();
+      scrambled = TimePackLoad(Bench().scrambledFolder);
+      plain = TimePackLoad(Bench().plainFolder);
+    }
+    if (plain < 0 || scrambled < 0 || file < 0) {
+      state.SkipWithError("a chapter did not load completely");
+      return;
+    }
+    state.SetIterationTime(plain / 1000);
+    totals.plain += plain;
+    totals.scrambled += scrambled;
+    totals.file += file;
+    ++totals.runs;
+  }
+  state.counters["plain_ms"] = totals.plain / totals.runs;
+  state.counters["scrambled_ms"] = totals.scrambled / totals.runs;
+  state.counters["file_ms"] = totals.file / totals.runs;
+}
+BENCHMARK(BM_ChapterShown)->Iterations(kRepetitions)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The handler's own work for one request, without the engine: look-up, device, content type.
+void BM_AnswerRequest(benchmark::State& state, const char* name) {
+  SetProgramFolder(Bench().scrambledFolder);
+  OpenPack(Bench().scrambledFolder + QStringLiteral("interface.dat"));
+  const QUrl url = PackUrlOfName(QString::fromLatin1(name));
+  for (auto _ : state) {
+    RPackAnswer answer = AnswerPackRequest(url);
+    if (!answer.device) state.SkipWithError("not served");
+    benchmark::DoNotOptimize(answer);
+  }
+}
+BENCHMARK_CAPTURE(BM_AnswerRequest, picture, "content\\img\\p007.jpg")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AnswerRequest, sheet_100k, "content\\css\\s100.css")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AnswerRequest, chapter, "content\\chapter.htm")->Unit(benchmark::kMicrosecond);
+
+void PrintSummary() {
+  const RTotals& totals = Totals();
+  const RSchemeTimes times = SchemeTimes();
+  if (totals.runs == 0 || totals.file <= 0) return;
+  std::printf("\nchapter with %d pictures, %d repetitions in alternating order:\n", kPictures, totals.runs);
+  std::printf("  pack, plain entries:     %8.1f ms   %.2fx file:// (goal <= 1.20x)\n", totals.plain / totals.runs,
+              totals.plain / totals.file);
+  std::printf("  pack, scrambled entries: %8.1f ms   %.2fx file:// (goal <= 1.20x)\n", totals.scrambled / totals.runs,
+              totals.scrambled / totals.file);
+  std::printf("  file:// bare view:       %8.1f ms\n", totals.file / totals.runs);
+  if (times.requests > 0)
+    std::printf("scheme handler on the UI thread: %lld requests, %.1f us mean, %.1f us max (goal < 50 us)\n",
+                static_cast<long long>(times.requests), times.totalNanoseconds / 1e3 / times.requests,
+                times.maxNanoseconds / 1e3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  PrepareWebEngine();
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  SetUpBench();
+  benchmark::RunSpecifiedBenchmarks();
+  PrintSummary();
+  benchmark::Shutdown();
+  ClosePack();
+  Bench().window.reset();
+  return 0;
+}
