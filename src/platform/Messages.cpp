@@ -104,7 +104,10 @@ const char* MessageKindName(MessageKind kind) {
 }
 
 void WriteMessageToStderr(const MessageRequest& request) {
-  const QByteArray line = QByteArray(MessageKindName(request.kind)) + ": " + request.text.toUtf8() + '\n';
+  // One line per message, so a log can be read a message a line.
+  QString text = request.text;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral(" | ")).replace(u'\n', QStringLiteral(" | ")).replace(u'\r', QStringLiteral(" | "));
+  const QByteArray line = QByteArray(MessageKindName(request.kind)) + ": " + text.toUtf8() + '\n';
   std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
   std::fflush(stderr);
 }

@@ -64,6 +64,9 @@ TEST(Messages, StderrSinkWritesKindAndText) {
   StderrCapture err;
   WriteMessageToStderr(MessageRequest{MessageKind::Error, QStringLiteral("Ошибка чтения"), QStringLiteral("x"), {}});
   EXPECT_EQ(err.Take(), QStringLiteral("error: Ошибка чтения\n").toUtf8());
+  StderrCapture multiLine;
+  WriteMessageToStderr(MessageRequest{MessageKind::Error, QStringLiteral("struct_main.txt\r\nа\nб\rв"), {}, {}});
+  EXPECT_EQ(multiLine.Take(), QStringLiteral("error: struct_main.txt | а | б | в\n").toUtf8());
 }
 
 TEST(Messages, DefaultSinkOnAnOffscreenScreenWritesToStderr) {
