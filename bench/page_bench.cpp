@@ -1,7 +1,8 @@
 // A chapter with 200 pictures and style sheets of 1 to 100 KiB, shown through the pack (plain and
 // scrambled entries) by the program's view and from file:// by a bare engine view in the same
 // process, in alternating order; ends with the ratios of this run and the scheme handler's time on
-// the user-interface thread per request.
+// the user-interface thread per request. Every load reads a copy of its own, under its own URLs:
+// the engine keeps what it read in memory and would otherwise serve repetitions from there.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -61,21 +62,33 @@ QByteArray StyleSheet(int kib) {
   return sheet;
 }
 
-std::vector<RFile> ChapterFiles() {
+// The chapter and its files in content/<copy>/.
+std::vector<RFile> ChapterFiles(const QString& copy) {
+  const QString folder = QStringLiteral("content/") + copy + QLatin1Char('/');
   std::vector<RFile> files;
   QString page = QStringLiteral("<html><head><title>Глава</title>");
   for (int kib : kSheetKiB) {
     const QString name = QStringLiteral("css/s%1.css").arg(kib);
     page += QStringLiteral("<link rel=\"stylesheet\" href=\"%1\">").arg(name);
-    files.push_back({QStringLiteral("content/") + name, StyleSheet(kib)});
+    files.push_back({folder + name, StyleSheet(kib)});
   }
   page += QStringLiteral("</head><body><h1>Глава с рисунками</h1>");
   for (int i = 0; i < kPictures; ++i) {
     page += QStringLiteral("<p>Рисунок %1 <img src=\"%2\"></p>").arg(i).arg(PictureName(i));
-    files.push_back({QStringLiteral("content/") + PictureName(i), Picture(i)});
+    files.push_back({folder + PictureName(i), Picture(i)});
   }
   page += QStringLiteral("</body></html>");
-  files.push_back({QStringLiteral("content/chapter.htm"), platform::EncodeCp1251(page)});
+  files.push_back({folder + QStringLiteral("chapter.htm"), platform::EncodeCp1251(page)});
+  return files;
+}
+
+QString CopyName(char kind, int repetition) { return QStringLiteral("%1%2").arg(kind).arg(repetition, 2, 10, QLatin1Char('0')); }
+
+// Every repetition's copy of the chapter.
+std::vector<RFile> CopiesOf(char kind) {
+  std::vector<RFile> files;
+  for (int repetition = 0; repetition < kRepetitions; ++repetition)
+    for (RFile& file : ChapterFiles(CopyName(kind, repetition))) files.push_back(std::move(file));
   return files;
 }
 
@@ -137,13 +150,12 @@ RBench& Bench() {
 
 void SetUpBench() {
   RBench& b = Bench();
-  const std::vector<RFile> files = ChapterFiles();
   b.plainFolder = b.root.path() + QStringLiteral("/plain/");
   b.scrambledFolder = b.root.path() + QStringLiteral("/scrambled/");
   b.looseFolder = b.root.path() + QStringLiteral("/loose/");
-  WritePack(b.plainFolder + QStringLiteral("interface.dat"), files, 0);
-  WritePack(b.scrambledFolder + QStringLiteral("interface.dat"), files, kPackFlagScrambled);
-  for (const RFile& file : files) WriteFile(b.looseFolder + file.path, file.bytes);
+  WritePack(b.plainFolder + QStringLiteral("interface.dat"), CopiesOf('p'), 0);
+  WritePack(b.scrambledFolder + QStringLiteral("interface.dat"), CopiesOf('s'), kPackFlagScrambled);
+  for (const RFile& file : CopiesOf('f')) WriteFile(b.looseFolder + file.path, file.bytes);
   b.window = std::make_unique<QWidget>();
   b.window->resize(1600, 700);
   b.packView = new THtmlEx(b.window.get());
@@ -156,7 +168,7 @@ void SetUpBench() {
 
 // Milliseconds from the request to the engine's loadFinished, subresources included; negative
 // when the chapter did not load completely.
-double TimePackLoad(const QString& folder) {
+double TimePackLoad(const QString& folder, const QString& copy) {
   THtmlEx& view = *Bench().packView;
   SetProgramFolder(folder);
   if (!OpenPack(folder + QStringLiteral("interface.dat"))) qFatal("the pack does not open");
@@ -165,16 +177,16 @@ double TimePackLoad(const QString& folder) {
   QElapsedTimer timer;
   timer.start();
   const bool loaded = WaitForSignal(view.Page(), &QWebEnginePage::loadFinished,
-                                    [&] { view.LoadFile(QStringLiteral("content\\chapter.htm")); });
+                                    [&] { view.LoadFile(QStringLiteral("content\\%1\\chapter.htm").arg(copy)); });
   const double ms = timer.nsecsElapsed() / 1e6;
   view.WaitUntilLoaded(kLoadTimeoutMs);
   return loaded && AllPicturesComplete(*view.Page()) ? ms : -1;
 }
 
-double TimeFileLoad() {
+double TimeFileLoad(const QString& copy) {
   QWebEngineView& view = *Bench().bareView;
   WaitForSignal(view.page(), &QWebEnginePage::loadFinished, [&] { view.load(QUrl(QStringLiteral("about:blank"))); });
-  const QUrl chapter = QUrl::fromLocalFile(Bench().looseFolder + QStringLiteral("content/chapter.htm"));
+  const QUrl chapter = QUrl::fromLocalFile(Bench().looseFolder + QStringLiteral("content/%1/chapter.htm").arg(copy));
   QElapsedTimer timer;
   timer.start();
   const bool loaded = WaitForSignal(view.page(), &QWebEnginePage::loadFinished, [&] { view.load(chapter); });
@@ -201,15 +213,19 @@ void BM_ChapterShown(benchmark::State& state) {
     double plain = 0;
     double scrambled = 0;
     double file = 0;
-    // Alternate the order so that warm-up and caches favour neither side.
-    if (totals.runs % 2 == 0) {
-      plain = TimePackLoad(Bench().plainFolder);
-      scrambled = TimePackLoad(Bench().scrambledFolder);
-      file = TimeFileLoad();
+    const int repetition = totals.runs;
+    const auto loadPlain = [&] { plain = TimePackLoad(Bench().plainFolder, CopyName('p', repetition)); };
+    const auto loadScrambled = [&] { scrambled = TimePackLoad(Bench().scrambledFolder, CopyName('s', repetition)); };
+    const auto loadFile = [&] { file = TimeFileLoad(CopyName('f', repetition)); };
+    // Alternate the order so that warm-up favours neither side.
+    if (repetition % 2 == 0) {
+      loadPlain();
+      loadScrambled();
+      loadFile();
     } else {
-      file = TimeFileLoad();
-      scrambled = TimePackLoad(Bench().scrambledFolder);
-      plain = TimePackLoad(Bench().plainFolder);
+      loadFile();
+      loadScrambled();
+      loadPlain();
     }
     if (plain < 0 || scrambled < 0 || file < 0) {
       state.SkipWithError("a chapter did not load completely");
@@ -238,9 +254,9 @@ void BM_AnswerRequest(benchmark::State& state, const char* name) {
     benchmark::DoNotOptimize(answer);
   }
 }
-BENCHMARK_CAPTURE(BM_AnswerRequest, picture, "content\\img\\p007.jpg")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_AnswerRequest, sheet_100k, "content\\css\\s100.css")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_AnswerRequest, chapter, "content\\chapter.htm")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AnswerRequest, picture, "content\\s00\\img\\p007.jpg")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AnswerRequest, sheet_100k, "content\\s00\\css\\s100.css")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AnswerRequest, chapter, "content\\s00\\chapter.htm")->Unit(benchmark::kMicrosecond);
 
 void PrintSummary() {
   const RTotals& totals = Totals();
@@ -253,9 +269,10 @@ void PrintSummary() {
               totals.scrambled / totals.file);
   std::printf("  file:// bare view:       %8.1f ms\n", totals.file / totals.runs);
   if (times.requests > 0)
-    std::printf("scheme handler on the UI thread: %lld requests, %.1f us mean, %.1f us max (goal < 50 us)\n",
+    std::printf("scheme handler on the UI thread: %lld requests, %.1f us mean, %.1f us max, %lld over 50 us "
+                "(goal < 50 us)\n",
                 static_cast<long long>(times.requests), times.totalNanoseconds / 1e3 / times.requests,
-                times.maxNanoseconds / 1e3);
+                times.maxNanoseconds / 1e3, static_cast<long long>(times.slowRequests));
 }
 
 }  // namespace

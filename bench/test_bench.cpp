@@ -18,6 +18,7 @@
 #include "gPack.h"
 #include "uArrayInt.h"
 #include "uOptions.h"
+#include "uQuestionFile.h"
 #include "uTestBuild.h"
 #include "uTestCheck.h"
 #include "uUtils.h"
@@ -157,6 +158,16 @@ void BM_BuildTest(benchmark::State& state) {
   state.counters["page_bytes"] = static_cast<double>(pageBytes);
 }
 
+// The part of BuildTest that reads and parses the banks.
+void BM_LoadQuestionFiles(benchmark::State& state) {
+  for (auto _ : state)
+    for (int entry = 0; entry < Fixture::Get().Config().Count(); ++entry) {
+      const auto file = LoadQuestionFile(Fixture::Get().Config().FileName(entry));
+      if (!file->Root()) state.SkipWithError("bank without LISTDATA");
+      benchmark::DoNotOptimize(file->Root());
+    }
+}
+
 // The least a generator does: parse each bank and write pages the size of the ones BuildTest makes.
 void BM_ParseBanksAndCopyPages(benchmark::State& state) {
   const RBuiltTest built = BuildOnce(1);
@@ -188,6 +199,7 @@ void BM_CheckAnswers(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BuildTest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadQuestionFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseBanksAndCopyPages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckAnswers)->Unit(benchmark::kMillisecond);
 
@@ -221,6 +233,9 @@ void PrintRatios(const RecordingReporter& times) {
   }
   std::printf("  %-60s %8.3f   %-8s %s\n", "BuildTest / (parse the banks + copy the pages)", build / floor, "<= 2",
               build / floor <= 2 ? "met" : "MISSED");
+  const double load = times.Seconds("BM_LoadQuestionFiles");
+  if (load >= 0)
+    std::printf("  %-60s %8.3f   (info)\n", "LoadQuestionFile of the banks / (parse the banks + copy the pages)", load / floor);
   if (check >= 0)
     std::printf("  %-60s %8.3f   (info)\n", "CheckAnswers / (parse the banks + copy the pages)", check / floor);
 }

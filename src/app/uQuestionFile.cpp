@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "CodePage.h"
 #include "Messages.h"
@@ -75,29 +76,21 @@ QString ResolveEntities(const QString& text) {
 
 }  // namespace
 
-TQuestionFile::TQuestionFile(QByteArrayView bytes, const QString& fileName) {
+TQuestionFile::TQuestionFile(QByteArray bytes) : bytes_(std::move(bytes)) {
   qsizetype skipped = 0;
-  if (DeclaresWindows1251(bytes)) {
+  if (DeclaresWindows1251(bytes_)) {
     windows1251_ = true;
   } else {
-    const platform::TextEncoding encoding = platform::DetectEncoding(bytes);
+    const platform::TextEncoding encoding = platform::DetectEncoding(bytes_);
     windows1251_ = encoding == platform::TextEncoding::Cp1251;
     if (encoding == platform::TextEncoding::Utf8Bom) skipped = 3;
   }
-  const QByteArrayView xml = bytes.sliced(skipped);
-  const pugi::xml_parse_result parsed =
-      document_.load_buffer(xml.data(), static_cast<size_t>(xml.size()), kParseOptions, pugi::encoding_utf8);
-  if (!parsed) {
-    platform::ShowMessage(platform::MessageKind::Error,
-                          QStringLiteral("Файл вопросов %1 не читается как XML: ошибка в строке %2")
-                              .arg(fileName)
-                              .arg(LineAt(xml, parsed.offset)));
-    return;
-  }
-  root_ = document_.child("LISTDATA");
-  if (!root_)
-    platform::ShowMessage(platform::MessageKind::Error,
-                          QStringLiteral("В файле вопросов %1 нет корневого элемента LISTDATA").arg(fileName));
+  const pugi::xml_parse_result parsed = document_.load_buffer_inplace(
+      bytes_.data() + skipped, static_cast<size_t>(bytes_.size() - skipped), kParseOptions, pugi::encoding_utf8);
+  if (parsed)
+    root_ = document_.child("LISTDATA");
+  else
+    errorOffset_ = skipped + static_cast<qsizetype>(parsed.offset);
 }
 
 QString TQuestionFile::Decode(const char* bytes) const {
@@ -129,10 +122,21 @@ QString TQuestionFile::Attribute(const pugi::xml_node& node, const char* name) c
 QString TQuestionFile::Name(const pugi::xml_node& node) const { return Decode(node.name()); }
 
 std::unique_ptr<TQuestionFile> LoadQuestionFile(const QString& fileName) {
-  const TPack pack(fileName);
+  TPack pack(fileName);
   // A file the pack cannot find has had its message; it gives nothing without another.
   if (pack.data().isEmpty() && !PackFileExists(fileName)) return std::make_unique<TQuestionFile>();
-  return std::make_unique<TQuestionFile>(pack.data(), fileName);
+  auto file = std::make_unique<TQuestionFile>(std::exchange(pack.buffer(), QByteArray()));
+  if (!file->IsXml()) {
+    // Parsed in place, the text has changed: the line is counted in the file as read again.
+    platform::ShowMessage(platform::MessageKind::Error,
+                          QStringLiteral("Файл вопросов %1 не читается как XML: ошибка в строке %2")
+                              .arg(fileName)
+                              .arg(LineAt(TPack(fileName).data(), file->ErrorOffset())));
+  } else if (!file->Root()) {
+    platform::ShowMessage(platform::MessageKind::Error,
+                          QStringLiteral("В файле вопросов %1 нет корневого элемента LISTDATA").arg(fileName));
+  }
+  return file;
 }
 
 bool NameIs(const pugi::xml_node& node, const char* lowerCaseName) {

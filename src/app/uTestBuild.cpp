@@ -1,6 +1,7 @@
 #include "uTestBuild.h"
 
 #include <QRandomGenerator>
+#include <QStringBuilder>
 #include <optional>
 #include <vector>
 
@@ -46,22 +47,10 @@ void ReplaceInBoth(TPageFragment& test, TPageFragment& report, const QString& pl
   report.Replace(placeholder, text);
 }
 
-QString Tag(const char* name, const QString& k) { return QLatin1Char('<') + QLatin1String(name) + k + QLatin1Char('>'); }
-QString EndTag(const char* name, const QString& k) { return QLatin1String("</") + QLatin1String(name) + k + QLatin1Char('>'); }
-
-// The text between "<ansver>" and "</ansver>"; the block leaves the fragment together with the 8
-// characters after it.
-std::optional<QString> TakeAnswerBlock(QString& fragment) {
-  static const QString open = QStringLiteral("<ansver>");
-  static const QString close = QStringLiteral("</ansver>");
-  const qsizetype from = fragment.indexOf(open);
-  if (from < 0) return std::nullopt;
-  const qsizetype to = fragment.indexOf(close, from + open.size());
-  if (to < 0) return std::nullopt;
-  QString block = fragment.mid(from + open.size(), to - from - open.size());
-  fragment.remove(from, to + close.size() + 8 - from);
-  return block;
-}
+// Built in one piece: the fill makes these for every answer.
+QString Tag(const char* name, const QString& k) { return QLatin1Char('<') % QLatin1String(name) % k % QLatin1Char('>'); }
+QString EndTag(const char* name, const QString& k) { return QLatin1String("</") % QLatin1String(name) % k % QLatin1Char('>'); }
+QString TdParamMarker(const QString& id) { return QLatin1String("<td tdparam") % id % QLatin1String("id>"); }
 
 TArrayInt FileOrder(int n) {
   TArrayInt order;
@@ -83,7 +72,7 @@ void FillSlots(const QStringList& answers, const TArrayInt& order, const char* a
     const QString k = QString::number(order.Value(i) + 1);
     ReplaceInBoth(test, report, Tag(answerTag, k), answers[i]);
     ReplaceInBoth(test, report, Tag("id", k), id);
-    report.Replace(Tag("td tdparam", k), QStringLiteral("<td tdparam") + id + QStringLiteral("id>"));
+    report.Replace(Tag("td tdparam", k), TdParamMarker(id));
     test.Replace(Tag("need", k), i == 0 ? QStringLiteral("1") : QStringLiteral("0"));
   }
 }
@@ -114,7 +103,7 @@ void FillAnswerBlocks(const QStringList& answers, const QString& testBlock, cons
     QString reportCopy = reportBlock;
     reportCopy.replace(QStringLiteral("<answer1>"), answers[index]);
     reportCopy.replace(QStringLiteral("<id1>"), id);
-    reportCopy.replace(QStringLiteral("<td tdparam1>"), QStringLiteral("<td tdparam") + id + QStringLiteral("id>"));
+    reportCopy.replace(QStringLiteral("<td tdparam1>"), TdParamMarker(id));
     testList += kCrLf + testCopy;
     reportList += kCrLf + reportCopy;
   }
@@ -192,6 +181,29 @@ void FillTypedRightAnswer(RQuestion& q, RFillState& state) {
   q.report.Replace(QStringLiteral("<rightanswer>"), right);
   q.report.Replace(QStringLiteral("<need>"), right);
   state.textAnswers.append({id, right});
+}
+
+void FillQuestionFragments(RQuestion& q, RFillState& state) {
+  QString block;
+  const std::optional<QString> testBlock = q.test.TakeAnswerBlock(block) ? std::optional<QString>(block) : std::nullopt;
+  QString reportBlock;
+  q.report.TakeAnswerBlock(reportBlock);
+  const pugi::xml_node block1 = q.node.child("QUESTBLOCK1");
+  if (!block1) {
+    platform::ShowMessage(platform::MessageKind::Plain, QStringLiteral("Не найдена нода QUESTBLOCK1"));
+    return;
+  }
+  ReplaceInBoth(q.test, q.report, QStringLiteral("<quest>"), q.file.Text(block1.child("TEXT")));
+  FillLinks(q, state.options);
+  const pugi::xml_node block2 = q.node.child("QUESTBLOCK2");
+  if (!block2) {
+    platform::ShowMessage(platform::MessageKind::Plain, QStringLiteral("Не найдена нода QUESTBLOCK2"));
+    return;
+  }
+  FillFirstBlock(q, block2, state, testBlock, reportBlock);
+  FillSecondBlock(q, state);
+  FillTextInput(q, state);
+  FillTypedRightAnswer(q, state);
 }
 
 // ---- Drawing ------------------------------------------------------------------------------
@@ -310,9 +322,9 @@ void AddEntry(RPageBuild& build, const TArrayInt& config, int entry, int variant
                                                         : DrawAtRandom(*file, config.Value(entry), build.fill.random, fileName);
   if (drawn.empty()) return;
   if (config.NeedTitle(entry)) build.testPage.Add(build.LoadTemplate("title", *file));
-  const QString testTemplate = build.LoadTemplate("template", *file);
+  const TPageTemplate testTemplate(build.LoadTemplate("template", *file));
   build.reportPage.Add(build.LoadTemplate("rep_title", *file));
-  const QString reportTemplate = build.LoadTemplate("rep_body", *file);
+  const TPageTemplate reportTemplate(build.LoadTemplate("rep_body", *file));
 
   const int count = static_cast<int>(drawn.size());
   int start = config.From(entry) - 1;
@@ -323,35 +335,13 @@ void AddEntry(RPageBuild& build, const TArrayInt& config, int entry, int variant
   build.fill.entryType = config.Type(entry);
   for (int i = start; i < end; ++i) {
     const QString number = QString::number(build.kinds.Next(kind));
-    QString test = testTemplate;
-    QString report = reportTemplate;
-    test.replace(QStringLiteral("<num>"), number);
-    report.replace(QStringLiteral("<num>"), number);
-    FillQuestion(*file, drawn[static_cast<size_t>(i)], test, report, build.fill);
-    build.testPage.Add(test);
-    build.reportPage.Add(report);
+    RQuestion q{*file, drawn[static_cast<size_t>(i)], TPageFragment(testTemplate), TPageFragment(reportTemplate)};
+    ReplaceInBoth(q.test, q.report, QStringLiteral("<num>"), number);
+    FillQuestionFragments(q, build.fill);
+    build.testPage.Add(q.test.Text());
+    build.reportPage.Add(q.report.Text());
     ++build.questionCount;
   }
-}
-
-void FillQuestionFragments(RQuestion& q, const std::optional<QString>& testBlock, const QString& reportBlock,
-                           RFillState& state) {
-  const pugi::xml_node block1 = q.node.child("QUESTBLOCK1");
-  if (!block1) {
-    platform::ShowMessage(platform::MessageKind::Plain, QStringLiteral("Не найдена нода QUESTBLOCK1"));
-    return;
-  }
-  ReplaceInBoth(q.test, q.report, QStringLiteral("<quest>"), q.file.Text(block1.child("TEXT")));
-  FillLinks(q, state.options);
-  const pugi::xml_node block2 = q.node.child("QUESTBLOCK2");
-  if (!block2) {
-    platform::ShowMessage(platform::MessageKind::Plain, QStringLiteral("Не найдена нода QUESTBLOCK2"));
-    return;
-  }
-  FillFirstBlock(q, block2, state, testBlock, reportBlock);
-  FillSecondBlock(q, state);
-  FillTextInput(q, state);
-  FillTypedRightAnswer(q, state);
 }
 
 }  // namespace
@@ -364,10 +354,10 @@ QChar KindLetterOf(const QString& fileName) {
 
 void FillQuestion(const TQuestionFile& file, const pugi::xml_node& question, QString& test, QString& report,
                   RFillState& state) {
-  const std::optional<QString> testBlock = TakeAnswerBlock(test);
-  const QString reportBlock = TakeAnswerBlock(report).value_or(QString());
-  RQuestion q{file, question, TPageFragment(test), TPageFragment(report)};
-  FillQuestionFragments(q, testBlock, reportBlock, state);
+  const TPageTemplate testTemplate(test);
+  const TPageTemplate reportTemplate(report);
+  RQuestion q{file, question, TPageFragment(testTemplate), TPageFragment(reportTemplate)};
+  FillQuestionFragments(q, state);
   test = q.test.Text();
   report = q.report.Text();
 }

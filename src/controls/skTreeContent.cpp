@@ -79,6 +79,16 @@ int TSkTreeWidget::ItemCount() const {
   return count;
 }
 
+int TSkTreeWidget::AbsoluteIndex(const QTreeWidgetItem* item) const {
+  int index = 0;
+  int found = -1;
+  ForEachItem([&](QTreeWidgetItem* other) {
+    if (other == item) found = index;
+    ++index;
+  });
+  return found;
+}
+
 void TSkTreeWidget::BringIntoView(QTreeWidgetItem* item) {
   QList<QTreeWidgetItem*> ancestors;
   for (QTreeWidgetItem* parent = item->parent(); parent; parent = parent->parent()) ancestors.prepend(parent);

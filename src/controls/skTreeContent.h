@@ -84,6 +84,8 @@ class TSkTreeWidget : public QTreeWidget {
   void BuildContent(const QStringList& lines, const LinkSink& linkFound);
   // Items on all levels.
   int ItemCount() const;
+  // The item's position counted over the items of all levels from 0, collapsed or not.
+  int AbsoluteIndex(const QTreeWidgetItem* item) const;
   void ForEachItem(const std::function<void(QTreeWidgetItem*)>& visit) const;
   // Expands the item's ancestors from the top down and scrolls the item into view.
   void BringIntoView(QTreeWidgetItem* item);
@@ -102,17 +104,20 @@ class TSkTreeWidget : public QTreeWidget {
   bool expandButtons_ = true;
 };
 
-// Repaints of a widget stop while it lives (begin-update / end-update).
+// Repaints of a widget stop while it lives (begin-update / end-update). Afterwards the widget
+// paints again as its window does: a window that suspended its own painting meanwhile (while it is
+// built) takes the widget with it when it resumes.
 class TUpdateSuspender {
  public:
-  explicit TUpdateSuspender(QWidget& widget) : widget_(widget), wasEnabled_(widget.updatesEnabled()) {
+  explicit TUpdateSuspender(QWidget& widget)
+      : widget_(widget), wasSuspended_(widget.testAttribute(Qt::WA_ForceUpdatesDisabled)) {
     widget_.setUpdatesEnabled(false);
   }
-  ~TUpdateSuspender() { widget_.setUpdatesEnabled(wasEnabled_); }
+  ~TUpdateSuspender() { widget_.setUpdatesEnabled(!wasSuspended_); }
   TUpdateSuspender(const TUpdateSuspender&) = delete;
   TUpdateSuspender& operator=(const TUpdateSuspender&) = delete;
 
  private:
   QWidget& widget_;
-  bool wasEnabled_;
+  bool wasSuspended_;  // by an outer suspender of this widget
 };

@@ -45,6 +45,9 @@ void RegisterTreeExCommands() {
   RegisterTreeCommand<X>(QStringLiteral("treeex_show_or_hide"), [](X& t, const RCommandCall&) { t.ShowOrHide(); });
   RegisterTreeCommand<X>(QStringLiteral("treeex_next"), [](X& t, const RCommandCall&) { t.SelectNext(); });
   RegisterTreeCommand<X>(QStringLiteral("treeex_prev"), [](X& t, const RCommandCall&) { t.SelectPrev(); });
+  RegisterTreeCommand<X>(QStringLiteral("treeex_add_favorite"), [](X& t, const RCommandCall& c) {
+    if (const QString entry = t.FavoriteEntry(); !entry.isEmpty()) c.stract.AddFavorite(entry);
+  });
 }
 
 void RegisterTreeCommands() {
@@ -61,6 +64,12 @@ void RegisterTreeCommands() {
   RegisterTreeCommand<T>(QStringLiteral("tree_prev"), [](T& t, const RCommandCall&) { t.SelectPrev(); });
   RegisterTreeCommand<T>(QStringLiteral("tree_expand"), [](T& t, const RCommandCall&) { t.ExpandAll(); });
   RegisterTreeCommand<T>(QStringLiteral("tree_collapse"), [](T& t, const RCommandCall&) { t.CollapseAll(); });
+  RegisterTreeCommand<T>(QStringLiteral("tree_add_favorite"), [](T& t, const RCommandCall& c) {
+    if (const QString entry = t.FavoriteEntry(); !entry.isEmpty()) c.stract.AddFavorite(entry);
+  });
+  RegisterTreeCommand<T>(QStringLiteral("tree_del_favorite"), [](T& t, const RCommandCall& c) {
+    if (const QString value = t.FavoriteValue(); !value.isEmpty()) c.stract.DeleteFavorite(value);
+  });
 }
 
 }  // namespace

@@ -134,6 +134,21 @@ QTreeWidgetItem* TSkTree::HistoryNode(int n) const {
   return n >= 0 && n < HistoryCount() ? historyNodes_[HistoryCount() - 1 - n] : nullptr;
 }
 
+bool TSkTree::IsHistoryNodeSelected(int index) const {
+  const QTreeWidgetItem* node = HistoryNode(index);
+  return node && node == SelectedNode();
+}
+
+QString TSkTree::FavoriteValue() const {
+  const QTreeWidgetItem* node = SelectedNode();
+  return node ? ActionText() + u'*' + QString::number(AbsoluteIndex(node)) : QString();
+}
+
+QString TSkTree::FavoriteEntry() const {
+  const QTreeWidgetItem* node = SelectedNode();
+  return node ? node->text(0) + u'=' + FavoriteValue() : QString();
+}
+
 void TSkTree::NodeChanged() {
   if (recording_) {
     historyPos_ = 0;

@@ -53,9 +53,18 @@ class TSkTree : public TSkTreeWidget, public TSkActionControl, public ISkLinkedT
   int HistoryCount() const override { return static_cast<int>(historyNodes_.size()); }
   QTreeWidgetItem* HistoryNode(int n) const;
   const QStringList& HistoryCaptions() const { return historyCaptions_; }
+  // What history menus list.
+  QString HistoryCaption(int index) const override { return historyCaptions_.value(index); }
+  bool HistoryNodeExists(int index) const override { return HistoryNode(index) != nullptr; }
+  bool IsHistoryNodeSelected(int index) const override;
   bool Recording() const { return recording_; }
   void GoHistory(int n);
   void UpdateNavButtons();
+
+  // The favourite of the selected node: caption "=" value, the value being the action, "*" and the
+  // node's absolute index; deleting a favourite takes the value alone. Empty without a selected node.
+  QString FavoriteEntry() const;
+  QString FavoriteValue() const;
 
   QColor SelectedColor() const { return selectedColor_; }
   void SetSelectedColor(const QColor& colour);
@@ -99,13 +108,4 @@ class TSkTree : public TSkTreeWidget, public TSkActionControl, public ISkLinkedT
   QColor selectedFontColor_ = Qt::white;
   // The interpreter whose speed buttons may name this tree as theirs (but_next_tree, but_prev_tree).
   QPointer<TSkStract> stract_;
-
- public:
-  // What history menus list.
-  QString HistoryCaption(int index) const override { return historyCaptions_.value(index); }
-  bool HistoryNodeExists(int index) const override { return HistoryNode(index) != nullptr; }
-  bool IsHistoryNodeSelected(int index) const override {
-    const QTreeWidgetItem* node = HistoryNode(index);
-    return node && node == SelectedNode();
-  }
 };

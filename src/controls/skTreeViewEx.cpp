@@ -87,6 +87,11 @@ void TSkTreeEx::SetAllChecked(bool checked) {
   });
 }
 
+QString TSkTreeEx::FavoriteEntry() const {
+  const QString link = SelectedLink();
+  return link.isEmpty() ? QString() : CurrentCaption() + u'=' + link;
+}
+
 void TSkTreeEx::SelectLink(const QString& link) {
   QTreeWidgetItem* item = FindByLink(link);
   if (item) BringIntoView(item);

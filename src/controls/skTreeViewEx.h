@@ -36,6 +36,8 @@ class TSkTreeEx : public TSkTreeWidget, public TSkActionControl, public ISkLinke
   // no item is focused.
   void GoToLink(const QString& link);
   bool AutoExpand() const { return autoExpand_; }
+  // The favourite of the focused item: caption "=" link; empty when SelectedLink is.
+  QString FavoriteEntry() const;
 
   QString CurrentLink() const override { return SelectedLink(); }
   void SelectLink(const QString& link) override;

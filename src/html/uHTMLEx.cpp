@@ -44,8 +44,6 @@ const QString kEditorKey = QStringLiteral("\\Software\\Ordal\\Pupilbench");
 const QString kEditorValue = QStringLiteral("EditHtml");
 constexpr int kLineStep = 40;  // what an arrow key scrolls in the engine
 
-QString HtmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
-
 // Anchors come after the last "#", unless the whole name is a file.
 std::pair<QString, QString> SplitAnchor(const QString& name) {
   const qsizetype hash = name.lastIndexOf(QLatin1Char('#'));
@@ -64,8 +62,13 @@ void SyncBar(QScrollBar* bar, bool visible, int range, int page, int position) {
   bar->setRange(0, std::max(0, range));
   bar->setPageStep(std::max(1, page));
   bar->setSingleStep(kLineStep);
-  bar->setValue(position);
+  // A thumb the learner holds is ahead of what the page last reported.
+  if (!bar->isSliderDown()) bar->setValue(position);
   bar->setVisible(visible);
+}
+
+void ReportMissingDocument(const QString& name) {
+  platform::ShowMessage(platform::MessageKind::Error, QStringLiteral("Не найден файл (HtmlView): ") + name);
 }
 
 QString DiskNameOf(const QString& name) {
@@ -79,7 +82,7 @@ THtmlEx::ShellOpen THtmlEx::shellOpenHook = OpenWithShell;
 std::function<int(const QString& path)> THtmlEx::driveKindHook = DriveKindOf;
 
 QString PictureDocumentLine(const QString& pictureName) {
-  return QStringLiteral("<img src=\"") + HtmlEscaped(PackUrlOfName(pictureName).toString(QUrl::FullyEncoded)) +
+  return QStringLiteral("<img src=\"") + PackUrlOfName(pictureName).toString(QUrl::FullyEncoded).toHtmlEscaped() +
          QStringLiteral("\">");
 }
 
@@ -124,10 +127,13 @@ THtmlEx::THtmlEx(QWidget* parent)
   LayoutChildren();
 }
 
+// The engine goes first, while the view it reports to is whole.
 THtmlEx::~THtmlEx() {
   bridge_->onLinkClick = nullptr;
   bridge_->onState = nullptr;
   page_->navigationHook = nullptr;
+  page_->disconnect(this);
+  delete viewer_;
 }
 
 QWebEnginePage* THtmlEx::Page() const { return page_; }
@@ -170,11 +176,13 @@ void THtmlEx::ApplyState(const RScrollState& state) {
   SyncScrollBars();
 }
 
+// The page keeps the position within its own ranges and reports it; until then the view takes it
+// within the ranges it knows.
 void THtmlEx::ScrollPageTo(int x, int y) {
+  page_->runJavaScript(PageScriptCall(QStringLiteral("scrollTo"), {std::max(0, x), std::max(0, y)}));
   state_.x = std::clamp(x, 0, std::max(0, state_.width - state_.clientWidth));
   state_.y = std::clamp(y, 0, std::max(0, state_.height - state_.clientHeight));
   SyncScrollBars();
-  page_->runJavaScript(PageScriptCall(QStringLiteral("scrollTo"), {state_.x, state_.y}));
 }
 
 void THtmlEx::SetHorzPosition(int x) { ScrollPageTo(x, state_.y); }
@@ -199,7 +207,7 @@ void THtmlEx::resizeEvent(QResizeEvent* event) {
 bool THtmlEx::LoadFile(const QString& name) {
   const auto [file, anchor] = SplitAnchor(name);
   if (!PackFileExists(file)) {
-    platform::ShowMessage(platform::MessageKind::Error, QStringLiteral("Не найден файл (HtmlView): ") + file);
+    ReportMissingDocument(file);
     return false;
   }
   QString shown = ResolveDiskPath(file, FolderOfName(currentFile_));
@@ -245,7 +253,7 @@ void THtmlEx::ShowCentered(const QString& html, const QString& alignment) {
   const QString align = alignment.isEmpty() ? QStringLiteral("center") : alignment;
   LoadLines({QStringLiteral("<table width=\"100%\" height=\"100%\" border=\"0\"><tr><td align=\"%1\" "
                             "valign=\"middle\">")
-                 .arg(HtmlEscaped(align)),
+                 .arg(align.toHtmlEscaped()),
              html, QStringLiteral("</td></tr></table>")});
 }
 
@@ -356,10 +364,7 @@ void THtmlEx::FollowLink(const QString& href, const QUrl& resolved) {
   const QString file = NameOfPackUrl(resolved);
   const ServedKind kind = ServedKindOf(file);
   if (kind != ServedKind::Document && kind != ServedKind::Picture) return;
-  if (!PackFileExists(file)) {
-    platform::ShowMessage(platform::MessageKind::Error, QStringLiteral("Не найден файл (HtmlView): ") + file);
-    return;
-  }
+  if (!PackFileExists(file)) return ReportMissingDocument(file);
   ShowDocument(file, resolved.fragment(QUrl::FullyDecoded), true);
 }
 

@@ -45,6 +45,10 @@ void AppendChromiumFlag(QByteArray& flags, const QByteArray& flag) {
   flags += flag;
 }
 
+bool IsAscii(QByteArrayView bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uchar>(c) < 0x80; });
+}
+
 std::unique_ptr<QIODevice> BufferOf(const QByteArray& bytes) {
   auto buffer = std::make_unique<QBuffer>();
   buffer->setData(bytes);
@@ -69,7 +73,9 @@ QByteArray ContentTypeOfServed(const QString& name, ServedKind kind, QIODevice& 
       return PictureTypeOf(PictureKindOf(device.peek(kPictureSniffBytes)));
     case ServedKind::Document:
     case ServedKind::PlainText: {
-      const QByteArray head = device.peek(kTextSniffBytes);
+      // Most pages tell their encoding in the first few kilobytes; only pure ASCII needs more.
+      QByteArray head = device.peek(std::min<qint64>(kTextFirstSniffBytes, device.size()));
+      if (head.size() < device.size() && IsAscii(head)) head = device.peek(std::min<qint64>(kTextSniffBytes, device.size()));
       return TextTypeOf(kind, head, head.size() == device.size());
     }
     default:
@@ -97,6 +103,7 @@ class TPackSchemeHandler : public QWebEngineUrlSchemeHandler {
     ++times.requests;
     times.totalNanoseconds += spent;
     times.maxNanoseconds = std::max(times.maxNanoseconds, spent);
+    if (spent > kSlowRequestNanoseconds) ++times.slowRequests;
   }
 };
 

@@ -30,10 +30,12 @@ RPackAnswer AnswerPackRequest(const QUrl& url);
 QUrl AddGeneratedPage(const QByteArray& utf8, const QString& baseFolder);
 
 // The handler's time on the user-interface thread.
+inline constexpr qint64 kSlowRequestNanoseconds = 50'000;
 struct RSchemeTimes {
   qint64 requests = 0;
   qint64 totalNanoseconds = 0;
   qint64 maxNanoseconds = 0;
+  qint64 slowRequests = 0;  // over kSlowRequestNanoseconds
 };
 RSchemeTimes SchemeTimes();
 void ResetSchemeTimes();

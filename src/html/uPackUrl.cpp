@@ -25,14 +25,32 @@ bool StartsWithBom(QByteArrayView bytes) {
   return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
 }
 
+// Letters only: the word is in lower case.
+bool EqualIgnoringCase(QByteArrayView bytes, qsizetype at, QByteArrayView lowerWord) {
+  if (bytes.size() - at < lowerWord.size()) return false;
+  for (qsizetype i = 0; i < lowerWord.size(); ++i)
+    if ((bytes[at + i] | 0x20) != lowerWord[i]) return false;
+  return true;
+}
+
+// Where the body starts (the head's end), or the end of the bytes.
+qsizetype HeadEnd(QByteArrayView bytes) {
+  for (qsizetype at = bytes.indexOf('<'); at >= 0; at = bytes.indexOf('<', at + 1))
+    if (EqualIgnoringCase(bytes, at + 1, "body")) return at;
+  return bytes.size();
+}
+
+qsizetype IndexOfIgnoringCase(QByteArrayView bytes, QByteArrayView lowerWord) {
+  for (qsizetype at = 0; at + lowerWord.size() <= bytes.size(); ++at)
+    if (EqualIgnoringCase(bytes, at, lowerWord)) return at;
+  return -1;
+}
+
 // Whether the head of a page names its charset (a meta element or its http-equiv form). The
 // engine looks for it in the head, so the search stops where the body starts.
 bool DeclaresCharset(QByteArrayView bytes) {
   constexpr qsizetype kHeadLimit = 8 * 1024;
-  const QByteArray head = bytes.first(std::min(bytes.size(), kHeadLimit)).toByteArray().toLower();
-  const qsizetype body = head.indexOf("<body");
-  const qsizetype charset = head.indexOf("charset");
-  return charset >= 0 && (body < 0 || charset < body);
+  return IndexOfIgnoringCase(bytes.first(std::min(HeadEnd(bytes), kHeadLimit)), "charset") >= 0;
 }
 
 // The bytes without a UTF-8 sequence that the cut at the end left incomplete.

@@ -49,6 +49,7 @@ QByteArray PictureTypeOf(PictureKind kind);  // "image/gif" and the like; empty 
 // own charset, or starts with a byte-order mark, is left to say it; any other page gets the
 // charset the course's content rule gives it (UTF-8 when its bytes are UTF-8, else Windows-1251).
 QByteArray TextTypeOf(ServedKind kind, QByteArrayView firstBytes, bool wholeFile);
+inline constexpr int kTextFirstSniffBytes = 4 * 1024;
 inline constexpr int kTextSniffBytes = 64 * 1024;
 // The content type by the extension alone.
 QByteArray ContentTypeOf(const QString& name);

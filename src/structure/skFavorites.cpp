@@ -61,8 +61,10 @@ bool AddFavoriteItem(TSkStract& stract, TSkPopMenu& menu, const QString& menuNam
   return true;
 }
 
-void AddHistoryItem(TSkStract& stract, TSkPopMenu& menu, const QString& caption, const QString& action) {
-  RunOnClick(stract, menu.AddItem(caption, action, QString()));
+TSkItem* AddHistoryItem(TSkStract& stract, TSkPopMenu& menu, const QString& caption, const QString& action) {
+  TSkItem* item = menu.AddItem(caption, action, QString());
+  RunOnClick(stract, item);
+  return item;
 }
 
 // An html view offers its older pages (after the one shown) and its newer ones (before it).
@@ -84,9 +86,8 @@ void FillFromTree(TSkStract& stract, TSkPopMenu& menu, const ISkTreeHistory& tre
     for (int i = first; i <= last; ++i) {
       if (!tree.HistoryNodeExists(i)) continue;
       const QString action = QStringLiteral("tree_go_history*%1*%2").arg(menu.HistoryTarget).arg(i);
-      AddHistoryItem(stract, menu, tree.HistoryCaption(i), action);
+      TSkItem* item = AddHistoryItem(stract, menu, tree.HistoryCaption(i), action);
       if (!checkCurrent) continue;
-      TSkItem* item = menu.ItemAt(menu.ItemCount() - 1);
       item->setCheckable(true);
       item->setChecked(tree.IsHistoryNodeSelected(i));
     }

@@ -3,6 +3,8 @@
 #include <QApplication>
 
 TfrmFORM::TfrmFORM(QWidget* owner) : TSkForm(owner) {
+  // The component name its saved position is filed under.
+  setObjectName(QStringLiteral("frmFORM"));
   resize(783, 540);
   QPalette buttonFace = palette();
   buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));

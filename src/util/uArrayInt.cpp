@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 
 #include <chrono>
+#include <optional>
 
 #include "uUtils.h"
 
@@ -73,9 +74,11 @@ int TArrayInt::TotalCount() const {
 
 void TArrayInt::FillRandomOrder(int n, QRandomGenerator* generator) {
   if (n <= 0) return;
-  QRandomGenerator clockSeeded(static_cast<quint32>(
-      std::chrono::high_resolution_clock::now().time_since_epoch().count()));
-  QRandomGenerator& random = generator != nullptr ? *generator : clockSeeded;
+  // Seeding a generator costs more than the draw: only when none is given.
+  std::optional<QRandomGenerator> clockSeeded;
+  if (generator == nullptr)
+    clockSeeded.emplace(static_cast<quint32>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+  QRandomGenerator& random = generator != nullptr ? *generator : *clockSeeded;
   Clear();
   // Draw until every number is there; a number already drawn is drawn again.
   std::vector<bool> drawn(static_cast<size_t>(n), false);

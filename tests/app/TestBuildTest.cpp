@@ -25,7 +25,7 @@ class FillQuestionTest : public ::testing::Test {
 
   RFilled Fill(const char* questionXml, const QString& test, const QString& report, int entryType = 0, quint32 seed = 1,
                int answerIdBefore = 0) {
-    const TQuestionFile file(QByteArray("<LISTDATA>") + questionXml + "</LISTDATA>", QStringLiteral("q.xml"));
+    const TQuestionFile file(QByteArray("<LISTDATA>") + questionXml + "</LISTDATA>");
     EXPECT_TRUE(file.Root().first_child());
     QRandomGenerator random(seed);
     RFillState state{options, random, entryType, answerIdBefore, {}};
@@ -247,7 +247,8 @@ TEST(CutTaggedBlock, Cases) {
       {"<b<ans2>x</ans2>>", "<ans2>", "</ans2>", "<b>", true},  // the sides meet as a tag
   };
   for (const Case& c : cases) {
-    TPageFragment fragment(c.text);
+    const TPageTemplate from(c.text);
+    TPageFragment fragment(from);
     EXPECT_EQ(fragment.CutTaggedBlock(c.open, c.close), c.cut) << c.text.toStdString();
     EXPECT_EQ(fragment.Text(), c.result) << c.text.toStdString();
   }
@@ -284,19 +285,19 @@ TEST(QuestionFile, TextsAreDecodedByTheDeclarationAndTheBytes) {
        platform::DecodeCp1251(QStringLiteral("Привет").toUtf8()) + QStringLiteral(" <йй&nbsp;&lt;")},
   };
   for (const Case& c : cases) {
-    const TQuestionFile file(c.bytes, QStringLiteral("q.xml"));
+    const TQuestionFile file(c.bytes);
     const pugi::xml_node group = file.Root().first_child();
     EXPECT_EQ(file.Text(group), c.text) << c.name;
     EXPECT_EQ(file.Name(group), QStringLiteral("g")) << c.name;
   }
-  const TQuestionFile file(cp1251, QStringLiteral("q.xml"));
+  const TQuestionFile file(cp1251);
   EXPECT_EQ(file.Attribute(file.Root().first_child(), "a"), QStringLiteral("б&в"));
   EXPECT_EQ(file.Attribute(file.Root().first_child(), "none"), QString());
   EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 TEST(QuestionFile, TextJoinsEverythingInsideAndTrimsIt) {
-  const TQuestionFile file(QByteArray("<LISTDATA><T>  a <b>b</b><![CDATA[ <c> ]]>\n</T></LISTDATA>"), QStringLiteral("q.xml"));
+  const TQuestionFile file(QByteArray("<LISTDATA><T>  a <b>b</b><![CDATA[ <c> ]]>\n</T></LISTDATA>"));
   EXPECT_EQ(file.Text(file.Root().child("T")), QStringLiteral("a b <c>"));
   EXPECT_EQ(file.Text(file.Root().child("none")), QString());
 }

@@ -2,12 +2,13 @@
 // the accordion, next and previous, check boxes, history and the actions their events run.
 #include <QPointer>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "CodePage.h"
 #include "ControlsFixture.h"
+#include "skPopMenu.h"
 #include "skSpeedButton.h"
-#include "skTreeControls.h"
 #include "skTreeView.h"
 #include "skTreeViewEx.h"
 
@@ -68,8 +69,10 @@ QString CheckBoxOf(const QTreeWidgetItem* item) {
 class TreesTest : public ControlsFixture {
  protected:
   static void SetUpTestSuite() {
+    // Favourites are kept in the user's registry file: a fresh one for this run.
+    static QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     RegisterStandardControls();
-    RegisterTreeControls();
     RegisterKind(
         RKindInfo{QStringLiteral("html"), Kind::Html, false,
                   [](TSkStract&, QWidget* master, const QString&) -> QWidget* { return new TFakeHtml(master); }});
@@ -160,6 +163,7 @@ TEST_F(TreesTest, ContentFileBuildsTheSameItemsInBothTrees) {
     EXPECT_EQ(ShapeOfTree(*plain), c.shape);
     EXPECT_EQ(Links(*plain), c.links);
     EXPECT_EQ(plain->ContentFile, "c.txt");
+    EXPECT_TRUE(plain->updatesEnabled()) << "loaded while the window was built, it paints once the window does";
   }
   EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join(u'|').toStdString();
 }
@@ -694,6 +698,70 @@ TEST_F(TreesTest, PlainTreeDumpsItemCountAndSelectedLink) {
   EXPECT_EQ(facts.value("selectedLink").toString(), "d.htm");
   EXPECT_EQ(tree->CurrentLink(), "d.htm");
   EXPECT_EQ(tree->SelectedTag(), 0);
+}
+
+// A window with a favourite menu and both trees on the four-line example (the first line is a key of
+// the window).
+const QStringList kFavoriteWindow = QStringList{"reg_dat=Software\\Pupilbench\\TreesTest"} +
+                                    QStringList{"[fav]", "type=pop_menu", "glob_action=nil", "favorite=1"} +
+                                    QStringList{"[x]", "type=tree_ex", "action=show", "load=c.txt"} +
+                                    QStringList{"[p]", "type=tree", "action=open", "load=c.txt"};
+
+TEST_F(TreesTest, FavouritesBookmarkThePlainTreesNodeByIndexAndTheExtendedTreesLink) {
+  WriteFile("c.txt", Example());
+  Build(kFavoriteWindow);
+  auto* plain = Get<TSkTree>("p");
+  auto* extended = Get<TSkTreeEx>("x");
+  ASSERT_TRUE(plain && extended);
+  Run("tree_add_favorite*p//treeex_add_favorite*x");
+  EXPECT_TRUE(stract_->Favorites().isEmpty()) << "nothing selected";
+
+  plain->SelectLink("b.htm");
+  Run("tree_add_favorite*p");
+  plain->SelectLink("d.htm");
+  Run("tree_add_favorite*p");
+  EXPECT_EQ(stract_->Favorites(), (QStringList{"D=open*3", "B=open*1"})) << "absolute indexes over all nodes";
+  plain->SelectLink("b.htm");
+  Run("tree_del_favorite*p");
+  EXPECT_EQ(stract_->Favorites(), QStringList{"D=open*3"});
+
+  extended->setCurrentItem(ItemByCaption(*extended, "C"));
+  Run("treeex_add_favorite*x");
+  EXPECT_EQ(stract_->Favorites(), QStringList{"D=open*3"}) << "an item without a link";
+  extended->setCurrentItem(ItemByCaption(*extended, "B"));
+  Run("treeex_add_favorite*x");
+  EXPECT_EQ(stract_->Favorites(), (QStringList{"B=b.htm", "D=open*3"}));
+  auto* menu = Get<TSkPopMenu>("fav");
+  ASSERT_EQ(menu->ItemCount(), 2);
+  EXPECT_EQ(menu->ItemAt(0)->text(), "B");
+  EXPECT_EQ(menu->ItemAt(1)->ActionText, "open*3");
+  EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join(u'|').toStdString();
+}
+
+TEST_F(TreesTest, HistoryMenusListThePlainTreesVisits) {
+  WriteFile("c.txt", Example());
+  Build({"[older]", "type=pop_menu", "glob_action=nil", "history_back=p", "[all]", "type=pop_menu", "glob_action=nil",
+         "history_full=p", "[p]", "type=tree", "action=open", "load=c.txt"});
+  auto* tree = Get<TSkTree>("p");
+  for (const char* link : {"a.htm", "b.htm", "d.htm"}) tree->SelectLink(link);
+  Run("tree_back*p");
+  auto* older = Get<TSkPopMenu>("older");
+  auto* all = Get<TSkPopMenu>("all");
+  ASSERT_TRUE(stract_->FillHistoryMenu(older));
+  ASSERT_TRUE(stract_->FillHistoryMenu(all));
+  ASSERT_EQ(older->ItemCount(), 1);
+  EXPECT_EQ(older->ItemAt(0)->text(), "A");
+  ASSERT_EQ(all->ItemCount(), 3);
+  QStringList captions;
+  for (int i = 0; i < all->ItemCount(); ++i)
+    captions << all->ItemAt(i)->text() + (all->ItemAt(i)->isChecked() ? "*" : "");
+  EXPECT_EQ(captions, (QStringList{"D", "B*", "A"})) << "the selected node's entry checked";
+
+  owner_.clear();
+  older->ItemAt(0)->trigger();
+  EXPECT_EQ(tree->SelectedNode()->text(0), "A");
+  EXPECT_EQ(tree->HistoryPos(), 2);
+  EXPECT_EQ(OwnerActions(), QStringList{"open*a.htm"});
 }
 
 TEST_F(TreesTest, CommandsNamingNoTreeReportTheLookUp) {

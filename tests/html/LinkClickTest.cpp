@@ -10,14 +10,14 @@ class LinkClickTest : public SkHtmlFixture {
     Write("content/ch1.htm",
           "<html><head><title>One</title></head><body style=\"margin:0\">"
           "<a id=top name=top>Top</a><p><a id=cmd href=\"$probe*x\">command</a>"
-          "<a id=pic href=\"img/a.png\">picture</a><a id=next href=\"ch2.htm#part2\">next</a>"
+          "<a id=pic href=\"img/a.png\">picture</a><a id=next href=\"ch2.htm#sec2\">next</a>"
           "<a id=jpeg href=\"img/big.jpeg\">jpeg</a><a id=swf href=\"film.swf\">film</a>"
           "<a id=pdf href=\"notes.pdf\">notes</a><a id=same href=\"#end\">end</a>"
           "<a id=gone href=\"missing.htm\">gone</a></p><div style=\"height:3000px\"></div>"
           "<a id=end name=end>End</a> <a id=back href=\"#top\">back</a><div style=\"height:3000px\"></div>"
           "</body></html>");
     Write("content/ch2.htm", "<html><head><title>Two</title></head><body><div style=\"height:2000px\"></div>"
-                             "<a name=part2>Part 2</a><div style=\"height:2000px\"></div></body></html>");
+                             "<a name=sec2>Section 2</a><div style=\"height:2000px\"></div></body></html>");
     Write("content/img/a.png", PictureBytes("PNG", 5, 5));
     Write("content/img/big.jpeg", PictureBytes("JPG", 33, 5));
     TSkHtml& view = Build(QStringList{"[toc]", "type=tree_ex"} + HtmlSection(QStringList{"link_tree_ex=toc"} + keys));
@@ -50,10 +50,14 @@ TEST_F(LinkClickTest, ADocumentLinkSelectsTheTreeThenLoadsAndScrollsToItsAnchor)
 
 TEST_F(LinkClickTest, PictureLinksAreHandledAndNeverShownByTheEngine) {
   TSkHtml& view = BuildChapter({"action=strip*s1"});
-  view.PictureWindow = false;
-  Click("#pic");
-  ASSERT_TRUE(WaitFor([&] { return !owner_.isEmpty(); }));
-  EXPECT_EQ(owner_, QStringList{"strip*s1*img/a.png"});
+  // Until there is a picture window, the link is sent as an action whatever the flag says.
+  for (bool pictureWindow : {true, false}) {
+    view.PictureWindow = pictureWindow;
+    owner_.clear();
+    Click("#pic");
+    ASSERT_TRUE(WaitFor([&] { return !owner_.isEmpty(); }));
+    EXPECT_EQ(owner_, QStringList{"strip*s1*img/a.png"});
+  }
 
   view.PictureWindow = true;
   QStringList opened;
@@ -106,7 +110,7 @@ TEST_F(LinkClickTest, ALinkToAMissingDocumentIsReported) {
 
 TEST_F(LinkClickTest, ANavigationThePageMakesItselfGoesThroughTheViewsHistory) {
   TSkHtml& view = BuildChapter();
-  Js(view, "location.href = 'ch2.htm#part2', 0");
+  Js(view, "location.href = 'ch2.htm#sec2', 0");
   ASSERT_TRUE(WaitFor([&] { return view.CurrentFile() == Chapter(2) && !view.IsLoading(); }));
   EXPECT_EQ(view.History().Count(), 2);
   EXPECT_EQ(Tree("toc").selected, QStringList{"content\\ch2.htm"});

@@ -33,7 +33,7 @@ TEST(LinkRulesTest, EachKindOfLinkFollowsItsRule) {
       {"d.BMP",                   "",              true,  "",                          true,  true,  "",               ""},
       {"film.swf",                "pre",           true,  "swf*C:\\prog\\ch1\\film.swf", false, false, "",             ""},
       {"../clips/b.swf",          "",              true,  "swf*C:\\prog\\clips\\b.swf", false, false, "",              ""},
-      {"ch2.htm#part2",           "pre",           true,  "",                          false, false, "ch2.htm",        ""},
+      {"ch2.htm#sec2",           "pre",           true,  "",                          false, false, "ch2.htm",        ""},
       {"CH3.HTML",                "",              true,  "",                          false, false, "CH3.HTML",       ""},
       {"#top",                    "",              true,  "",                          false, false, "",               "#top"},
       {"page.jpeg",               "",              true,  "",                          false, false, "",               "page.jpeg"},

@@ -63,7 +63,7 @@ TEST_F(PackUrlTest, UrlsTheEngineResolvesMapToLogicalNames) {
   const UrlCase cases[] = {
       {"", "pack://course/content/img/x%20y.gif", "@content\\img\\x y.gif"},
       {"", "pack://course/content/%D1%80%D0%B8%D1%81.gif", "@content\\рис.gif"},
-      {"", "pack://course/content/ch2.htm#part2", "@content\\ch2.htm"},
+      {"", "pack://course/content/ch2.htm#sec2", "@content\\ch2.htm"},
       {"", "pack://COURSE/a.htm", "@a.htm"},
       {"", "pack://other/a.htm", ""},
       {"", "file:///tmp/a.htm", ""},

@@ -83,13 +83,13 @@ TEST_F(SchemeViewTest, APictureLoadedAsADocumentIsShownAlone) {
 
 TEST_F(SchemeViewTest, AnchorsScrollAfterLoadingAndANewDocumentStartsAtTheTop) {
   const QByteArray tall = "<html><body style=\"margin:0\"><div style=\"height:1500px;width:3000px\"></div>"
-                          "<a name=\"part2\">Part 2</a><div style=\"height:1500px\"></div>"
-                          "<h2 id=\"part3\" style=\"margin:0\">Part 3</h2><div style=\"height:1500px\"></div></body></html>";
+                          "<a name=\"sec2\">Section 2</a><div style=\"height:1500px\"></div>"
+                          "<h2 id=\"sec3\" style=\"margin:0\">Section 3</h2><div style=\"height:1500px\"></div></body></html>";
   MakePack({{"content\\long.htm", tall}, {"content\\other.htm", tall}});
   THtmlEx& view = MakeView();
-  Load(view, "content\\long.htm#part2");
+  Load(view, "content\\long.htm#sec2");
   EXPECT_EQ(view.DocPosition(), 1500);
-  Load(view, "content\\long.htm#part3");  // the same document only scrolls
+  Load(view, "content\\long.htm#sec3");  // the same document only scrolls
   EXPECT_EQ(view.History().Count(), 1);
   EXPECT_GT(view.DocPosition(), 3000);
   view.SetHorzPosition(200);
@@ -98,6 +98,19 @@ TEST_F(SchemeViewTest, AnchorsScrollAfterLoadingAndANewDocumentStartsAtTheTop) {
   EXPECT_EQ(view.HorzPosition(), 0);
   ASSERT_TRUE(view.UpdateScrollState());
   EXPECT_EQ(view.DocPosition(), 0);
+}
+
+TEST_F(SchemeViewTest, ADocumentWithAHashInItsNameLoadsWholeOrWithAnAnchor) {
+  MakePack({{"content\\a#b.htm", "<html><head><title>Hash</title></head><body style=\"margin:0\">"
+                                 "<div style=\"height:900px\"></div><a name=\"sec2\">2</a>"
+                                 "<div style=\"height:900px\"></div></body></html>"}});
+  THtmlEx& view = MakeView();
+  Load(view, "content\\a#b.htm");
+  EXPECT_EQ(view.DocumentTitle(), "Hash");
+  EXPECT_EQ(view.DocPosition(), 0);
+  Load(view, "content\\a#b.htm#sec2");
+  EXPECT_EQ(view.DocPosition(), 900);
+  EXPECT_EQ(view.CurrentFile(), ProgramFolder() + "content\\a#b.htm");
 }
 
 TEST_F(SchemeViewTest, BuiltPagesResolveTheirLinksInTheirBaseFolder) {

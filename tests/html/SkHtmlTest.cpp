@@ -19,7 +19,7 @@ QByteArray TitledPage(const QString& title, const char* body = "<p>text</p>") {
   return Cp1251(("<html><head><title>" + title + "</title></head><body>" + body + "</body></html>").toUtf8().constData());
 }
 
-const char kTallBody[] = "<div style=\"height:3000px\">top</div><a name=\"part2\">Part 2</a><div style=\"height:3000px\"></div>";
+const char kTallBody[] = "<div style=\"height:3000px\">top</div><a name=\"sec2\">Section 2</a><div style=\"height:3000px\"></div>";
 
 TEST_F(SkHtmlTest, KeysConfigureTheView) {
   Write("content/start.htm", TitledPage("Начало"));
@@ -78,6 +78,34 @@ TEST_F(SkHtmlTest, HistoryCommandsWalkThePagesAndTheTitleLabelFollows) {
   RunAndWait("html_go_history*html*0");
   EXPECT_EQ(view.DocPosition(), 700);  // the page comes back where it was left
   EXPECT_EQ(view.History().Count(), 3);
+}
+
+TEST_F(SkHtmlTest, AHistoryEntryComesBackAfterABuiltPageAtItsOwnIndex) {
+  Write("p1.htm", TitledPage("Первая"));
+  Write("p2.htm", TitledPage("Вторая"));
+  TSkHtml& view = Build(QStringList{"[title]", "type=label"} + HtmlSection({"label_title=title"}));
+  RunAndWait("html_load*html*p1.htm");
+  RunAndWait("html_load*html*p2.htm");
+  view.LoadText("<title>Тест</title>");
+  ASSERT_TRUE(view.WaitUntilLoaded());
+  EXPECT_EQ(stract_->Get<TSkLabel>("title")->text(), QStringLiteral("Вторая"));  // a built page is no history change
+  RunAndWait("html_go_history*html*0");
+  EXPECT_EQ(view.CurrentFile(), ProgramFolder() + "p2.htm");
+  EXPECT_EQ(view.DocumentTitle(), QStringLiteral("Вторая"));
+  EXPECT_EQ(view.History().Count(), 2);
+}
+
+TEST_F(SkHtmlTest, ShowPictureResolvesThePictureBesideTheDocument) {
+  Write("content/img/a.png", PictureBytes("PNG", 21, 4));
+  Write("img/b.png", PictureBytes("PNG", 12, 4));
+  TSkHtml& view = Build(HtmlSection());
+  EXPECT_EQ(view.ShowPicture(ProgramFolder() + "content\\ch1.htm", "img/a.png"), ProgramFolder() + "content\\img\\a.png");
+  ASSERT_TRUE(view.WaitUntilLoaded());
+  EXPECT_EQ(Js(view, "document.images[0].naturalWidth").toInt(), 21);
+  EXPECT_EQ(view.ShowPicture("", "img/b.png"), ProgramFolder() + "img\\b.png");
+  ASSERT_TRUE(view.WaitUntilLoaded());
+  EXPECT_EQ(Js(view, "document.images[0].naturalWidth").toInt(), 12);
+  EXPECT_EQ(view.History().Count(), 0);
 }
 
 TEST_F(SkHtmlTest, TheTwentyFirstPageDropsTheOldestEntry) {

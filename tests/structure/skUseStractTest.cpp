@@ -455,6 +455,7 @@ TEST_F(Menus, AMenuWithoutItsListsIsReportedAndStaysEmpty) {
   Build(R"(
 [main]
 type=form
+reg_dat=Software\PupilbenchTest\Menus
 [incomplete]
 type=pop_menu
 caption=Один
