@@ -3,21 +3,31 @@
 // ratio computed from the times measured in this run.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <pugixml.hpp>
 #include <unistd.h>
 
 #include "CodePage.h"
 #include "PackWriter.h"
 #include "gPack.h"
+#include "skControls.h"
+#include "skHTML.h"
+#include "skHtmlControls.h"
+#include "skUseStract.h"
 #include "uArrayInt.h"
+#include "uMain.h"
 #include "uOptions.h"
+#include "uPackScheme.h"
 #include "uQuestionFile.h"
 #include "uTestBuild.h"
 #include "uTestCheck.h"
@@ -89,6 +99,7 @@ class Fixture {
         Text("bank\\b_report.htm", head + QStringLiteral("<p>Ваш ответ: <input type=\"text\" inputparam1></p>\r\n"
                                                          "<rans><p>Правильный ответ: <input type=\"text\" value=\"<need>\"> (<separ>)</p></rans>\r\n</div>\r\n")),
     };
+    for (PackRecord& record : WindowRecords()) records.push_back(std::move(record));
     for (const bool typedIn : {false, true}) {
       const QByteArray name = typedIn ? "bank\\testb1.xml" : "bank\\testa1.xml";
       records.push_back(Text(name, Bank(typedIn), kPackFlagScrambled));
@@ -111,6 +122,30 @@ class Fixture {
   }
   static PackRecord Text(const char* name, const QString& text, std::uint8_t flag = 0) {
     return {QByteArray(name), platform::EncodeCp1251(text), flag};
+  }
+  // What the main window reads besides the banks: the same settings as options_, its structure and
+  // that of its progress and sound windows, the journal template.
+  static std::vector<PackRecord> WindowRecords() {
+    QString main = QStringLiteral("[frmMain]\r\ntype=form\r\nwidth=1000\r\nheight=700\r\n\r\n"
+                                  "[menu_html]\r\ntype=pop_menu\r\ncaption=Очистить журнал\r\naction=clear_diary\r\n\r\n"
+                                  "[label_timer]\r\ntype=label\r\n\r\n[label_title]\r\ntype=label\r\n\r\n");
+    for (const char* button : {"but_examen", "but_diary", "but_instruction", "but_print", "but_test_go", "but_test_examen",
+                               "but_no_test", "but_rep_test"})
+      main += QStringLiteral("[%1]\r\ntype=sp_button\r\n\r\n").arg(QLatin1String(button));
+    main += QStringLiteral("[html]\r\ntype=html\r\nalign=client\r\n");
+    return {
+        Text("options.txt", QStringLiteral("dir_test=bank\\\r\ndir_journal=journal\r\ntimer=10\r\n"
+                                           "count_test=%1;%1\r\nfile_test=bank\\testa1.xml;bank\\testb1.xml\r\n"
+                                           "true_ansv=true.gif\r\nfalse_ansv=false.gif\r\ndef_ansv=def.gif\r\n"
+                                           "cAnsverTemplate=<img src=\"%s\"> %s\r\n")
+                                .arg(kDrawnPerBank)),
+        Text("struct_main.txt", main),
+        Text("struct_progress.txt", QStringLiteral("[frmProgress]\r\ntype=form\r\n\r\n[label_massage]\r\ntype=label\r\n"
+                                                   "caption=Подождите\r\n\r\n[progress]\r\ntype=progress_bar\r\n")),
+        Text("struct_sound.txt", QStringLiteral("[frmSound]\r\ntype=form\r\n\r\n[label_sound]\r\ntype=label\r\n"
+                                                "caption=%d %s\r\n\r\n[but_play]\r\ntype=sp_button\r\naction=play\r\n")),
+        Text("content\\Journal.htm", QStringLiteral("<html><body><table>\r\n<insert>\r\n</table></body></html>\r\n")),
+    };
   }
 
   QTemporaryDir dir_;
@@ -198,19 +233,123 @@ void BM_CheckAnswers(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_BuildTest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadQuestionFiles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseBanksAndCopyPages)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CheckAnswers)->Unit(benchmark::kMillisecond);
+// ---- The main window: from go_examen to the test page shown and from test_examen to the report
+// shown, against loading the same page text straight into the same view.
 
-// Keeps every run's time per iteration (seconds) while the console reporter prints as usual.
+constexpr int kWindowRuns = 10;
+
+struct RWindowTimes {
+  double command = 0;   // milliseconds, summed over the runs
+  double straight = 0;
+  int runs = 0;
+};
+RWindowTimes& TestShownTimes() {
+  static RWindowTimes times;
+  return times;
+}
+RWindowTimes& ReportShownTimes() {
+  static RWindowTimes times;
+  return times;
+}
+
+// Built once the pack of the fixture exists; main closes it after the last benchmark.
+std::unique_ptr<TfrmMain>& WindowHolder() {
+  static std::unique_ptr<TfrmMain> window;
+  return window;
+}
+
+TfrmMain& Window() {
+  std::unique_ptr<TfrmMain>& window = WindowHolder();
+  if (!window) {
+    Fixture::Get();
+    window = std::make_unique<TfrmMain>(QString());
+    window->show();
+  }
+  return *window;
+}
+
+TSkHtml& WindowHtml() { return *Window().Structure().Get<TSkHtml>(QStringLiteral("html")); }
+
+double Milliseconds(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
+
+// The page in place of the one the command put there: the same change of pages as the command's.
+double LoadStraight(const QString& page) {
+  THtmlEx& html = WindowHtml();
+  QElapsedTimer timer;
+  timer.start();
+  html.LoadText(page, ProgramFolder() + Window().Options().dirTest);
+  if (!html.WaitUntilLoaded()) return -1;
+  return Milliseconds(timer);
+}
+
+double RunCommand(const QString& command) {
+  QElapsedTimer timer;
+  timer.start();
+  Window().Structure().RunAction(command);
+  return Milliseconds(timer);
+}
+
+void Record(benchmark::State& state, RWindowTimes& times, double command, double straight) {
+  if (straight < 0) state.SkipWithError("the page did not load");
+  state.SetIterationTime(command / 1000);
+  times.command += command;
+  times.straight += straight;
+  ++times.runs;
+}
+
+void BM_WindowTestShown(benchmark::State& state) {
+  TestShownTimes() = {};
+  for (auto _ : state) {
+    const double command = RunCommand(QStringLiteral("go_examen"));
+    if (Window().CurrentTest().questionCount != 2 * kDrawnPerBank) state.SkipWithError("the test lacks questions");
+    Record(state, TestShownTimes(), command, LoadStraight(Window().CurrentTest().testPage));
+  }
+}
+
+void BM_WindowReportShown(benchmark::State& state) {
+  ReportShownTimes() = {};
+  for (auto _ : state) {
+    state.PauseTiming();
+    Window().Structure().RunAction(QStringLiteral("go_examen"));
+    Window().FillRightAnswers();
+    state.ResumeTiming();
+    const double command = RunCommand(QStringLiteral("test_examen"));
+    if (Window().RightCount() != 2 * kDrawnPerBank) state.SkipWithError("not every answer was right");
+    Record(state, ReportShownTimes(), command, LoadStraight(Window().ReportPage()));
+  }
+}
+
+BENCHMARK(BM_WindowTestShown)->Iterations(kWindowRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowReportShown)->Iterations(kWindowRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void PrintWindowRatio(const char* what, const RWindowTimes& times) {
+  if (times.runs == 0 || times.straight <= 0) {
+    std::printf("  %-60s %8s   <= 1.5\n", what, "not run");
+    return;
+  }
+  const double ratio = times.command / times.straight;
+  std::printf("  %-60s %8.3f   %-8s %s   (%.1f ms against %.1f ms)\n", what, ratio, "<= 1.5", ratio <= 1.5 ? "met" : "MISSED",
+              times.command / times.runs, times.straight / times.runs);
+}
+
+constexpr int kRepetitions = 5;
+BENCHMARK(BM_BuildTest)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_LoadQuestionFiles)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_ParseBanksAndCopyPages)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_CheckAnswers)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+
+// Keeps the fastest repetition of every benchmark (seconds per iteration) while the console reporter
+// prints as usual: other work on the machine only ever slows a run down.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   RecordingReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-        seconds_[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
+        const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+        const auto [at, fresh] = seconds_.try_emplace(run.run_name.function_name, seconds);
+        if (!fresh) at->second = std::min(at->second, seconds);
+      }
     ConsoleReporter::ReportRuns(runs);
   }
   double Seconds(const std::string& name) const {
@@ -223,7 +362,7 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 };
 
 void PrintRatios(const RecordingReporter& times) {
-  std::printf("\nRatios from the times above\n");
+  std::printf("\nRatios from the fastest repetitions above\n");
   const double build = times.Seconds("BM_BuildTest");
   const double floor = times.Seconds("BM_ParseBanksAndCopyPages");
   const double check = times.Seconds("BM_CheckAnswers");
@@ -240,15 +379,32 @@ void PrintRatios(const RecordingReporter& times) {
     std::printf("  %-60s %8.3f   (info)\n", "CheckAnswers / (parse the banks + copy the pages)", check / floor);
 }
 
+void PrintWindowRatios() {
+  std::printf("\nThe main window, %d runs each\n", kWindowRuns);
+  PrintWindowRatio("go_examen to the test page shown / the same page loaded", TestShownTimes());
+  PrintWindowRatio("test_examen to the report shown / the same page loaded", ReportShownTimes());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The main window's journal and saved state go to folders of this run.
+  const QTemporaryDir userFolders;
+  qputenv("XDG_DATA_HOME", (userFolders.path() + QStringLiteral("/data")).toUtf8());
+  qputenv("XDG_CONFIG_HOME", (userFolders.path() + QStringLiteral("/config")).toUtf8());
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  PrepareWebEngine();
+  QApplication app(argc, argv);
+  RegisterStandardControls();
+  RegisterHtmlControls();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Fixture::Get();
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   PrintRatios(reporter);
+  PrintWindowRatios();
+  WindowHolder().reset();
   benchmark::Shutdown();
   return 0;
 }

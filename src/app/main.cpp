@@ -13,8 +13,10 @@
 #include "FirstPaint.h"
 #include "Messages.h"
 #include "skControls.h"
+#include "skHtmlControls.h"
 #include "skObjectDump.h"
 #include "uMain.h"
+#include "uPackScheme.h"
 #include "uUtils.h"
 
 namespace {
@@ -84,6 +86,8 @@ int main(int argc, char** argv) {
   // An object dump runs unattended: no screen, and messages go to standard error.
   if (dumping && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
+  // The pages of the course are read through the pack scheme, which must exist before the application.
+  PrepareWebEngine();
   QApplication app(argc, argv);
   QApplication::setApplicationName("pupilbench");
   QApplication::setApplicationVersion(PUPILBENCH_VERSION);
@@ -102,6 +106,7 @@ int main(int argc, char** argv) {
     return ReportFirstPaint(empty);
   }
   RegisterStandardControls();
+  RegisterHtmlControls();
   TfrmMain window(line.ReturnProgram());
   if (!line.firstPaint.isEmpty()) return ReportFirstPaint(window);
   if (!line.screenshot.isEmpty()) return SaveScreenshot(window, line.screenshot);

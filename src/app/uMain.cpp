@@ -1,31 +1,88 @@
 #include "uMain.h"
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QEvent>
 
 #include "gPack.h"
+#include "skHTML.h"
+#include "skLabel.h"
+#include "skPopMenu.h"
 #include "skUseStract.h"
+#include "uJournal.h"
+#include "uProgress.h"
+#include "uSound.h"
 #include "uUtils.h"
 
+namespace {
+constexpr int kCountdownIntervalMs = 1000;
+constexpr int kVariantKeys = 9;
+}  // namespace
+
 TfrmMain::TfrmMain(const QString& returnProgram, QWidget* owner)
-    : TSkForm(owner), returnProgram_(returnProgram) {
+    : TSkForm(owner),
+      returnProgram_(returnProgram),
+      random_(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch())) {
   setObjectName("frmMain");
+  timer_.setInterval(kCountdownIntervalMs);
+  connect(&timer_, &QTimer::timeout, this, &TfrmMain::TimerTimer);
+  CreateKeyboardActions();
   FormCreate();
 }
 
 TfrmMain::~TfrmMain() { FormDestroy(); }
 
+void TfrmMain::CreateKeyboardActions() {
+  for (int tag = 1; tag <= kVariantKeys; ++tag) {
+    auto* action = new QAction(this);
+    action->setObjectName(QStringLiteral("Action%1").arg(tag));
+    action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + tag)));
+    connect(action, &QAction::triggered, this, [this, tag] { ActionVariantExecute(tag); });
+    actions_.append(action);
+  }
+  auto* answers = new QAction(this);
+  answers->setObjectName(QStringLiteral("Action10"));
+  answers->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  connect(answers, &QAction::triggered, this, &TfrmMain::ActionSetAnversExecute);
+  actions_.append(answers);
+  for (QAction* action : actions_) {
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+  }
+}
+
 void TfrmMain::FormCreate() {
+  testOpen_ = false;
+  variantMode_ = false;
+  variantNumber_ = 0;
   activated_ = false;
   // Without a pack every file is read from the disk.
   OpenPack(ResolveProgramPath("interface.dat"));
+  ReadOptions(options_, testConfig_);
   stract_ = std::make_unique<TSkStract>(this, "struct_main.txt");
   stract_->LoadStructure();
+  stract_->SetOwnerCallback([this](const RHelpAction& action) { HandleCommand(action); });
+  if (TSkHtml* html = Html()) {
+    html->SetNoSelect(true);
+    connect(html, &THtmlEx::loadProgress, this, &TfrmMain::HtmlLoadProgress);
+  }
+  htmlMenu_ = stract_->Get<TSkPopMenu>(QStringLiteral("menu_html"));
+  timerLabel_ = stract_->Get<TSkLabel>(QStringLiteral("label_timer"));
+  UpdateJournalButton();
+  SetPrintMode(0);
   stract_->CloseSplash();
+  sound_ = std::make_unique<TfrmSound>(this);
+  ShowTestStart();
+  if (!progress_) progress_ = new TfrmProgress(this);
 }
 
 void TfrmMain::FormDestroy() {
-  // The interpreter destroys every control and saves what it keeps before the pack goes away.
+  timer_.stop();
+  // The interpreters destroy their controls and save what they keep before the pack goes away.
   stract_.reset();
+  sound_.reset();
+  delete progress_.data();
   ClosePack();
 }
 
@@ -40,4 +97,37 @@ void TfrmMain::FormActivate() {
     movedUp_ = true;
   }
   activated_ = true;
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event) {
+  TSkForm::resizeEvent(event);
+  FormResize();
+}
+
+void TfrmMain::FormResize() {
+  if (!activated_ || !stract_) return;
+  if (auto* html = qobject_cast<TSkHtml*>(stract_->FindSilently(QStringLiteral("html"), Kind::Html))) html->repaint();
+}
+
+TSkHtml* TfrmMain::Html() const { return stract_->Get<TSkHtml>(QStringLiteral("html")); }
+
+// ---- progress window
+
+void TfrmMain::ShowProgress() {
+  activeBeforeProgress_ = isActiveWindow();
+  if (progress_) progress_->ShowProgress();
+}
+
+// The keys (Ctrl+O) go to the main window again, as they did before the progress window took them.
+void TfrmMain::HideProgress() {
+  if (progress_) progress_->HideProgress();
+  if (activeBeforeProgress_) activateWindow();
+}
+
+void TfrmMain::RefreshProgressMessage() {
+  if (progress_) progress_->RepaintMessage();
+}
+
+void TfrmMain::HtmlLoadProgress(int percent) {
+  if (progress_) progress_->SetProgress(percent);
 }

@@ -1,12 +1,29 @@
 #pragma once
 // The main window: built from struct_main.txt; owns the application logic the structure engine
-// cannot express.
+// cannot express: the test cycle, the journal, the countdown, the listening limit, printing of the
+// page shown, the reading window and the hand-over to the program that started it.
+#include <QList>
+#include <QPointer>
+#include <QRandomGenerator>
 #include <QString>
+#include <QTimer>
 #include <memory>
 
+#include "skCommand.h"
 #include "skForm.h"
+#include "uArrayInt.h"
+#include "uCountdown.h"
+#include "uOptions.h"
+#include "uProgress.h"
+#include "uScreenStates.h"
+#include "uTestBuild.h"
 
+class QAction;
+class TSkHtml;
+class TSkLabel;
+class TSkPopMenu;
 class TSkStract;
+class TfrmSound;
 
 class TfrmMain : public TSkForm {
   Q_OBJECT
@@ -17,16 +34,85 @@ class TfrmMain : public TSkForm {
   TSkStract& Structure() const { return *stract_; }
   const QString& ReturnProgram() const { return returnProgram_; }
 
+  // The owner callback of the structure: the first command of the handed-over text.
+  void HandleCommand(const RHelpAction& action);
+
+  // The test cycle and the screen states
+  void BuildTest();
+  void CheckAnswers();
+  void FillRightAnswers();
+  void ShowTestStart();
+  void ShowJournal();
+  void ClearJournal();
+  void UpdateJournalButton();
+  void SetPrintMode(int mode);
+  void PrintPage();
+  void PlaySound(const QString& soundFile);
+  void ShowReadingWindow(const QString& fileName);
+  void ShowMain();
+
+  // The keyboard actions: Ctrl+1 ... Ctrl+9 are 0 ... 8, Ctrl+O is 9.
+  QAction* KeyboardAction(int index) const { return actions_.value(index); }
+  void ActionVariantExecute(int tag);
+  void ActionSetAnversExecute();
+  void TimerTimer();
+
+  // What the window holds, for those that drive it.
+  bool TestOpen() const { return testOpen_; }
+  bool VariantMode() const { return variantMode_; }
+  int PrintMode() const { return printMode_; }
+  int RightCount() const { return rightCount_; }
+  const QTimer& Timer() const { return timer_; }
+  const TCountdown& Countdown() const { return countdown_; }
+  const ROptions& Options() const { return options_; }
+  const TArrayInt& TestConfig() const { return testConfig_; }
+  const RBuiltTest& CurrentTest() const { return test_; }
+  // The report page of the last check, as it was loaded.
+  const QString& ReportPage() const { return reportPage_; }
+  TfrmSound& SoundWindow() const { return *sound_; }
+  TfrmProgress* ProgressWindow() const { return progress_; }
+
  protected:
   bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void FormCreate();
   void FormActivate();
+  void FormResize();
   void FormDestroy();
+  void CreateKeyboardActions();
+  TSkHtml* Html() const;
+  void LoadGeneratedPage(const QString& text);
+  void ShowProgress();
+  void HideProgress();
+  void RefreshProgressMessage();
+  void HtmlLoadProgress(int percent);
+  void UncheckRadioButtons();
+  void StopCountdown();
+  void SetTimerCaption(const QString& caption);
 
   bool activated_ = false;
+  bool activeBeforeProgress_ = false;
   bool movedUp_ = false;
   QString returnProgram_;
+  bool testOpen_ = false;
+  bool variantMode_ = false;
+  int variantNumber_ = 0;
+  int printMode_ = 0;
+  int rightCount_ = 0;
+  ROptions options_;
+  TArrayInt testConfig_;
+  RBuiltTest test_;
+  QString reportPage_;
+  TCountdown countdown_;
+  TListeningCounts listeningCounts_;
+  QTimer timer_;
+  QRandomGenerator random_;
+  QList<QAction*> actions_;
   std::unique_ptr<TSkStract> stract_;
+  QPointer<TSkPopMenu> htmlMenu_;
+  QPointer<TSkLabel> timerLabel_;
+  std::unique_ptr<TfrmSound> sound_;
+  QPointer<TfrmProgress> progress_;
 };

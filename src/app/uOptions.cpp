@@ -13,7 +13,7 @@ QColor ReadColor(const QString& text, const QColor& fallback) {
   try {
     return ParseColor(text);
   } catch (const ConversionError& error) {
-    platform::ShowMessage(platform::MessageKind::Error, QString::fromUtf8(error.what()));
+    platform::ShowMessage(platform::MessageKind::Error, QStringLiteral("options.txt, color_text: ") + QString::fromUtf8(error.what()));
     return fallback;
   }
 }

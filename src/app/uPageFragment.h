@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
+#include <optional>
 #include <vector>
 
 // The text of a template is kept as pieces: tags ("<", then no "<" or ">", then ">") and the text
@@ -14,17 +15,26 @@
 class TPageTemplate {
  public:
   explicit TPageTemplate(const QString& text);
+  TPageTemplate(const TPageTemplate&) = delete;  // its fragments point into it
+  TPageTemplate& operator=(const TPageTemplate&) = delete;
 
  private:
   friend class TPageFragment;
   struct RPiece {
     QStringView text;
     bool tag = false;
+    int firstBracket = -1;  // of a text piece: where its first and last "<" or ">" are, or -1
+    int lastBracket = -1;
   };
+  static RPiece TextPiece(QStringView text);
+  static RPiece TagPiece(QStringView text) { return {text, true}; }
+  QStringView Folded(QStringView tag);
+
   QString text_;
   std::vector<RPiece> pieces_;
-  QHash<QStringView, QList<int>> tags_;    // tag text -> indexes of its pieces
-  QHash<QString, QList<int>> foldedTags_;  // the same, case-folded
+  QHash<QStringView, QList<int>> tags_;        // tag text -> indexes of its pieces
+  QHash<QStringView, QList<int>> foldedTags_;  // the same, case-folded
+  std::vector<QString> folded_;                // the folded texts that differ from their tag
 };
 
 // Every operation gives the text that the same operation gives on a plain string. An operation the
@@ -32,6 +42,8 @@ class TPageTemplate {
 class TPageFragment {
  public:
   explicit TPageFragment(const TPageTemplate& from);
+  // The template's text again, for the next question made from it.
+  void Reset();
 
   // As QString::replace(before, after): every occurrence, case-sensitive, the inserted text not
   // searched again.
@@ -42,8 +54,8 @@ class TPageFragment {
   // to case; false when either is missing.
   bool CutTaggedBlock(const QString& openTag, const QString& closeTag);
   // The text between the first "<ansver>" and the first "</ansver>" after it; the block leaves the
-  // fragment together with the 8 characters after it. False without a block.
-  bool TakeAnswerBlock(QString& block);
+  // fragment together with the 8 characters after it.
+  std::optional<QString> TakeAnswerBlock();
   QString Text() const;
 
  private:
@@ -52,8 +64,14 @@ class TPageFragment {
   RIndexes TagPieces(const QString& tag) const;
   void Changed();
   QStringView Keep(QString text);
-  void ReplaceTag(const QString& tag, const QString& after);
+  void ReplaceTag(const QString& tag, const QString& after, bool asTag);
   void ReplaceInPieces(const QString& before, const QString& after);
+  static bool ChangesOnlyAfterTag(const QString& before, const QString& after);
+  void ReplaceAfterTag(const QString& before, const QString& after);
+  bool TextBeforeEndsWith(int i, QStringView text) const;
+  bool TextAfterStartsWith(int i, QStringView text) const;
+  qsizetype TextBetween(int first, int last) const;
+  void ReplaceTextAfter(int i, qsizetype count, const QString& changed);
   int LastOfTextRun(int first) const;
   QString RunText(int first, int last) const;
   void JoinTextAcross(int first, int last);

@@ -99,8 +99,10 @@ QString TQuestionFile::Decode(const char* bytes) const {
 }
 
 QString TQuestionFile::Text(const pugi::xml_node& element) const {
+  const pugi::xml_node only = element.first_child();
+  if (only && only.type() == pugi::node_pcdata && !only.next_sibling()) return ResolveEntities(Decode(only.value())).trimmed();
   QString text;
-  for (pugi::xml_node node = element.first_child(); node;) {
+  for (pugi::xml_node node = only; node;) {
     if (node.type() == pugi::node_pcdata) text += ResolveEntities(Decode(node.value()));
     if (node.type() == pugi::node_cdata) text += Decode(node.value());
     // Depth first, in document order, without leaving the element.
@@ -112,7 +114,7 @@ QString TQuestionFile::Text(const pugi::xml_node& element) const {
     if (!node || node == element) break;
     node = node.next_sibling();
   }
-  return text.trimmed();
+  return std::move(text).trimmed();
 }
 
 QString TQuestionFile::Attribute(const pugi::xml_node& node, const char* name) const {

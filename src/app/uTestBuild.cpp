@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 #include <QStringBuilder>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -38,8 +39,8 @@ RAnswerBlock ReadAnswerBlock(const TQuestionFile& file, const pugi::xml_node& bl
 struct RQuestion {
   const TQuestionFile& file;
   const pugi::xml_node& node;
-  TPageFragment test;
-  TPageFragment report;
+  TPageFragment& test;
+  TPageFragment& report;
 };
 
 void ReplaceInBoth(TPageFragment& test, TPageFragment& report, const QString& placeholder, const QString& text) {
@@ -47,10 +48,36 @@ void ReplaceInBoth(TPageFragment& test, TPageFragment& report, const QString& pl
   report.Replace(placeholder, text);
 }
 
-// Built in one piece: the fill makes these for every answer.
-QString Tag(const char* name, const QString& k) { return QLatin1Char('<') % QLatin1String(name) % k % QLatin1Char('>'); }
-QString EndTag(const char* name, const QString& k) { return QLatin1String("</") % QLatin1String(name) % k % QLatin1Char('>'); }
 QString TdParamMarker(const QString& id) { return QLatin1String("<td tdparam") % id % QLatin1String("id>"); }
+
+// The placeholders of one kind for each slot number ("<answer1>", "<answer2>" ...), each made once:
+// every question asks for the same few.
+class TSlotTags {
+ public:
+  TSlotTags(const char* before, const char* after) : before_(before), after_(after) {}
+  QString operator()(int k) const {
+    if (k < 0 || k >= static_cast<int>(made_.size())) return Make(k);
+    QString& tag = made_[static_cast<size_t>(k)];
+    if (tag.isNull()) tag = Make(k);
+    return tag;
+  }
+
+ private:
+  QString Make(int k) const { return QLatin1String(before_) % QString::number(k) % QLatin1String(after_); }
+  const char* before_;
+  const char* after_;
+  mutable std::array<QString, 32> made_;
+};
+
+const TSlotTags kAnswerTags("<answer", ">");
+const TSlotTags kSecondAnswerTags("<answer2_", ">");
+const TSlotTags kIdTags("<id", ">");
+const TSlotTags kNeedTags("<need", ">");
+const TSlotTags kTdParamTags("<td tdparam", ">");
+const TSlotTags kSlotOpenTags("<ans", ">");
+const TSlotTags kSlotCloseTags("</ans", ">");
+const TSlotTags kSecondSlotOpenTags("<ans2_", ">");
+const TSlotTags kSecondSlotCloseTags("</ans2_", ">");
 
 TArrayInt FileOrder(int n) {
   TArrayInt order;
@@ -65,15 +92,15 @@ TArrayInt RandomOrder(int n, QRandomGenerator& random) {
 }
 
 // Answer i goes to slot order[i] + 1; the first answer is the right one.
-void FillSlots(const QStringList& answers, const TArrayInt& order, const char* answerTag, TPageFragment& test,
+void FillSlots(const QStringList& answers, const TArrayInt& order, const TSlotTags& answerTags, TPageFragment& test,
                TPageFragment& report, int& answerId) {
   for (int i = 0; i < answers.size(); ++i) {
     const QString id = QString::number(++answerId);
-    const QString k = QString::number(order.Value(i) + 1);
-    ReplaceInBoth(test, report, Tag(answerTag, k), answers[i]);
-    ReplaceInBoth(test, report, Tag("id", k), id);
-    report.Replace(Tag("td tdparam", k), TdParamMarker(id));
-    test.Replace(Tag("need", k), i == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+    const int k = order.Value(i) + 1;
+    ReplaceInBoth(test, report, answerTags(k), answers[i]);
+    ReplaceInBoth(test, report, kIdTags(k), id);
+    report.Replace(kTdParamTags(k), TdParamMarker(id));
+    test.Replace(kNeedTags(k), i == 0 ? QStringLiteral("1") : QStringLiteral("0"));
   }
 }
 
@@ -111,11 +138,11 @@ void FillAnswerBlocks(const QStringList& answers, const QString& testBlock, cons
   report.Replace(QStringLiteral("<ansver_place>"), reportList);
 }
 
-void CutLeftoverSlots(TPageFragment& test, TPageFragment& report, const char* tag, int firstUnused) {
+void CutLeftoverSlots(TPageFragment& test, TPageFragment& report, const TSlotTags& openTags, const TSlotTags& closeTags,
+                      int firstUnused) {
   for (int k = firstUnused;; ++k) {
-    const QString number = QString::number(k);
-    const bool inTest = test.CutTaggedBlock(Tag(tag, number), EndTag(tag, number));
-    const bool inReport = report.CutTaggedBlock(Tag(tag, number), EndTag(tag, number));
+    const bool inTest = test.CutTaggedBlock(openTags(k), closeTags(k));
+    const bool inReport = report.CutTaggedBlock(openTags(k), closeTags(k));
     if (!inTest && !inReport) return;
   }
 }
@@ -142,8 +169,8 @@ void FillFirstBlock(RQuestion& q, const pugi::xml_node& block, RFillState& state
   if (testBlock)
     FillAnswerBlocks(first.answers, *testBlock, reportBlock, q.test, q.report, state);
   else
-    FillSlots(first.answers, order, "answer", q.test, q.report, state.answerId);
-  CutLeftoverSlots(q.test, q.report, "ans", n + 1);
+    FillSlots(first.answers, order, kAnswerTags, q.test, q.report, state.answerId);
+  CutLeftoverSlots(q.test, q.report, kSlotOpenTags, kSlotCloseTags, n + 1);
 }
 
 void FillSecondBlock(RQuestion& q, RFillState& state) {
@@ -154,9 +181,9 @@ void FillSecondBlock(RQuestion& q, RFillState& state) {
     n = static_cast<int>(second.answers.size());
     const TArrayInt order = second.title.isEmpty() ? RandomOrder(n, state.random) : FileOrder(n);
     if (!second.title.isEmpty()) ReplaceInBoth(q.test, q.report, QStringLiteral("<title2>"), second.title);
-    FillSlots(second.answers, order, "answer2_", q.test, q.report, state.answerId);
+    FillSlots(second.answers, order, kSecondAnswerTags, q.test, q.report, state.answerId);
   }
-  CutLeftoverSlots(q.test, q.report, "ans2_", n + 1);
+  CutLeftoverSlots(q.test, q.report, kSecondSlotOpenTags, kSecondSlotCloseTags, n + 1);
 }
 
 void FillTextInput(RQuestion& q, RFillState& state) {
@@ -184,10 +211,8 @@ void FillTypedRightAnswer(RQuestion& q, RFillState& state) {
 }
 
 void FillQuestionFragments(RQuestion& q, RFillState& state) {
-  QString block;
-  const std::optional<QString> testBlock = q.test.TakeAnswerBlock(block) ? std::optional<QString>(block) : std::nullopt;
-  QString reportBlock;
-  q.report.TakeAnswerBlock(reportBlock);
+  const std::optional<QString> testBlock = q.test.TakeAnswerBlock();
+  const QString reportBlock = q.report.TakeAnswerBlock().value_or(QString());
   const pugi::xml_node block1 = q.node.child("QUESTBLOCK1");
   if (!block1) {
     platform::ShowMessage(platform::MessageKind::Plain, QStringLiteral("Не найдена нода QUESTBLOCK1"));
@@ -218,6 +243,7 @@ void ReportEmptyGroup(const QString& fileName, const TQuestionFile& file, const 
                                                           .arg(fileName, GroupLabel(file, group, position)));
 }
 
+// One pass over the children: they lie far apart in memory.
 std::vector<pugi::xml_node> ChildrenOf(const pugi::xml_node& node) {
   std::vector<pugi::xml_node> children;
   for (const pugi::xml_node& child : node.children()) children.push_back(child);
@@ -333,9 +359,13 @@ void AddEntry(RPageBuild& build, const TArrayInt& config, int entry, int variant
   if (end < 1 || end > count) end = count;
   const QChar kind = KindLetterOf(fileName);
   build.fill.entryType = config.Type(entry);
+  TPageFragment test(testTemplate);
+  TPageFragment report(reportTemplate);
   for (int i = start; i < end; ++i) {
     const QString number = QString::number(build.kinds.Next(kind));
-    RQuestion q{*file, drawn[static_cast<size_t>(i)], TPageFragment(testTemplate), TPageFragment(reportTemplate)};
+    test.Reset();
+    report.Reset();
+    RQuestion q{*file, drawn[static_cast<size_t>(i)], test, report};
     ReplaceInBoth(q.test, q.report, QStringLiteral("<num>"), number);
     FillQuestionFragments(q, build.fill);
     build.testPage.Add(q.test.Text());
@@ -356,10 +386,12 @@ void FillQuestion(const TQuestionFile& file, const pugi::xml_node& question, QSt
                   RFillState& state) {
   const TPageTemplate testTemplate(test);
   const TPageTemplate reportTemplate(report);
-  RQuestion q{file, question, TPageFragment(testTemplate), TPageFragment(reportTemplate)};
+  TPageFragment testFragment(testTemplate);
+  TPageFragment reportFragment(reportTemplate);
+  RQuestion q{file, question, testFragment, reportFragment};
   FillQuestionFragments(q, state);
-  test = q.test.Text();
-  report = q.report.Text();
+  test = testFragment.Text();
+  report = reportFragment.Text();
 }
 
 RBuiltTest BuildTest(const ROptions& options, const TArrayInt& testConfig, int variant, QRandomGenerator& random,

@@ -123,6 +123,22 @@ QString TextAnswerFor(const RTextAnswers& table, const QString& id, const QStrin
   return fallback;
 }
 
+// What a learner types to answer right: the notation's "$" and mode digit go; of "$1" alternatives
+// the first with items is given. A mode that never matches keeps the text.
+QString TypedRightAnswer(const QString& right, const QString& separator) {
+  const QString text = right.trimmed();
+  if (text.size() <= 2 || text[0] != QLatin1Char('$') || !IsModeDigit(text[1])) return right;
+  QString rest = text.mid(2);
+  if (text[1] == QLatin1Char('0') || text[1] == QLatin1Char('2')) return rest;
+  if (text[1] != QLatin1Char('1')) return right;
+  const QString itemSeparator = separator.trimmed().isEmpty() ? QStringLiteral(",") : separator.trimmed();
+  while (!rest.isEmpty()) {
+    const QStringList items = SplitAnswerItems(CutBefore(rest, QStringLiteral("#")), itemSeparator);
+    if (!items.isEmpty()) return items.join(itemSeparator);
+  }
+  return right;
+}
+
 QString RadioPicture(bool chosen, bool need, const ROptions& options) {
   if (need) return options.trueAnsv;
   return chosen ? options.falseAnsv : options.defAnsv;
@@ -258,7 +274,9 @@ QList<RFormControl> FillRightAnswers(const QList<RFormControl>& controls, const 
         control.checked = ParseBool(control.need, false);
         break;
       case TFormControlKind::Text:
-        control.value = TextAnswerFor(textAnswers, control.id, control.value);
+        // Typed-in right answers are never empty.
+        if (const QString right = TextAnswerFor(textAnswers, control.id, QString()); !right.isEmpty())
+          control.value = TypedRightAnswer(right, control.separ);
         break;
       case TFormControlKind::Select:
         control.value = control.need;

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "skLayout.h"
+#include "skUseStract.h"
 #include "uUtils.h"
 
 namespace {
@@ -102,7 +103,7 @@ void TSkLabel::ApplyKey(TSkStract& stract, const QString& key, const QString& va
       {QStringLiteral("font"), FontKey<L, QPalette::WindowText>},
       {QStringLiteral("text_align"),
        [](L& l, TSkStract&, const QString& v) { l.setAlignment(ParseTextAlignment(v) | Qt::AlignTop); }},
-      {QStringLiteral("html_title"), [](L& l, TSkStract&, const QString& v) { l.HtmlTitleName = v; }},
+      {QStringLiteral("html_title"), [](L& l, TSkStract& s, const QString& v) { l.ShowTitleOf(s, v); }},
       {QStringLiteral("word_wrap"),
        [](L& l, TSkStract&, const QString& v) { l.setWordWrap(ParseBool(v, false)); }},
       {QStringLiteral("auto_size"),
@@ -110,6 +111,12 @@ void TSkLabel::ApplyKey(TSkStract& stract, const QString& key, const QString& va
       {QStringLiteral("skin"), SkinObjectKey<L>},
   };
   RunKey(keys, *this, stract, key, value);
+}
+
+// The view's method is called by name, as html views live above the controls.
+void TSkLabel::ShowTitleOf(TSkStract& stract, const QString& htmlName) {
+  if (QObject* view = stract.GetComponent(htmlName, Kind::Html))
+    QMetaObject::invokeMethod(view, "SetTitleLabel", Q_ARG(QObject*, this));
 }
 
 std::optional<RHelpAction> TSkLabel::EventAction(TSkStract&) {

@@ -12,8 +12,8 @@ class TSkLabel : public QLabel, public TSkActionControl {
 
   QString FullCaption() const { return fullCaption_; }
   bool CutLength() const { return cutLength_; }
-  // The view whose page title this label shows, once html views exist.
-  QString HtmlTitleName;
+  // From now on this label shows the page title of the named html view.
+  void ShowTitleOf(TSkStract& stract, const QString& htmlName);
 
   void SetFullCaption(const QString& text);
   void SetCutLength(bool on);

@@ -103,13 +103,15 @@ ISkLinkedTree* TSkHtml::FollowedTree() const {
 
 // Names are made absolute against the program folder (the folder the original ran in); a name
 // that is not found there is taken relative to the page shown, for both kinds of tree, so that
-// a relative link of a chapter in a subfolder selects its node.
+// a relative link of a chapter in a subfolder selects its node. Whether the name is found is
+// asked of its file part: a link to an anchor of a page ("ch1.htm#part2") names no file itself.
 void TSkHtml::SyncTrees(const QString& fileName) {
   ISkLinkedTree* tree = FollowedTree();
   if (!tree) return;
-  QString path = ResolveDiskPath(fileName, ProgramFolder());
-  if (!PackFileExists(path)) path = ResolveDiskPath(fileName, FolderOfName(CurrentFile()));
-  const QString link = StripProgramFolder(path);
+  const QString filePart = fileName.section(QLatin1Char('#'), 0, 0);
+  const QString folder =
+      PackFileExists(ResolveDiskPath(filePart, ProgramFolder())) ? ProgramFolder() : FolderOfName(CurrentFile());
+  const QString link = StripProgramFolder(ResolveDiskPath(fileName, folder));
   if (link.compare(tree->CurrentLink(), Qt::CaseInsensitive) != 0) tree->SelectLink(link);
 }
 

@@ -92,6 +92,11 @@ QString NameOfPackUrl(const QUrl& url) {
     return HasDriveLetter(outside) ? outside.replace(QLatin1Char('/'), QLatin1Char('\\')) : QLatin1Char('/') + outside;
   }
   QString relative = path.mid(1);
+  // Pages the program builds name some pictures by their absolute path under the program folder
+  // (the report's answer pictures, the journal's arrow); the engine reads such a path from the top
+  // of the course.
+  const QString programPath = WithSlashes(ProgramFolder()).mid(1);
+  if (ProgramFolder().startsWith(QLatin1Char('/')) && relative.startsWith(programPath)) relative.remove(0, programPath.size());
   return ProgramFolder() + relative.replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
 

@@ -15,6 +15,7 @@
 #include "skButton.h"
 #include "skControls.h"
 #include "skForm.h"
+#include "skHtmlControls.h"
 #include "skLabel.h"
 #include "skObjectDump.h"
 #include "skParPanel.h"
@@ -30,7 +31,10 @@ QString BinFolder() { return qEnvironmentVariable("PUPILBENCH_BIN", QCoreApplica
 
 class DemoMainWindow : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { RegisterStandardControls(); }
+  static void SetUpTestSuite() {
+    RegisterStandardControls();
+    RegisterHtmlControls();
+  }
   void SetUp() override {
     SetProgramFolder(BinFolder() + '/');
     window = std::make_unique<TfrmMain>(QString());

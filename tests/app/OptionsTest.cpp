@@ -118,7 +118,7 @@ TEST_F(OptionsTest, ColourTextKeepsTheDefaultWhenMissingOrMalformed) {
   EXPECT_EQ(options.colorText, QColor(Qt::black));
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_EQ(messages.Messages()[0].kind, platform::MessageKind::Error);
-  EXPECT_TRUE(messages.Texts()[0].contains(QStringLiteral("blue"))) << messages.Texts()[0].toStdString();
+  EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("options.txt, color_text: \"blue\""))) << messages.Texts()[0].toStdString();
 }
 
 TEST_F(OptionsTest, MissingFileGivesThePackMessageAndDefaults) {

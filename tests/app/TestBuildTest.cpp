@@ -1,6 +1,7 @@
 // Test generation: drawing, page assembly and the filling of each question.
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <optional>
 #include <set>
 
 #include "TestEngineFixture.h"
@@ -231,6 +232,189 @@ TEST_F(FillQuestionTest, MissingQuestionBlocksStopTheFillingWithTheirMessage) {
   EXPECT_EQ(noSecond.test, QStringLiteral("Вопрос|<answer1>||<ans2>y</ans2>"));
   EXPECT_EQ(noSecond.lastAnswerId, 0);
   EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Не найдена нода QUESTBLOCK2")});
+}
+
+// ---- The steps done literally --------------------------------------------------------------
+// Every step a replace-all over the whole text, in the order the test engine's rules give them; the
+// engine's own filling must give the same texts.
+
+QString LiteralText(const TQuestionFile& file, const pugi::xml_node& element) { return file.Text(element); }
+
+bool LiteralCut(QString& text, const QString& open, const QString& close) {
+  const qsizetype from = text.indexOf(open, 0, Qt::CaseInsensitive);
+  const qsizetype to = from < 0 ? -1 : text.indexOf(close, from + open.size(), Qt::CaseInsensitive);
+  if (to < 0) return false;
+  text.remove(from, to + close.size() - from);
+  return true;
+}
+
+std::optional<QString> LiteralBlock(QString& text) {
+  const qsizetype from = text.indexOf(QStringLiteral("<ansver>"));
+  const qsizetype to = from < 0 ? -1 : text.indexOf(QStringLiteral("</ansver>"), from + 8);
+  if (to < 0) return std::nullopt;
+  QString block = text.mid(from + 8, to - from - 8);
+  text.remove(from, to + 9 + 8 - from);
+  return block;
+}
+
+void LiteralFillQuestion(const TQuestionFile& file, const pugi::xml_node& q, QString& test, QString& report, RFillState& state) {
+  auto both = [&](const QString& placeholder, const QString& text) {
+    test.replace(placeholder, text);
+    report.replace(placeholder, text);
+  };
+  auto readBlock = [&](const pugi::xml_node& block, QStringList& answers, QString& title) {
+    for (const pugi::xml_node& child : block.children()) {
+      if (child.type() != pugi::node_element) continue;
+      const QString name = QString::fromUtf8(child.name()).toLower();
+      if (name == QLatin1String("text")) answers.append(LiteralText(file, child));
+      if (name == QLatin1String("title")) title = LiteralText(file, child);
+    }
+  };
+  auto fillSlots = [&](const QStringList& answers, const TArrayInt& order, const QString& answerTag) {
+    for (int i = 0; i < answers.size(); ++i) {
+      const QString id = QString::number(++state.answerId);
+      const QString k = QString::number(order.Value(i) + 1);
+      both(QStringLiteral("<%1%2>").arg(answerTag, k), answers[i]);
+      both(QStringLiteral("<id%1>").arg(k), id);
+      report.replace(QStringLiteral("<td tdparam%1>").arg(k), QStringLiteral("<td tdparam%1id>").arg(id));
+      test.replace(QStringLiteral("<need%1>").arg(k), i == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+  };
+  auto cutLeft = [&](const QString& tag, int from) {
+    for (int k = from;; ++k) {
+      const bool a = LiteralCut(test, QStringLiteral("<%1%2>").arg(tag).arg(k), QStringLiteral("</%1%2>").arg(tag).arg(k));
+      const bool b = LiteralCut(report, QStringLiteral("<%1%2>").arg(tag).arg(k), QStringLiteral("</%1%2>").arg(tag).arg(k));
+      if (!a && !b) return;
+    }
+  };
+  auto order = [&](int n, bool fileOrder) {
+    TArrayInt o;
+    if (fileOrder)
+      for (int i = 0; i < n; ++i) o.Add(i);
+    else
+      o.FillRandomOrder(n, &state.random);
+    return o;
+  };
+
+  const std::optional<QString> testBlock = LiteralBlock(test);
+  const QString reportBlock = LiteralBlock(report).value_or(QString());
+  const pugi::xml_node block1 = q.child("QUESTBLOCK1");
+  if (!block1) return;
+  both(QStringLiteral("<quest>"), LiteralText(file, block1.child("TEXT")));
+  const QString textFile = LiteralText(file, q.child("TEXTFN"));
+  if (!textFile.isEmpty()) both(QStringLiteral("<hrefText>"), FormatOptionText(state.options.cReadLink, {state.options.dirTest + textFile}));
+  const QString soundFile = LiteralText(file, q.child("SOUNDFN"));
+  if (!soundFile.isEmpty()) both(QStringLiteral("<hrefSound>"), FormatOptionText(state.options.cSoundLink, {state.options.dirTest + soundFile}));
+  const pugi::xml_node block2 = q.child("QUESTBLOCK2");
+  if (!block2) return;
+  QStringList answers;
+  QString title;
+  readBlock(block2, answers, title);
+  const pugi::xml_node right = q.child("RIGHTANSWER");
+  const TArrayInt slots1 = order(static_cast<int>(answers.size()), right || state.entryType == 5);
+  if (right) report.replace(QStringLiteral("<separ>"), file.Attribute(right, "separ"));
+  if (!title.isEmpty()) both(QStringLiteral("<title1>"), title);
+  if (testBlock) {
+    QList<int> shuffled;
+    for (int i = 0; i < answers.size(); ++i) shuffled.append(i);
+    if (!answers.isEmpty())
+      for (int s = state.random.bounded(51, 151); s > 0; --s) {
+        const int a = state.random.bounded(static_cast<int>(answers.size()));
+        const int b = state.random.bounded(static_cast<int>(answers.size()));
+        shuffled.swapItemsAt(a, b);
+      }
+    QString testList, reportList;
+    for (const int index : shuffled) {
+      const QString id = QString::number(++state.answerId);
+      QString t = *testBlock, r = reportBlock;
+      t.replace(QStringLiteral("<answer1>"), answers[index]).replace(QStringLiteral("<id1>"), id).replace(QStringLiteral("<need1>"), index == 0 ? "1" : "0");
+      r.replace(QStringLiteral("<answer1>"), answers[index]).replace(QStringLiteral("<id1>"), id).replace(QStringLiteral("<td tdparam1>"), QStringLiteral("<td tdparam%1id>").arg(id));
+      testList += "\r\n" + t;
+      reportList += "\r\n" + r;
+    }
+    test.replace(QStringLiteral("<ansver_place>"), testList);
+    report.replace(QStringLiteral("<ansver_place>"), reportList);
+  } else {
+    fillSlots(answers, slots1, QStringLiteral("answer"));
+  }
+  cutLeft(QStringLiteral("ans"), static_cast<int>(answers.size()) + 1);
+  const pugi::xml_node block3 = q.child("QUESTBLOCK3");
+  QStringList second;
+  if (block3) {
+    QString title2;
+    readBlock(block3, second, title2);
+    const TArrayInt slots2 = order(static_cast<int>(second.size()), !title2.isEmpty());
+    if (!title2.isEmpty()) both(QStringLiteral("<title2>"), title2);
+    fillSlots(second, slots2, QStringLiteral("answer2_"));
+  }
+  cutLeft(QStringLiteral("ans2_"), static_cast<int>(second.size()) + 1);
+  if (test.contains(QLatin1String("id_textfield")) || (report.contains(QLatin1String("inputparam1")) && !report.contains(QLatin1String("id=")))) {
+    const QString id = QString::number(++state.answerId);
+    both(QStringLiteral("<id_textfield>"), id);
+    report.replace(QStringLiteral("inputparam1"), QStringLiteral("id=\"%1\"").arg(id));
+  }
+  const QString typed = LiteralText(file, right);
+  if (typed.isEmpty()) {
+    LiteralCut(report, QStringLiteral("<rans>"), QStringLiteral("</rans>"));
+    report.replace(QStringLiteral("<need>"), QString());
+  } else {
+    const QString id = QString::number(state.answerId);
+    report.replace(QStringLiteral("value=\"<need>\""), QStringLiteral("value=\"<need>\" id=\"%1\" testtype=\"B\"").arg(id));
+    report.replace(QStringLiteral("<rightanswer>"), typed);
+    report.replace(QStringLiteral("<need>"), typed);
+    state.textAnswers.append({id, typed});
+  }
+}
+
+TEST(FillQuestion, GivesWhatTheStepsDoneLiterallyGiveOnFixturesMadeToCascade) {
+  platform::MessageCapture messages;
+  ROptions options;
+  options.dirTest = QStringLiteral("t\\");
+  options.cReadLink = QStringLiteral("<a href=\"$read*%s\"><answer1></a>");  // a link that brings a placeholder
+  options.cSoundLink = QStringLiteral("<a href=\"$play*%s\">id=</a>");
+  // Texts that hold placeholders of later steps, tags that form around inserted texts, mixed case.
+  const char* questions[] = {
+      "<q><QUESTBLOCK1><TEXT><![CDATA[Q <answer2> <id_textfield> <ANS3>]]></TEXT></QUESTBLOCK1>"
+      "<QUESTBLOCK2><title>T&lt;need&gt;</title><text><![CDATA[A<need2>]]></text><text>B&lt;id1&gt;</text><text><![CDATA[<td tdparam1>]]></text></QUESTBLOCK2></q>",
+      "<q><TEXTFN>x.htm</TEXTFN><SOUNDFN>s.wav</SOUNDFN><QUESTBLOCK1><TEXT>inputparam1</TEXT></QUESTBLOCK1>"
+      "<QUESTBLOCK2><text><![CDATA[value=\"<need>\"]]></text><text>2</text></QUESTBLOCK2>"
+      "<RIGHTANSWER separ=\"&lt;sep&gt;\"><![CDATA[<need>x]]></RIGHTANSWER></q>",
+      "<q><QUESTBLOCK1><TEXT>x</TEXT></QUESTBLOCK1><QUESTBLOCK2><text>a</text><text>b</text><text>c</text></QUESTBLOCK2>"
+      "<QUESTBLOCK3><text><![CDATA[<answer2_2>]]></text><text>y</text></QUESTBLOCK3><RIGHTANSWER>r</RIGHTANSWER></q>",
+      "<q><QUESTBLOCK1><TEXT><![CDATA[<rans>]]></TEXT></QUESTBLOCK1><QUESTBLOCK2><text>1</text><text><![CDATA[</rans>]]></text></QUESTBLOCK2></q>",
+  };
+  const char* templates[][2] = {
+      {"<p><num>. <quest> <hrefText><hrefSound></p><ans1><input id=\"<id1>\" need=\"<need1>\"><answer1></ans1>"
+       "<ANS2><input id=\"<id2>\" need=\"<need2>\"><answer2></ans2><ans3><b<answer3>></Ans3><ans4>4</ans4><title1><need<id1>>",
+       "<p><quest> (<separ>)</p><ans1><td tdparam1><answer1></ans1><ans2><td tdparam2><answer2></ans2><ans3><answer3></ans3>"
+       "<i inputparam1><rans><input value=\"<need>\"> <rightanswer></rans>[<need>]<td tdparam<id1>>"},
+      {"<quest><ansver><input id=\"<id1>\" need=\"<need1>\"><answer1></ansver>12345678<ansver_place><ans2_1><answer2_1></ans2_1>"
+       "<ans2_2><answer2_2></ans2_2><ans2_3>c</ans2_3><input id_textfield=\"<id_textfield>\"><title2>",
+       "<quest><ansver><td tdparam1><answer1></ansver>ABCDEFGH<ansver_place><answer2_1>|<answer2_2><input inputparam1>"
+       "value=\"<need>\"<rans>x</rans>"},
+  };
+  const char* types[] = {"0", "5"};
+  for (const char* question : questions) {
+    const TQuestionFile file(QByteArray("<LISTDATA>") + question + "</LISTDATA>");
+    ASSERT_TRUE(file.Root().first_child()) << question;
+    for (const auto& pair : templates)
+      for (const char* type : types)
+        for (quint32 seed = 1; seed <= 12; ++seed) {
+          QString fastTest = QString::fromUtf8(pair[0]).replace(QStringLiteral("<num>"), QStringLiteral("3"));
+          QString fastReport = QString::fromUtf8(pair[1]).replace(QStringLiteral("<num>"), QStringLiteral("3"));
+          QString literalTest = fastTest, literalReport = fastReport;
+          QRandomGenerator fastRandom(seed), literalRandom(seed);
+          RFillState fast{options, fastRandom, QByteArray(type).toInt(), 0, {}};
+          RFillState literal{options, literalRandom, QByteArray(type).toInt(), 0, {}};
+          FillQuestion(file, file.Root().first_child(), fastTest, fastReport, fast);
+          LiteralFillQuestion(file, file.Root().first_child(), literalTest, literalReport, literal);
+          const std::string what = std::string(question) + " / " + pair[0] + " / type " + type + " / seed " + std::to_string(seed);
+          ASSERT_EQ(fastTest, literalTest) << what;
+          ASSERT_EQ(fastReport, literalReport) << what;
+          ASSERT_EQ(fast.answerId, literal.answerId) << what;
+          ASSERT_EQ(fast.textAnswers, literal.textAnswers) << what;
+        }
+  }
 }
 
 TEST(CutTaggedBlock, Cases) {

@@ -8,6 +8,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QBuffer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QStringList>
 #include <QTest>
 #include <QWebEngineView>
@@ -85,10 +88,26 @@ class HtmlFixture : public ::testing::Test {
     return answer.value_or(QVariant());
   }
 
-  // Waits until the condition holds, running the event loop; false after the time limit.
+  // Waits until the condition holds, running the event loop; false after the time limit. The
+  // engine's work runs on this thread's event loop, so the wait must not sleep between looks.
   template <class Condition>
   static bool WaitFor(Condition condition, int timeoutMs = 5000) {
-    return QTest::qWaitFor(condition, timeoutMs);
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+      if (timer.elapsed() > timeoutMs) return false;
+      QEventLoop loop;
+      QTimer::singleShot(5, &loop, &QEventLoop::quit);
+      loop.exec();
+    }
+    return true;
+  }
+
+  // Runs the event loop for a while, for checks that something did not happen.
+  static void RunEvents(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
   }
 
   TempDir dir_;

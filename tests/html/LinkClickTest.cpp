@@ -33,7 +33,7 @@ TEST_F(LinkClickTest, ACommandLinkSendsItsCommandAndThePageStays) {
   Click("#cmd");
   ASSERT_TRUE(WaitFor([&] { return !owner_.isEmpty(); }));
   EXPECT_EQ(owner_, QStringList{"probe*x"});
-  QTest::qWait(100);
+  RunEvents(100);
   EXPECT_EQ(view.CurrentFile(), Chapter(1));
   EXPECT_EQ(view.History().Count(), 1);
 }
@@ -66,7 +66,7 @@ TEST_F(LinkClickTest, PictureLinksAreHandledAndNeverShownByTheEngine) {
   ASSERT_TRUE(WaitFor([&] { return !opened.isEmpty(); }));
   EXPECT_EQ(opened, (QStringList{Chapter(1), "img/a.png"}));
   EXPECT_EQ(owner_.size(), 1);
-  QTest::qWait(100);
+  RunEvents(100);
   EXPECT_EQ(view.CurrentFile(), Chapter(1));
   EXPECT_EQ(view.History().Count(), 1);
 }
@@ -115,7 +115,7 @@ TEST_F(LinkClickTest, ANavigationThePageMakesItselfGoesThroughTheViewsHistory) {
   EXPECT_EQ(view.History().Count(), 2);
   EXPECT_EQ(Tree("toc").selected, QStringList{"content\\ch2.htm"});
   Js(view, "history.back(), 0");  // the engine's own history is not the view's
-  QTest::qWait(200);
+  RunEvents(200);
   EXPECT_EQ(view.CurrentFile(), Chapter(2));
   EXPECT_EQ(Js(view, "document.title").toString(), "Two");
 }

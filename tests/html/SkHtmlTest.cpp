@@ -164,7 +164,7 @@ TEST_F(SkHtmlTest, SelectAllAndCopyWorkUnlessTheMouseDragsThePage) {
   view.SetDragScroll(true);
   Js(view, "window.getSelection().removeAllRanges(), 0");
   Run("html_sel_all*html");
-  QTest::qWait(200);
+  RunEvents(200);
   EXPECT_EQ(Js(view, selection).toString(), "");
   Js(view, "document.execCommand('selectAll'), 0");  // even the engine's own select-all finds nothing to select
   EXPECT_EQ(Js(view, selection).toString().trimmed(), "");

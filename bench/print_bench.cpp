@@ -1,0 +1,182 @@
+// Printing: formatting a chapter of 50 printed pages for the preview (through the status window,
+// as the preview does it) against the engine's own PDF of the same page in a bare view, and
+// painting one preview page at 100 % zoom, first from the recording and then again. Prints how
+// much longer the formatting takes than the bare PDF (goal: at most 1.3) and the paint time
+// (goal: under one frame, 16 ms).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <map>
+#include <memory>
+
+#include "Messages.h"
+#include "PreviewForm.h"
+#include "PrintStatusForm.h"
+#include "gPack.h"
+#include "skControls.h"
+#include "uHTMLEx.h"
+#include "uPackScheme.h"
+#include "uPageRecorder.h"
+#include "uSystemPrinter.h"
+#include "uUtils.h"
+
+namespace {
+
+constexpr int kChapterPages = 50;
+
+QByteArray ChapterHtml() {
+  QByteArray html = "<html><head><meta charset=\"utf-8\"></head><body>";
+  for (int page = 1; page <= kChapterPages; ++page) {
+    html += page == 1 ? "<div>" : "<div style=\"break-before: page\">";
+    html += "<h1>Часть " + QByteArray::number(page) + "</h1>";
+    for (int line = 0; line < 12; ++line)
+      html += "<p>Лес — это сообщество деревьев, кустарников, трав, мхов, грибов и животных, "
+              "связанных друг с другом и с почвой, водой и светом.</p>";
+    html += "</div>";
+  }
+  return html + "</body></html>";
+}
+
+// The program folder with the chapter and a print window of a zoom selector and the scroll box.
+class Course {
+ public:
+  Course() {
+    SetProgramFolder(dir_.path() + '/');
+    OpenPack(dir_.filePath(QStringLiteral("interface.dat")));
+    Write(QStringLiteral("chapter.htm"), ChapterHtml());
+    Write(QStringLiteral("struct_print.txt"),
+          "[frmPreview]\r\ntype=form\r\nwidth=1000\r\nheight=800\r\n[combo]\r\ntype=combo_box\r\naction=zoom\r\n"
+          "[ScrollBox]\r\ntype=scroll_box\r\nalign=client\r\n");
+    qputenv("PUPILBENCH_PDF_PRINTER", dir_.filePath(QStringLiteral("printed.pdf")).toUtf8());
+  }
+
+ private:
+  void Write(const QString& name, const QByteArray& bytes) {
+    QFile file(dir_.filePath(name));
+    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+  }
+  QTemporaryDir dir_;
+};
+
+// The chapter in a view of the program, loaded through the pack scheme.
+class ChapterWindow {
+ public:
+  ChapterWindow() : view_(new THtmlEx(&window_)) {
+    view_->setGeometry(0, 0, 800, 600);
+    window_.resize(800, 600);
+    window_.show();
+    view_->LoadFile(QStringLiteral("chapter.htm"));
+    view_->WaitUntilLoaded(30000);
+  }
+  THtmlEx& View() { return *view_; }
+
+ private:
+  QWidget window_;
+  THtmlEx* view_;
+};
+
+ChapterWindow* chapter = nullptr;
+THtmlEx& ChapterView() { return chapter->View(); }
+
+void BM_BarePrintToPdf(benchmark::State& state) {
+  QWebEngineView view;
+  view.resize(800, 600);
+  view.show();
+  QEventLoop loop;
+  QObject::connect(&view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+  view.setHtml(QString::fromUtf8(ChapterHtml()));
+  loop.exec();
+  const QPageLayout layout = TPageRecorder(SystemPrinter()).FormattingLayout(1);
+  int pages = 0;
+  for (auto _ : state) {
+    QByteArray pdf;
+    view.page()->printToPdf(
+        [&](const QByteArray& bytes) {
+          pdf = bytes;
+          loop.quit();
+        },
+        layout);
+    loop.exec();
+    pages = pdf.count("/Type /Page") - pdf.count("/Type /Pages");
+  }
+  state.counters["pages"] = pages;
+}
+BENCHMARK(BM_BarePrintToPdf)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+void BM_FormatForPreview(benchmark::State& state) {
+  THtmlEx& view = ChapterView();
+  TPageRecorder pages(SystemPrinter());
+  for (auto _ : state) {
+    TPrnStatusForm status;
+    status.RunPreview(view, pages);
+  }
+  state.counters["pages"] = pages.PageCount();
+}
+BENCHMARK(BM_FormatForPreview)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+// The preview at 100 %: each paint of a page not shown before draws it from the recording; a
+// repaint of the page shown draws the picture kept from before.
+void PaintPages(benchmark::State& state, bool newPage) {
+  TfrmPreviewForm preview(nullptr, &ChapterView());
+  preview.show();
+  preview.ZoomSelector()->setCurrentIndex(6);  // 100 %
+  QApplication::processEvents();
+  int page = 0;
+  for (auto _ : state) {
+    if (newPage) {
+      state.PauseTiming();
+      preview.ShowPage(++page % preview.Pages()->PageCount());
+      state.ResumeTiming();
+    } else {
+      preview.Page1Box()->update();
+    }
+    preview.Page1Box()->repaint();
+  }
+  state.counters["width"] = preview.Page1Panel()->width();
+}
+void BM_PaintNewPageAt100(benchmark::State& state) { PaintPages(state, true); }
+void BM_RepaintPageAt100(benchmark::State& state) { PaintPages(state, false); }
+BENCHMARK(BM_PaintNewPageAt100)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RepaintPageAt100)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Keeps the time per iteration of each benchmark for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+        seconds[run.run_name.function_name] = run.GetAdjustedRealTime() / 1000;  // reported in ms
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> seconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  PrepareWebEngine();
+  QApplication app(argc, argv);
+  platform::SetMessageSink([](const platform::MessageRequest& request) { platform::WriteMessageToStderr(request); });
+  RegisterStandardControls();
+  const Course course;
+  ChapterWindow window;
+  chapter = &window;
+  benchmark::Initialize(&argc, argv);
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double bare = reporter.seconds["BM_BarePrintToPdf"];
+  const double format = reporter.seconds["BM_FormatForPreview"];
+  if (bare > 0 && format > 0)
+    std::printf("formatting for the preview / bare printToPdf: %.2f (goal: at most 1.3)\n", format / bare);
+  for (const char* paint : {"BM_PaintNewPageAt100", "BM_RepaintPageAt100"})
+    if (reporter.seconds[paint] > 0)
+      std::printf("%s: %.1f ms (goal: under 16 ms)\n", paint, reporter.seconds[paint] * 1000);
+  benchmark::Shutdown();
+  return 0;
+}

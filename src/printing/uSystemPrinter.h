@@ -1,0 +1,21 @@
+#pragma once
+// The printer the program prints on: the system's default printer (through CUPS), or, with the
+// setting PUPILBENCH_PDF_PRINTER=<file.pdf>, a PDF file printer that writes that file.
+#include <QPageLayout>
+#include <functional>
+
+class QPrinter;
+
+inline constexpr int kPrinterPixelsPerInch = 300;
+
+// The one printer object of the program, set up for the default printer the system names now.
+QPrinter& SystemPrinter();
+// Whether there is anything to print on: the PDF file printer or an installed printer.
+bool PrinterInstalled();
+// The output file of the PDF file printer; empty for a real printer.
+QString PdfOutputFile(const QPrinter& printer);
+
+// How a printer takes an orientation; false when it refuses it. Tests put a printer here that
+// refuses landscape.
+using OrientationSetter = std::function<bool(QPrinter& printer, QPageLayout::Orientation orientation)>;
+OrientationSetter& PrinterOrientationSetter();

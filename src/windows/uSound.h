@@ -1,0 +1,48 @@
+#pragma once
+// The sound window: shows how many plays of a question's sound are left and starts one play.
+#include <QString>
+#include <memory>
+
+#include "skCommand.h"
+#include "skForm.h"
+
+class TSkStract;
+
+// What plays a sound file from the disk; playing goes on after the window has closed.
+class ISoundPlayer {
+ public:
+  virtual ~ISoundPlayer() = default;
+  // Opens the file and starts playing it; whatever played before stops.
+  virtual void Play(const QString& diskFile) = 0;
+};
+
+// The media player on the audio output; a file that cannot be played is reported in a message.
+std::unique_ptr<ISoundPlayer> MakeMediaSoundPlayer();
+
+class TfrmSound : public TSkForm {
+  Q_OBJECT
+ public:
+  explicit TfrmSound(QWidget* owner = nullptr);
+  ~TfrmSound() override;
+
+  // The media player by default.
+  void SetPlayer(std::unique_ptr<ISoundPlayer> player);
+  // The disk file the next play opens.
+  void SetFileName(const QString& diskFile) { fileName_ = diskFile; }
+  const QString& FileName() const { return fileName_; }
+  int PlaysLeft() const { return playsLeft_; }
+  void SetPlaysLeft(int plays) { playsLeft_ = plays; }
+  void UpdateSoundLabel();
+
+  TSkStract& Structure() const { return *stract_; }
+
+ private:
+  void FormCreate();
+  void HandleSoundCommand(const RHelpAction& action);
+
+  std::unique_ptr<TSkStract> stract_;
+  std::unique_ptr<ISoundPlayer> player_;
+  QString fileName_;
+  int playsLeft_ = 0;
+  QString captionTemplate_;
+};

@@ -1,0 +1,254 @@
+// The page recorder, the print run, the status dialog and printing without a preview.
+#include <QPrintDialog>
+
+#include "PrintingFixture.h"
+#include "skButton.h"
+#include "skHTML.h"
+#include "skLabel.h"
+#include "uFORM.h"
+
+namespace {
+
+class PrintJobFixture : public PrintingFixture {
+ protected:
+  // Records the view at that print scale and orientation; the number of pages.
+  int PagesAt(THtmlEx& view, double scale, QPageLayout::Orientation orientation = QPageLayout::Portrait) {
+    SetPrintScale(view, scale);
+    TPageRecorder pages(SystemPrinter());
+    pages.SetOrientation(orientation);
+    EXPECT_EQ(pages.Record(view, nullptr), JobResult::Done);
+    return pages.PageCount();
+  }
+};
+
+// Many lines without page breaks, so that the paper and the scale decide the page count.
+QByteArray LongText() {
+  QByteArray html = "<html><body>";
+  for (int i = 0; i < 120; ++i) html += "<p>Строка " + QByteArray::number(i) + " о лесах и полях.</p>";
+  return html + "</body></html>";
+}
+
+TEST_F(PrintJobFixture, PaperOrientationAndPrintScaleDecideThePages) {
+  THtmlEx& view = LoadView("long.htm", LongText());
+  const int portrait = PagesAt(view, 1);
+  EXPECT_GE(portrait, 3);
+  EXPECT_GT(PagesAt(view, 1, QPageLayout::Landscape), portrait);
+  EXPECT_GT(PagesAt(view, 0.64), portrait) << "printed larger, the text needs more pages";
+  EXPECT_LT(PagesAt(view, 2), portrait);
+
+  TPageRecorder pages(SystemPrinter());
+  EXPECT_EQ(pages.PixelsPerInchX(), kPrinterPixelsPerInch);
+  EXPECT_EQ(pages.PaperPixels(), QSize(2479, 3508)) << "A4, 595 by 842 points, at 300 pixels per inch";
+  EXPECT_EQ(pages.OffsetPixels(), QPoint(0, 0)) << "a PDF file has no unprintable edge";
+  const QPageLayout layout = pages.FormattingLayout(1.25);
+  EXPECT_NEAR(layout.pageSize().size(QPageSize::Millimeter).width(), 210 * 1.25, 0.01);
+  EXPECT_NEAR(layout.margins().left(), 20 * 1.25, 0.01);
+}
+
+TEST_F(PrintJobFixture, PagesPrintedBeforeAStopComeOutAndANewFileReplacesTheOldOneWhole) {
+  THtmlEx& view = LoadChapter(4);
+  TPageRecorder pages(SystemPrinter());
+  ASSERT_EQ(pages.Record(view, nullptr), JobResult::Done);
+  Write("out/printed.pdf", "an older file");
+
+  struct RStopAt : IPrintProgress {
+    int stopAt = 0;
+    QStringList events;
+    bool PageEvent(int page) override {
+      events << QString::number(page);
+      return page != stopAt;
+    }
+    bool StopRequested() const override { return false; }
+  } progress;
+  progress.stopAt = 3;
+  {
+    TPrintJob job(pages);
+    EXPECT_EQ(job.PrintRange(1, 9999, &progress), JobResult::Stopped);
+    EXPECT_EQ(job.PagesPrinted(), 2);
+    EXPECT_EQ(QFile(OutputPdf()).size(), 13) << "the older file stands until the run ends";
+    EXPECT_TRUE(job.Finish());
+  }
+  EXPECT_EQ(progress.events, QStringList({"0", "1", "2", "3"}));
+  EXPECT_EQ(PdfPageCount(OutputPdf()), 2);
+  EXPECT_EQ(OutputFolderFiles(), QStringList{"printed.pdf"});
+
+  // A run that prints nothing writes nothing.
+  QFile::remove(OutputPdf());
+  {
+    TPrintJob job(pages);
+    progress.stopAt = 1;
+    EXPECT_EQ(job.PrintRange(1, 4, &progress), JobResult::Stopped);
+  }
+  EXPECT_TRUE(OutputFolderFiles().isEmpty());
+}
+
+TEST_F(PrintJobFixture, StatusDialogShowsThePagesAndAJobOfNoPagesEndsWell) {
+  THtmlEx& view = LoadChapter(3);
+  TPrnStatusForm status;
+  EXPECT_EQ(status.windowTitle(), "Статус");
+  EXPECT_EQ(status.ClientSize(), QSize(245, 94));
+  EXPECT_EQ(status.CancelButton()->Caption(), "Отмена");
+  EXPECT_EQ(status.CancelButton()->geometry(), QRect(88, 56, 75, 25));
+  EXPECT_EQ(status.StatusLabel()->text(), "XXXXXXXX");
+  QStringList shown;
+  QObject::connect(&status, &TPrnStatusForm::pageShown, &status,
+                   [&](int) { shown << status.StatusLabel()->text(); });
+  TPageRecorder pages(SystemPrinter());
+  EXPECT_FALSE(status.RunPreview(view, pages));
+  EXPECT_EQ(shown, QStringList({"Форматирование", "Номер страницы 1", "Номер страницы 2", "Номер страницы 3"}));
+  EXPECT_EQ(pages.PageCount(), 3);
+
+  shown.clear();
+  TPrintJob job(pages);
+  EXPECT_FALSE(status.RunPrint(job, 5, 4));
+  EXPECT_EQ(shown, QStringList{"Форматирование"});
+  EXPECT_EQ(status.LastResult(), JobResult::Done);
+}
+
+TEST_F(PrintJobFixture, CancelledStatusDialogStopsEveryLaterJobAtOnce) {
+  THtmlEx& view = LoadChapter(2);
+  TPrnStatusForm status;
+  TPageRecorder pages(SystemPrinter());
+  ASSERT_EQ(pages.Record(view, nullptr), JobResult::Done);
+  const int generation = pages.Generation();
+  status.CancelButtonClick();
+  int events = 0;
+  QObject::connect(&status, &TPrnStatusForm::pageShown, &status, [&] { ++events; });
+  EXPECT_TRUE(status.RunPreview(view, pages));
+  EXPECT_EQ(pages.Generation(), generation) << "the pages recorded before stay";
+  TPrintJob job(pages);
+  EXPECT_TRUE(status.RunPrint(job, 1, 2));
+  EXPECT_EQ(job.PagesPrinted(), 0);
+  EXPECT_EQ(events, 0);
+}
+
+TEST_F(PrintJobFixture, CancelWhileTheEngineFormatsKeepsNoPagesAndALaterFormattingStillWorks) {
+  THtmlEx& view = LoadView("long.htm", LongText());
+  TPageRecorder pages(SystemPrinter());
+  struct RCancelled : IPrintProgress {
+    bool PageEvent(int) override { return true; }
+    bool StopRequested() const override { return true; }
+  } cancelled;
+  EXPECT_EQ(pages.Record(view, &cancelled), JobResult::Stopped);
+  EXPECT_EQ(pages.PageCount(), 0);
+  EXPECT_EQ(pages.Record(view, nullptr), JobResult::Done);
+  EXPECT_GE(pages.PageCount(), 3);
+}
+
+TEST_F(PrintJobFixture, PrintHtmlOffersThePageCountAndPrintsTheChoice) {
+  THtmlEx& view = LoadChapter(4);
+  SetOnPrintHeader(view, [](QPainter& canvas, int page, int width) { DrawPageNumber(canvas, page, width, 1); });
+  struct RChoice {
+    const char* name;
+    QAbstractPrintDialog::PrintRange range;
+    int from;
+    int to;
+    QStringList pages;
+  };
+  const RChoice choices[] = {
+      {"all pages", QAbstractPrintDialog::AllPages, 0, 0, {"1", "2", "3", "4"}},
+      {"a range", QAbstractPrintDialog::PageRange, 2, 3, {"2", "3"}},
+  };
+  for (const RChoice& choice : choices) {
+    SCOPED_TRACE(choice.name);
+    QFile::remove(OutputPdf());
+    PrintDialogHook() = [&](QPrintDialog& dialog) {
+      EXPECT_EQ(dialog.minPage(), 1);
+      EXPECT_EQ(dialog.maxPage(), 4);
+      EXPECT_EQ(dialog.fromPage(), 1);
+      EXPECT_EQ(dialog.toPage(), 4);
+      EXPECT_TRUE(dialog.testOption(QAbstractPrintDialog::PrintPageRange));
+      dialog.setPrintRange(choice.range);
+      if (choice.range == QAbstractPrintDialog::PageRange) dialog.setFromTo(choice.from, choice.to);
+      return true;
+    };
+    PrintHtml(&view);
+    EXPECT_EQ(PdfPageTexts(OutputPdf()), choice.pages);
+  }
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(messages_.Texts().isEmpty());
+}
+
+TEST_F(PrintJobFixture, PageNumberIsDrawnRightAlignedFortyUnitsDown) {
+  QImage canvas(800, 200, QImage::Format_RGB32);
+  canvas.setDotsPerMeterX(3780);  // 96 per inch: one pixel is one canvas unit
+  canvas.setDotsPerMeterY(3780);
+  canvas.fill(Qt::white);
+  {
+    QPainter painter(&canvas);
+    DrawPageNumber(painter, 12, 700, 1);
+  }
+  QRect ink;
+  for (int y = 0; y < canvas.height(); ++y)
+    for (int x = 0; x < canvas.width(); ++x)
+      if (qGray(canvas.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+  QFont font("Arial");
+  font.setPointSizeF(8);
+  const double width = QFontMetricsF(font, &canvas).horizontalAdvance("12");
+  ASSERT_FALSE(ink.isEmpty());
+  EXPECT_NEAR(ink.right() + 1, 700 - qRound(width) - 5, 2);
+  EXPECT_GE(ink.top(), 40);
+  EXPECT_LT(ink.bottom(), 40 + QFontMetricsF(font, &canvas).height());
+}
+
+// A window with an html view "html", as a course builds it.
+class HtmlCommandFixture : public PrintJobFixture {
+ protected:
+  TSkStract& Build() {
+    WriteLines("s.txt", {"[main]", "type=form", "width=700", "height=500", "[html]", "type=html", "left=0", "top=0",
+                         "width=600", "height=400"});
+    form_ = std::make_unique<TfrmFORM>();
+    stract_ = std::make_unique<TSkStract>(form_.get(), "s.txt");
+    stract_->LoadStructure();
+    form_->show();
+    Write("chapter.htm", ChapterHtml(2));
+    TSkHtml* view = stract_->Get<TSkHtml>("html");
+    EXPECT_TRUE(view && view->LoadFile("chapter.htm") && view->WaitUntilLoaded());
+    return *stract_;
+  }
+  ~HtmlCommandFixture() override {
+    stract_.reset();
+    form_.reset();
+  }
+  std::unique_ptr<TfrmFORM> form_;
+  std::unique_ptr<TSkStract> stract_;
+};
+
+TEST_F(HtmlCommandFixture, CommandsPreviewAndPrintTheNamedView) {
+  TSkStract& stract = Build();
+  WritePrintStructure({"[but_close]", "type=sp_button", "action=form_close*2"});
+  bool previewed = false;
+  WhenModal<TfrmPreviewForm>([&](TfrmPreviewForm& preview) {
+    previewed = preview.Viewer() == stract.Get<TSkHtml>("html") && preview.parentWidget() == form_.get();
+    preview.done(0);
+  });
+  stract.RunAction("html_preview*html");
+  EXPECT_TRUE(previewed);
+
+  PrintDialogHook() = [](QPrintDialog&) { return true; };
+  stract.RunAction("html_print*html");
+  EXPECT_EQ(PdfPageCount(OutputPdf()), 2);
+}
+
+TEST_F(HtmlCommandFixture, WithoutAPrinterThePreviewSaysSoAndPrintingStillOffersTheDialog) {
+  if (!QPrinterInfo::defaultPrinterName().isEmpty()) GTEST_SKIP() << "this machine has a default printer";
+  const ScopedEnv noPdfPrinter = ScopedEnv::Unset("PUPILBENCH_PDF_PRINTER");
+  TSkStract& stract = Build();
+  WritePrintStructure();
+  bool previewed = false;
+  WhenModal<TfrmPreviewForm>([&](TfrmPreviewForm& preview) {
+    previewed = true;
+    preview.done(0);
+  });
+  stract.RunAction("html_preview*html");
+  EXPECT_FALSE(previewed);
+  EXPECT_EQ(messages_.Texts(), QStringList{"Принтер не найден"});
+
+  int dialogs = 0;
+  PrintDialogHook() = [&](QPrintDialog&) { return ++dialogs, false; };
+  stract.RunAction("html_print*html");
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(messages_.Texts(), QStringList{"Принтер не найден"}) << "printing shows no message";
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+#pragma once
+// A program folder of its own per test, printing into a PDF file there, with a chapter of a known
+// number of printed pages in an HTML view; the modal windows that come up are answered by the
+// test.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Messages.h"
+#include "PreviewForm.h"
+#include "PrintStatusForm.h"
+#include "QtPrinters.h"
+#include "ScopedEnv.h"
+#include "TempDir.h"
+#include "gPack.h"
+#include "skControls.h"
+#include "skHtmlControls.h"
+#include "skPrintingCommands.h"
+#include "skUseStract.h"
+#include "skUtils.h"
+#include "uHTMLEx.h"
+#include "uPageRecorder.h"
+#include "uSystemPrinter.h"
+#include "uUtils.h"
+
+// A chapter whose every part starts a printed page; the parts say which page they are.
+inline QByteArray ChapterHtml(int pages) {
+  QByteArray html = "<html><head><meta charset=\"utf-8\"><title>Глава</title></head><body>";
+  for (int page = 1; page <= pages; ++page) {
+    html += page == 1 ? "<div>" : "<div style=\"break-before: page\">";
+    html += "<h1>Часть " + QByteArray::number(page) + "</h1>";
+    for (int line = 0; line < 6; ++line)
+      html += "<p>Лес — это сообщество деревьев, кустарников, трав, мхов и животных.</p>";
+    html += "</div>";
+  }
+  return html + "</body></html>";
+}
+
+class PrintingFixture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    RegisterStandardControls();
+    RegisterHtmlControls();
+    RegisterPrintingCommands();
+  }
+
+  PrintingFixture() : pdfPrinter_("PUPILBENCH_PDF_PRINTER", OutputPdf().toUtf8()) {
+    SetProgramFolder(dir_.Path());
+    OpenPack(dir_.Path() + QStringLiteral("interface.dat"));
+    QDir().mkpath(dir_.Path() + QStringLiteral("out"));
+    SystemPrinter().setPageOrientation(QPageLayout::Portrait);
+  }
+
+  ~PrintingFixture() override {
+    answers_.clear();
+    views_.clear();
+    ClosePack();
+    SetProgramFolder(QString());
+    PrintDialogHook() = printDialog_;
+    PrinterOrientationSetter() = orientationSetter_;
+  }
+
+  QString OutputPdf() const { return dir_.Path() + QStringLiteral("out/printed.pdf"); }
+  QStringList OutputFolderFiles() const {
+    return QDir(dir_.Path() + QStringLiteral("out")).entryList(QDir::Files | QDir::Hidden);
+  }
+
+  QString Write(const QString& relative, const QByteArray& bytes) { return dir_.Write(relative, bytes); }
+  void WriteLines(const QString& relative, const QStringList& lines) {
+    Write(relative, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+  }
+
+  // The demo course's pack, with its print and message windows, in the program folder.
+  void UseDemoPack() {
+    const QString built = qEnvironmentVariable("PUPILBENCH_BIN") + QStringLiteral("/interface.dat");
+    ASSERT_TRUE(QFile::exists(built)) << built.toStdString();
+    ASSERT_TRUE(QFile::copy(built, dir_.Path() + QStringLiteral("interface.dat")));
+    ASSERT_TRUE(OpenPack(dir_.Path() + QStringLiteral("interface.dat")));
+  }
+
+  // A print window of the form and the scroll box, and these further sections.
+  void WritePrintStructure(const QStringList& sections = {}) {
+    WriteLines(QStringLiteral("struct_print.txt"),
+               QStringList{"[frmPreview]", "type=form", "width=783", "height=540", "[ScrollBox]", "type=scroll_box",
+                           "align=client"} +
+                   sections);
+  }
+
+  // A shown view with the document loaded.
+  THtmlEx& LoadView(const QString& file, const QByteArray& html) {
+    Write(file, html);
+    auto window = std::make_unique<QWidget>();
+    auto* view = new THtmlEx(window.get());
+    view->setGeometry(0, 0, 640, 480);
+    window->resize(640, 480);
+    window->show();
+    views_.push_back(std::move(window));
+    EXPECT_TRUE(view->LoadFile(file));
+    EXPECT_TRUE(view->WaitUntilLoaded());
+    return *view;
+  }
+  THtmlEx& LoadChapter(int pages) { return LoadView(QStringLiteral("chapter.htm"), ChapterHtml(pages)); }
+
+  // The preview of the view, formatted and shown without a modal loop of its own.
+  std::unique_ptr<TfrmPreviewForm> OpenPreview(THtmlEx& view) {
+    auto preview = std::make_unique<TfrmPreviewForm>(nullptr, &view);
+    preview->show();
+    QApplication::processEvents();
+    return preview;
+  }
+
+  // Answers the next modal window of that kind that comes up while the test goes on.
+  template <class Window>
+  void WhenModal(std::function<void(Window&)> answer) {
+    auto timer = std::make_unique<QTimer>();
+    QTimer* polling = timer.get();
+    polling->setInterval(0);
+    QObject::connect(polling, &QTimer::timeout, polling, [polling, answer] {
+      if (auto* window = qobject_cast<Window*>(QApplication::activeModalWidget())) {
+        polling->stop();
+        answer(*window);
+      }
+    });
+    polling->start();
+    answers_.push_back(std::move(timer));
+  }
+
+  static void Click(QAbstractButton* button) {
+    ASSERT_NE(button, nullptr);
+    button->click();
+  }
+
+  static int PdfPageCount(const QString& path) {
+    QPdfDocument document;
+    document.load(path);
+    return document.status() == QPdfDocument::Status::Ready ? document.pageCount() : -1;
+  }
+  static QStringList PdfPageTexts(const QString& path) {
+    QPdfDocument document;
+    document.load(path);
+    QStringList texts;
+    for (int page = 0; page < document.pageCount(); ++page) texts << document.getAllText(page).text().trimmed();
+    return texts;
+  }
+
+  const PrintDialogRunner printDialog_ = PrintDialogHook();
+  const OrientationSetter orientationSetter_ = PrinterOrientationSetter();
+  TempDir dir_;
+  ScopedEnv pdfPrinter_;
+  platform::MessageCapture messages_;
+  std::vector<std::unique_ptr<QWidget>> views_;
+  std::vector<std::unique_ptr<QTimer>> answers_;
+};

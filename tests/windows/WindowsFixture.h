@@ -1,0 +1,34 @@
+#pragma once
+// A program folder of its own holding the window's structure file, the standard controls, and
+// every message captured.
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include "CodePage.h"
+#include "Messages.h"
+#include "QtPrinters.h"
+#include "TempDir.h"
+#include "gPack.h"
+#include "skControls.h"
+#include "uUtils.h"
+
+class WindowsFixture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { RegisterStandardControls(); }
+  void SetUp() override {
+    ClosePack();
+    SetProgramFolder(dir.Path());
+  }
+  void TearDown() override { SetProgramFolder({}); }
+
+  // A course file in Windows-1251 with CR LF line ends.
+  void WriteCourseFile(const QString& name, const QString& text) const {
+    QString crlf = text;
+    crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    dir.Write(name, platform::EncodeCp1251(crlf));
+  }
+
+  TempDir dir;
+  platform::MessageCapture messages;
+};
