@@ -12,8 +12,7 @@
 #include "CommandLine.h"
 #include "FirstPaint.h"
 #include "Messages.h"
-#include "skControls.h"
-#include "skHtmlControls.h"
+#include "uKinds.h"
 #include "skObjectDump.h"
 #include "uMain.h"
 #include "uPackScheme.h"
@@ -105,8 +104,7 @@ int main(int argc, char** argv) {
     empty.resize(800, 600);
     return ReportFirstPaint(empty);
   }
-  RegisterStandardControls();
-  RegisterHtmlControls();
+  RegisterProgramKinds();
   TfrmMain window(line.ReturnProgram());
   if (!line.firstPaint.isEmpty()) return ReportFirstPaint(window);
   if (!line.screenshot.isEmpty()) return SaveScreenshot(window, line.screenshot);

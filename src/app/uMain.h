@@ -15,7 +15,6 @@
 #include "uCountdown.h"
 #include "uOptions.h"
 #include "uProgress.h"
-#include "uScreenStates.h"
 #include "uTestBuild.h"
 
 class QAction;

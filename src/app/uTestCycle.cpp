@@ -13,6 +13,7 @@
 #include "uFormControls.h"
 #include "uJournal.h"
 #include "uMain.h"
+#include "uScreenStates.h"
 #include "uSound.h"
 #include "uTestCheck.h"
 #include "uUtils.h"

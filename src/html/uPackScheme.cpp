@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QUrlQuery>
@@ -125,6 +126,8 @@ void PrepareWebEngine() {
   if (qgetenv("QT_QPA_PLATFORM") == "offscreen") AppendChromiumFlag(flags, "--disable-gpu");
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // The engine reports its whole set-up at every start; QT_LOGGING_RULES can still turn it on.
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
 }
 
 QWebEngineProfile* PackProfile() {

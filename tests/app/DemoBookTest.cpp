@@ -19,9 +19,8 @@
 #include "Registry.h"
 #include "gPack.h"
 #include "skButton.h"
-#include "skControls.h"
+#include "uKinds.h"
 #include "skHTML.h"
-#include "skHtmlControls.h"
 #include "skLabel.h"
 #include "skPopMenu.h"
 #include "skSpeedButton.h"
@@ -92,8 +91,7 @@ void ClickLink(THtmlEx& view, const QString& href) {
 class DemoBook : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    RegisterStandardControls();
-    RegisterHtmlControls();
+    RegisterProgramKinds();
   }
   void SetUp() override {
     SetProgramFolder(BinFolder() + '/');

@@ -13,9 +13,8 @@
 
 #include "Messages.h"
 #include "skButton.h"
-#include "skControls.h"
+#include "uKinds.h"
 #include "skForm.h"
-#include "skHtmlControls.h"
 #include "skLabel.h"
 #include "skObjectDump.h"
 #include "skParPanel.h"
@@ -32,8 +31,7 @@ QString BinFolder() { return qEnvironmentVariable("PUPILBENCH_BIN", QCoreApplica
 class DemoMainWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    RegisterStandardControls();
-    RegisterHtmlControls();
+    RegisterProgramKinds();
   }
   void SetUp() override {
     SetProgramFolder(BinFolder() + '/');

@@ -1,0 +1,3 @@
+#pragma once
+// Every object kind and dispatcher command the program's windows can use.
+void RegisterProgramKinds();
