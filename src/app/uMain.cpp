@@ -92,7 +92,9 @@ bool TfrmMain::event(QEvent* event) {
 }
 
 void TfrmMain::FormActivate() {
-  if (!movedUp_) {
+  // A position the learner left the window at is kept as it is: shifting it too would move the
+  // window further up at every start.
+  if (!movedUp_ && !stract_->PositionRestored()) {
     move(x(), y() - 11);
     movedUp_ = true;
   }

@@ -396,7 +396,7 @@ void TSkStract::FinishLoading() {
     splashBar_->setValue(splashBar_->maximum());
   if (savePosition_) {
     try {
-      RestorePosition();
+      positionRestored_ = RestorePosition();
     } catch (const ConversionError& error) {
       ShowError(QStringLiteral("RestorePosition. ") + QString::fromUtf8(error.what()));
     }
@@ -728,16 +728,17 @@ void TSkStract::SavePosition() {
   WriteReg(QStringLiteral("pos_") + window_->objectName(), fields.join(u';'));
 }
 
-void TSkStract::RestorePosition() {
+bool TSkStract::RestorePosition() {
   QString text = ReadReg(QStringLiteral("pos_") + window_->objectName());
   const QString separator = QStringLiteral(";");
   const QString top = CutBefore(text, separator);
   const QString left = CutBefore(text, separator);
   const QString width = CutBefore(text, separator);
   const QString height = CutBefore(text, separator);
-  if (top.isEmpty() || left.isEmpty() || width.isEmpty() || height.isEmpty()) return;
+  if (top.isEmpty() || left.isEmpty() || width.isEmpty() || height.isEmpty()) return false;
   window_->move(ParseInteger(left), ParseInteger(top));
   window_->resize(ParseInteger(width), ParseInteger(height));
+  return true;
 }
 
 // ---- Look-ups ----------------------------------------------------------------------------------

@@ -76,7 +76,9 @@ class TSkStract : public QObject {
   bool WriteReg(const QString& valueName, const QString& text);
   QString ReadReg(const QString& valueName);
   void SavePosition();
-  void RestorePosition();
+  // True when a saved position was applied.
+  bool RestorePosition();
+  bool PositionRestored() const { return positionRestored_; }
 
   // Window hooks
   void WindowSized(int width, int height);
@@ -173,6 +175,7 @@ class TSkStract : public QObject {
   QString registryPath_;
   QString formName_;
   QColor pageColour_;
+  bool positionRestored_ = false;
   QString favoriteMenus_;  // names of the favourite menus, joined with ";"
   std::optional<QStringList> favorites_;  // created on first use
 };

@@ -10,10 +10,11 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include "Messages.h"
+#include "Registry.h"
 #include "skButton.h"
-#include "uKinds.h"
 #include "skForm.h"
 #include "skLabel.h"
 #include "skObjectDump.h"
@@ -21,6 +22,7 @@
 #include "skPopMenu.h"
 #include "skSpeedButton.h"
 #include "skUseStract.h"
+#include "uKinds.h"
 #include "uMain.h"
 #include "uUtils.h"
 
@@ -127,6 +129,24 @@ TEST_F(DemoMainWindow, TheMenuButtonPopsTheMenuUpUnderItself) {
   EXPECT_EQ(menu->ItemCount(), 4);
   EXPECT_EQ(menu->pos(), button->mapToGlobal(QPoint(0, button->height())));
   menu->close();
+}
+
+// A window put back where the learner left it is not shifted again, or it would creep up at
+// every start.
+TEST(DemoMainWindowPosition, ASavedPositionIsKeptOnTheFirstActivation) {
+  RegisterProgramKinds();
+  SetProgramFolder(BinFolder() + '/');
+  platform::RegistryStore::User().WriteString("\\Software\\Ordal\\Pupilbench\\Demo", "pos_frmMain", "120;60;900;600;0");
+  {
+    TfrmMain window{QString()};
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(window.pos(), QPoint(60, 120));
+  }
+  EXPECT_EQ(platform::RegistryStore::User().ReadString("\\Software\\Ordal\\Pupilbench\\Demo", "pos_frmMain").value_or(""),
+            "120;60;900;600;0");
+  SetProgramFolder({});
 }
 
 // The program itself, run unattended as a course author would.
