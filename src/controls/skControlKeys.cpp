@@ -12,11 +12,11 @@ namespace {
 const char* const kThemeObjectProperty = "themeObject";
 }  // namespace
 
-void ApplyFontKey(QWidget* control, const QString& spec, QPalette::ColorRole textRole) {
+void ApplyFontKey(QWidget* control, const QString& fontText, QPalette::ColorRole textRole) {
   QFont font = control->font();
   QPalette palette = control->palette();
   QColor colour = palette.color(textRole);
-  ApplyFontSpec(font, colour, spec);
+  ApplyFontSpec(font, colour, fontText);
   control->setFont(font);
   palette.setColor(textRole, colour);
   control->setPalette(palette);

@@ -35,7 +35,7 @@ class TSkActionControl : public ISkControl {
 };
 
 // The font value applied to the control's font; its colour goes to the given text role.
-void ApplyFontKey(QWidget* control, const QString& spec, QPalette::ColorRole textRole);
+void ApplyFontKey(QWidget* control, const QString& fontText, QPalette::ColorRole textRole);
 // The theme object a sheet selects with [themeObject="name"]; the control is restyled at once.
 void SetThemeObject(QWidget* control, const QString& name);
 QString ThemeObjectOf(const QWidget* control);

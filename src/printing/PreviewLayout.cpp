@@ -59,7 +59,7 @@ struct RSpecifier {
 };
 
 RSpecifier ReadSpecifier(const QString& format, qsizetype start) {
-  RSpecifier spec;
+  RSpecifier specifier;
   qsizetype i = start;
   const auto readNumber = [&] {
     int number = 0;
@@ -67,42 +67,42 @@ RSpecifier ReadSpecifier(const QString& format, qsizetype start) {
     return number;
   };
   if (i < format.size() && format[i] == u'-') {
-    spec.leftAligned = true;
+    specifier.leftAligned = true;
     ++i;
   }
-  spec.width = readNumber();
+  specifier.width = readNumber();
   if (i < format.size() && format[i] == u'.') {
     ++i;
-    spec.precision = readNumber();
+    specifier.precision = readNumber();
   }
-  if (i < format.size()) spec.type = format[i++].toLower();
-  spec.length = i - start;
-  return spec;
+  if (i < format.size()) specifier.type = format[i++].toLower();
+  specifier.length = i - start;
+  return specifier;
 }
 
 // The value as the specifier writes it; nothing for a type this does not know.
-std::optional<QString> FormatValue(const RSpecifier& spec, const QVariant& value) {
+std::optional<QString> FormatValue(const RSpecifier& specifier, const QVariant& value) {
   QString text;
-  switch (spec.type.unicode()) {
+  switch (specifier.type.unicode()) {
     case u'd':
     case u'u':
       text = QString::number(std::llround(value.toDouble()));
-      if (spec.precision > 0) {
+      if (specifier.precision > 0) {
         const bool negative = text.startsWith(u'-');
         text = (negative ? QStringLiteral("-") : QString()) +
-               text.mid(negative ? 1 : 0).rightJustified(spec.precision, u'0');
+               text.mid(negative ? 1 : 0).rightJustified(specifier.precision, u'0');
       }
       break;
     case u'f':
-      text = QString::number(value.toDouble(), 'f', spec.precision < 0 ? 2 : spec.precision);
+      text = QString::number(value.toDouble(), 'f', specifier.precision < 0 ? 2 : specifier.precision);
       break;
     case u'g':
-      text = QString::number(value.toDouble(), 'g', spec.precision < 0 ? 15 : spec.precision);
+      text = QString::number(value.toDouble(), 'g', specifier.precision < 0 ? 15 : specifier.precision);
       break;
     default:
       return std::nullopt;
   }
-  return spec.leftAligned ? text.leftJustified(spec.width) : text.rightJustified(spec.width);
+  return specifier.leftAligned ? text.leftJustified(specifier.width) : text.rightJustified(specifier.width);
 }
 
 }  // namespace
@@ -191,15 +191,15 @@ QString FormatValues(const QString& format, const QVariantList& values) {
       ++i;
       continue;
     }
-    const RSpecifier spec = ReadSpecifier(format, i + 1);
-    const std::optional<QString> text = next < values.size() ? FormatValue(spec, values[next]) : std::nullopt;
+    const RSpecifier specifier = ReadSpecifier(format, i + 1);
+    const std::optional<QString> text = next < values.size() ? FormatValue(specifier, values[next]) : std::nullopt;
     if (!text) {
       result += format[i];
       continue;
     }
     result += *text;
     ++next;
-    i += spec.length;
+    i += specifier.length;
   }
   return result;
 }

@@ -46,7 +46,7 @@ QString BoolText(bool value);
 // "\"text\" — не цвет: нужно шестнадцатеричное число BBGGRR или #RRGGBB", also for an empty text.
 QColor ParseColor(const QString& text);
 QString SwapHexRGB(const QString& text);
-// The platform's StrToInt: leading blanks, optional sign, decimal digits or "$"/"0x" hex (32 bits),
+// The platform's text-to-integer conversion: leading blanks, optional sign, decimal digits or "$"/"0x" hex (32 bits),
 // nothing after. Throws ConversionError "\"abc\" — не целое число".
 int ParseInteger(const QString& text);
 // "name*size*colour*styles"; size in points (negative: pixels, 0: unchanged). Throws ConversionError.
