@@ -12,6 +12,7 @@
 #include "CommandLine.h"
 #include "FirstPaint.h"
 #include "Messages.h"
+#include "uHTMLEx.h"
 #include "uKinds.h"
 #include "skObjectDump.h"
 #include "uMain.h"
@@ -59,6 +60,8 @@ int SaveScreenshot(QWidget& window, const QString& path) {
 }
 
 bool WriteDump(const TfrmMain& window, const QString& path) {
+  // The pages the start-up asked for are shown first, so the dump gives their files and titles.
+  for (THtmlEx* view : window.findChildren<THtmlEx*>()) view->WaitUntilLoaded();
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
   file.write(QJsonDocument(DumpObjects(window.Structure())).toJson());

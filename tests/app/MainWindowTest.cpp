@@ -168,6 +168,11 @@ TEST(DemoProgram, DumpsItsObjectsWithoutAScreen) {
   ASSERT_NE(found, objects.end());
   EXPECT_EQ(found->toObject()["parent"].toString(), "panel_top");
   EXPECT_EQ(found->toObject()["kind"].toString(), "sp_button");
+  const auto view = std::find_if(objects.begin(), objects.end(),
+                                 [](const QJsonValue& o) { return o.toObject()["kind"].toString() == "html"; });
+  ASSERT_NE(view, objects.end());
+  EXPECT_TRUE(view->toObject()["file"].toString().endsWith("content\\test\\before.htm"));
+  EXPECT_EQ(view->toObject()["title"].toString(), "Как проходить тест") << "the dump waits for the start page";
 }
 
 }  // namespace
