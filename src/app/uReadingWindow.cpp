@@ -15,6 +15,8 @@ constexpr int kWidenStep = 5;
 // The page may be this much wider than its view before the window is widened.
 constexpr int kWidthSlack = 20;
 constexpr int kViewportWaitMs = 2000;
+// The learner waits while the window widens: a slow page stops the widening rather than the window.
+constexpr int kWidenTimeLimitMs = 5000;
 
 bool TooNarrow(const RScrollState& state) { return state.clientWidth < state.width - kWidthSlack; }
 
@@ -35,7 +37,10 @@ bool WaitForViewportChange(THtmlEx& view, int oldClientWidth) {
 void WidenUntilThePageFits(TSkForm& form, TSkHtml& view) {
   const int widest = form.screen() ? form.screen()->availableGeometry().width() : form.width();
   if (!view.UpdateScrollState()) return;
-  while (TooNarrow(view.ScrollState()) && form.width() + kWidenStep <= widest) {
+  QElapsedTimer widening;
+  widening.start();
+  while (TooNarrow(view.ScrollState()) && form.width() + kWidenStep <= widest &&
+         widening.elapsed() < kWidenTimeLimitMs) {
     const int before = view.ScrollState().clientWidth;
     form.resize(form.width() + kWidenStep, form.height());
     form.SyncClientGeometry();
@@ -61,7 +66,8 @@ void TfrmMain::ShowReadingWindow(const QString& fileName) {
       view->WaitUntilLoaded();
       WidenUntilThePageFits(*form, *view);
     }
-    form->exec();
+    // Closed by the learner while it was still widening: it must not come back.
+    if (form->isVisible()) form->exec();
   }
   delete form.data();
 }

@@ -254,7 +254,7 @@ TEST_F(SkHtmlTest, DragScrollMovesTheViewByATenthOfTheDistanceFromThePress) {
   QTest::mouseRelease(input, Qt::LeftButton, {}, QPoint(400, 400));
   EXPECT_FALSE(view.Dragging());
   QTest::mouseMove(input, QPoint(0, 0));
-  EXPECT_EQ(view.DocPosition(), 1014);
+  // The page reports its scroll position back a moment later: wait for it rather than read at once.
   ASSERT_TRUE(WaitFor([&] { return view.UpdateScrollState() && view.DocPosition() == 1014 && view.HorzPosition() == 1010; }));
 }
 
