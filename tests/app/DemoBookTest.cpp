@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "EventWait.h"
 #include "Messages.h"
 #include "QtPrinters.h"
 #include "Registry.h"
@@ -40,17 +41,8 @@ constexpr int kWaitMs = 10000;
 
 QString BinFolder() { return qEnvironmentVariable("PUPILBENCH_BIN", QCoreApplication::applicationDirPath()); }
 
-// The engine works on this thread's event loop, so waiting must keep that loop running.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = kWaitMs) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QEventLoop loop;
-    QTimer::singleShot(5, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return true;
+  return WaitForCondition(condition, timeoutMs);
 }
 
 QVariant Js(THtmlEx& view, const QString& script) {

@@ -4,20 +4,11 @@
 #include <QRandomGenerator>
 #include <optional>
 
+#include "LiteralSteps.h"
 #include "QtPrinters.h"
 #include "uPageFragment.h"
 
 namespace {
-
-// The plain-string operations the fragment must match.
-std::optional<QString> LiteralTakeAnswerBlock(QString& text) {
-  const qsizetype from = text.indexOf(QStringLiteral("<ansver>"));
-  const qsizetype to = from < 0 ? -1 : text.indexOf(QStringLiteral("</ansver>"), from + 8);
-  if (to < 0) return std::nullopt;
-  QString block = text.mid(from + 8, to - from - 8);
-  text.remove(from, to + 9 + 8 - from);
-  return block;
-}
 
 bool LiteralCutTaggedBlock(QString& text, const QString& open, const QString& close) {
   const qsizetype from = text.indexOf(open, 0, Qt::CaseInsensitive);

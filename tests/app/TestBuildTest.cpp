@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "LiteralSteps.h"
 #include "TestEngineFixture.h"
 #include "uArrayInt.h"
 #include "uOptions.h"
@@ -248,15 +249,6 @@ bool LiteralCut(QString& text, const QString& open, const QString& close) {
   return true;
 }
 
-std::optional<QString> LiteralBlock(QString& text) {
-  const qsizetype from = text.indexOf(QStringLiteral("<ansver>"));
-  const qsizetype to = from < 0 ? -1 : text.indexOf(QStringLiteral("</ansver>"), from + 8);
-  if (to < 0) return std::nullopt;
-  QString block = text.mid(from + 8, to - from - 8);
-  text.remove(from, to + 9 + 8 - from);
-  return block;
-}
-
 void LiteralFillQuestion(const TQuestionFile& file, const pugi::xml_node& q, QString& test, QString& report, RFillState& state) {
   auto both = [&](const QString& placeholder, const QString& text) {
     test.replace(placeholder, text);
@@ -296,8 +288,8 @@ void LiteralFillQuestion(const TQuestionFile& file, const pugi::xml_node& q, QSt
     return o;
   };
 
-  const std::optional<QString> testBlock = LiteralBlock(test);
-  const QString reportBlock = LiteralBlock(report).value_or(QString());
+  const std::optional<QString> testBlock = LiteralTakeAnswerBlock(test);
+  const QString reportBlock = LiteralTakeAnswerBlock(report).value_or(QString());
   const pugi::xml_node block1 = q.child("QUESTBLOCK1");
   if (!block1) return;
   both(QStringLiteral("<quest>"), LiteralText(file, block1.child("TEXT")));

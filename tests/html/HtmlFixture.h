@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "EventWait.h"
 #include "CodePage.h"
 #include "Messages.h"
 #include "PackWriter.h"
@@ -88,19 +89,10 @@ class HtmlFixture : public ::testing::Test {
     return answer.value_or(QVariant());
   }
 
-  // Waits until the condition holds, running the event loop; false after the time limit. The
-  // engine's work runs on this thread's event loop, so the wait must not sleep between looks.
+  // Waits until the condition holds, running the event loop; false after the time limit.
   template <class Condition>
   static bool WaitFor(Condition condition, int timeoutMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-      if (timer.elapsed() > timeoutMs) return false;
-      QEventLoop loop;
-      QTimer::singleShot(5, &loop, &QEventLoop::quit);
-      loop.exec();
-    }
-    return true;
+    return WaitForCondition(condition, timeoutMs);
   }
 
   // Runs the event loop for a while, for checks that something did not happen.
