@@ -14,8 +14,8 @@
 
 #include <unistd.h>
 
-#include "PackWriter.h"
-#include "gPack.h"
+#include "pupilpack/PackWriter.h"
+#include "pack/gPack.h"
 
 namespace {
 

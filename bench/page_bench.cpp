@@ -21,14 +21,14 @@
 #include <memory>
 #include <vector>
 
-#include "CodePage.h"
-#include "PackWriter.h"
-#include "gPack.h"
-#include "uHTMLEx.h"
-#include "uPackScheme.h"
-#include "uPackUrl.h"
-#include "uPageBridge.h"
-#include "uUtils.h"
+#include "platform/CodePage.h"
+#include "pupilpack/PackWriter.h"
+#include "pack/gPack.h"
+#include "html/uHTMLEx.h"
+#include "html/PackScheme.h"
+#include "html/PackUrl.h"
+#include "html/PageBridge.h"
+#include "util/uUtils.h"
 
 namespace {
 

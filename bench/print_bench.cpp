@@ -14,16 +14,16 @@
 #include <map>
 #include <memory>
 
-#include "Messages.h"
-#include "PreviewForm.h"
-#include "PrintStatusForm.h"
-#include "gPack.h"
-#include "skControls.h"
-#include "uHTMLEx.h"
-#include "uPackScheme.h"
-#include "uPageRecorder.h"
-#include "uSystemPrinter.h"
-#include "uUtils.h"
+#include "platform/Messages.h"
+#include "printing/PreviewForm.h"
+#include "printing/PrintStatusForm.h"
+#include "pack/gPack.h"
+#include "controls/StandardKinds.h"
+#include "html/uHTMLEx.h"
+#include "html/PackScheme.h"
+#include "printing/PageRecorder.h"
+#include "printing/SystemPrinter.h"
+#include "util/uUtils.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <map>
 #include <memory>
 
-#include "Messages.h"
-#include "skControls.h"
-#include "skForm.h"
-#include "skUseStract.h"
-#include "uUtils.h"
+#include "platform/Messages.h"
+#include "controls/StandardKinds.h"
+#include "structure/skForm.h"
+#include "structure/skUseStract.h"
+#include "util/uUtils.h"
 
 namespace {
 

@@ -17,21 +17,21 @@
 #include <pugixml.hpp>
 #include <unistd.h>
 
-#include "CodePage.h"
-#include "PackWriter.h"
-#include "gPack.h"
-#include "skControls.h"
-#include "skHTML.h"
-#include "skHtmlControls.h"
-#include "skUseStract.h"
-#include "uArrayInt.h"
-#include "uMain.h"
-#include "uOptions.h"
-#include "uPackScheme.h"
-#include "uQuestionFile.h"
-#include "uTestBuild.h"
-#include "uTestCheck.h"
-#include "uUtils.h"
+#include "platform/CodePage.h"
+#include "pupilpack/PackWriter.h"
+#include "pack/gPack.h"
+#include "controls/StandardKinds.h"
+#include "html/skHTML.h"
+#include "html/HtmlKinds.h"
+#include "structure/skUseStract.h"
+#include "util/uArrayInt.h"
+#include "app/uMain.h"
+#include "testengine/Options.h"
+#include "html/PackScheme.h"
+#include "testengine/QuestionFile.h"
+#include "testengine/TestBuild.h"
+#include "testengine/TestCheck.h"
+#include "util/uUtils.h"
 
 namespace {
 

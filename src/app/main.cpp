@@ -9,15 +9,15 @@
 #include <QTranslator>
 #include <cstdio>
 
-#include "CommandLine.h"
-#include "FirstPaint.h"
-#include "Messages.h"
-#include "uHTMLEx.h"
-#include "uKinds.h"
-#include "skObjectDump.h"
-#include "uMain.h"
-#include "uPackScheme.h"
-#include "uUtils.h"
+#include "app/CommandLine.h"
+#include "app/FirstPaint.h"
+#include "platform/Messages.h"
+#include "html/uHTMLEx.h"
+#include "app/ProgramKinds.h"
+#include "structure/ObjectDump.h"
+#include "app/uMain.h"
+#include "html/PackScheme.h"
+#include "util/uUtils.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   if (!line.courseFolder.isEmpty()) {
     const QString folder = QFileInfo(line.courseFolder).absoluteFilePath();
     SetProgramFolder(folder + '/');
-    TSkForm::restartParameters = QStringLiteral("--course \"%1\"").arg(folder);
+    TSkForm::RestartParameters = QStringLiteral("--course \"%1\"").arg(folder);
   }
 
   if (line.firstPaint == "empty") {

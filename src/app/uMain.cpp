@@ -1,19 +1,19 @@
-#include "uMain.h"
+#include "app/uMain.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
 
-#include "gPack.h"
-#include "skHTML.h"
-#include "skLabel.h"
-#include "skPopMenu.h"
-#include "skUseStract.h"
-#include "uJournal.h"
-#include "uProgress.h"
-#include "uSound.h"
-#include "uUtils.h"
+#include "pack/gPack.h"
+#include "html/skHTML.h"
+#include "controls/skLabel.h"
+#include "structure/skPopMenu.h"
+#include "structure/skUseStract.h"
+#include "testengine/Journal.h"
+#include "windows/uProgress.h"
+#include "windows/uSound.h"
+#include "util/uUtils.h"
 
 namespace {
 constexpr int kCountdownIntervalMs = 1000;

@@ -1,7 +1,7 @@
-#pragma once
-// The main window: built from struct_main.txt; owns the application logic the structure engine
+// TfrmMain, the main window: built from struct_main.txt; owns the application logic the structure engine
 // cannot express: the test cycle, the journal, the countdown, the listening limit, printing of the
 // page shown, the reading window and the hand-over to the program that started it.
+#pragma once
 #include <QList>
 #include <QPointer>
 #include <QRandomGenerator>
@@ -9,13 +9,13 @@
 #include <QTimer>
 #include <memory>
 
-#include "skCommand.h"
-#include "skForm.h"
-#include "uArrayInt.h"
-#include "uCountdown.h"
-#include "uOptions.h"
-#include "uProgress.h"
-#include "uTestBuild.h"
+#include "structure/skCommand.h"
+#include "structure/skForm.h"
+#include "util/uArrayInt.h"
+#include "testengine/Countdown.h"
+#include "testengine/Options.h"
+#include "windows/uProgress.h"
+#include "testengine/TestBuild.h"
 
 class QAction;
 class TSkHtml;

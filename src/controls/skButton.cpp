@@ -1,10 +1,10 @@
-#include "skButton.h"
+#include "controls/skButton.h"
 
 #include <QTextLayout>
 
-#include "skLayout.h"
-#include "skUseStract.h"
-#include "uUtils.h"
+#include "structure/AnchorLayout.h"
+#include "structure/skUseStract.h"
+#include "util/uUtils.h"
 
 namespace {
 // The caption broken into lines at word ends so that each fits the width.

@@ -2,7 +2,7 @@
 // The push button of structure files.
 #include <QPushButton>
 
-#include "skControlKeys.h"
+#include "controls/ControlKeys.h"
 
 class TSkButton : public QPushButton, public TSkActionControl {
   Q_OBJECT

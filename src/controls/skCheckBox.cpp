@@ -1,8 +1,8 @@
-#include "skCheckBox.h"
+#include "controls/skCheckBox.h"
 
-#include "skCommand.h"
-#include "skUseStract.h"
-#include "uUtils.h"
+#include "structure/skCommand.h"
+#include "structure/skUseStract.h"
+#include "util/uUtils.h"
 
 TSkCheckBox::TSkCheckBox(QWidget* parent) : QCheckBox(parent) { setFocusPolicy(Qt::StrongFocus); }
 

@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QStringList>
 
-#include "skControlKeys.h"
+#include "controls/ControlKeys.h"
 
 class TSkCheckBox : public QCheckBox, public TSkActionControl {
   Q_OBJECT

@@ -1,13 +1,13 @@
-#include "skComboBox.h"
+#include "controls/skComboBox.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-#include "gPackUtils.h"
-#include "skCommand.h"
-#include "skUseStract.h"
-#include "uUtils.h"
+#include "pack/gPackUtils.h"
+#include "structure/skCommand.h"
+#include "structure/skUseStract.h"
+#include "util/uUtils.h"
 
 namespace {
 bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }

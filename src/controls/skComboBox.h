@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QList>
 
-#include "skControlKeys.h"
+#include "controls/ControlKeys.h"
 
 class TSkComboBox : public QComboBox, public TSkActionControl {
   Q_OBJECT

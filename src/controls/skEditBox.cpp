@@ -1,10 +1,10 @@
-#include "skEditBox.h"
+#include "controls/skEditBox.h"
 
 #include <QKeyEvent>
 
-#include "skHotKey.h"
-#include "skUseStract.h"
-#include "uUtils.h"
+#include "structure/skHotKey.h"
+#include "structure/skUseStract.h"
+#include "util/uUtils.h"
 
 namespace {
 constexpr int kEnterKeyCode = 13;

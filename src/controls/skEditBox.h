@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
-#include "skControlKeys.h"
+#include "controls/ControlKeys.h"
 
 class TSkEditBox : public QLineEdit, public TSkActionControl {
   Q_OBJECT

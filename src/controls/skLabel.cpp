@@ -1,11 +1,11 @@
-#include "skLabel.h"
+#include "controls/skLabel.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 
-#include "skLayout.h"
-#include "skUseStract.h"
-#include "uUtils.h"
+#include "structure/AnchorLayout.h"
+#include "structure/skUseStract.h"
+#include "util/uUtils.h"
 
 namespace {
 const QString kEllipsis = QStringLiteral("...");

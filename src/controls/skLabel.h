@@ -2,7 +2,7 @@
 // The text label of structure files; it can shorten its caption at word ends to fit its width.
 #include <QLabel>
 
-#include "skControlKeys.h"
+#include "controls/ControlKeys.h"
 
 class TSkLabel : public QLabel, public TSkActionControl {
   Q_OBJECT

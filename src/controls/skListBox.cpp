@@ -1,13 +1,13 @@
-#include "skListBox.h"
+#include "controls/skListBox.h"
 
 #include <QApplication>
 #include <QHelpEvent>
 #include <QToolTip>
 
-#include "gPackUtils.h"
-#include "skCommand.h"
-#include "skUseStract.h"
-#include "uUtils.h"
+#include "pack/gPackUtils.h"
+#include "structure/skCommand.h"
+#include "structure/skUseStract.h"
+#include "util/uUtils.h"
 
 namespace {
 // Room the box's frame and scroll bar take from an item's text.

@@ -5,7 +5,7 @@
 #include <QHelpEvent>
 #include <QListWidget>
 
-#include "skControlKeys.h"
+#include "controls/ControlKeys.h"
 
 class TSkListBox : public QListWidget, public TSkActionControl {
   Q_OBJECT

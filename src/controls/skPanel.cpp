@@ -1,6 +1,6 @@
-#include "skPanel.h"
+#include "controls/skPanel.h"
 
-#include "uUtils.h"
+#include "util/uUtils.h"
 
 void TSkPanel::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
   using P = TSkPanelBase;

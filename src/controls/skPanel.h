@@ -1,7 +1,7 @@
 #pragma once
 // The panel of structure files: a borderless container. Its caption key does not show: the panel
 // is a plain area that sheets and children fill.
-#include "skPanelBase.h"
+#include "controls/PanelBase.h"
 
 class TSkPanel : public TSkPanelBase {
   Q_OBJECT

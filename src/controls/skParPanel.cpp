@@ -1,7 +1,7 @@
-#include "skParPanel.h"
+#include "controls/skParPanel.h"
 
-#include "skUseStract.h"
-#include "uUtils.h"
+#include "structure/skUseStract.h"
+#include "util/uUtils.h"
 
 TParentPanel::TParentPanel(QWidget* parent) : TSkPanelBase(parent) { resize(100, 50); }
 

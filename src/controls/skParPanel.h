@@ -1,7 +1,7 @@
-#pragma once
-// The parent panel of structure files: a plain container with a colour of its own that keeps its
+// TParentPanel, the parent panel of structure files: a plain container with a colour of its own that keeps its
 // percentage of the window's size when the window or the panel is resized.
-#include "skPanelBase.h"
+#pragma once
+#include "controls/PanelBase.h"
 
 class TParentPanel : public TSkPanelBase {
   Q_OBJECT

@@ -1,4 +1,4 @@
-#include "skProgressBar.h"
+#include "controls/skProgressBar.h"
 
 TSkProgressBar::TSkProgressBar(QWidget* parent) : QProgressBar(parent) {
   setRange(0, 100);

@@ -2,7 +2,7 @@
 // The progress bar of structure files; its owner moves it.
 #include <QProgressBar>
 
-#include "skControlKeys.h"
+#include "controls/ControlKeys.h"
 
 class TSkProgressBar : public QProgressBar, public ISkControl {
   Q_OBJECT

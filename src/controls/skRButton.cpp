@@ -1,6 +1,6 @@
-#include "skRButton.h"
+#include "controls/skRButton.h"
 
-#include "uUtils.h"
+#include "util/uUtils.h"
 
 TSkRadioButton::TSkRadioButton(QWidget* parent) : QRadioButton(parent) {
   setFocusPolicy(Qt::StrongFocus);

@@ -1,8 +1,8 @@
+// TSkRadioButton, the radio button of structure files. It keeps its action text, but none of its events runs it.
 #pragma once
-// The radio button of structure files. It keeps its action text, but none of its events runs it.
 #include <QRadioButton>
 
-#include "skControlKeys.h"
+#include "controls/ControlKeys.h"
 
 class TSkRadioButton : public QRadioButton, public TSkActionControl {
   Q_OBJECT

@@ -1,11 +1,11 @@
-#include "skSpeedButton.h"
+#include "controls/skSpeedButton.h"
 
-#include "Messages.h"
-#include "gPackUtils.h"
-#include "skButton.h"
-#include "skPopMenu.h"
-#include "skUseStract.h"
-#include "uUtils.h"
+#include "platform/Messages.h"
+#include "pack/gPackUtils.h"
+#include "controls/skButton.h"
+#include "structure/skPopMenu.h"
+#include "structure/skUseStract.h"
+#include "util/uUtils.h"
 
 TSkSpeedButton::TSkSpeedButton(QWidget* parent) : QToolButton(parent) {
   setCheckable(true);

@@ -3,7 +3,7 @@
 // one stays down, a down state of its own and a drop-down menu.
 #include <QToolButton>
 
-#include "skControlKeys.h"
+#include "controls/ControlKeys.h"
 
 class TSkSpeedButton : public QToolButton, public TSkActionControl {
   Q_OBJECT

@@ -1,10 +1,10 @@
-#include "skSpinEdit.h"
+#include "controls/skSpinEdit.h"
 
 #include <limits>
 
-#include "skCommand.h"
-#include "skUseStract.h"
-#include "uUtils.h"
+#include "structure/skCommand.h"
+#include "structure/skUseStract.h"
+#include "util/uUtils.h"
 
 TSkSpinEdit::TSkSpinEdit(QWidget* parent) : QSpinBox(parent) {
   setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());

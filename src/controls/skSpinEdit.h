@@ -2,7 +2,7 @@
 // The spin edit of structure files: a whole number kept within limits of its own.
 #include <QSpinBox>
 
-#include "skControlKeys.h"
+#include "controls/ControlKeys.h"
 
 class TSkSpinEdit : public QSpinBox, public TSkActionControl {
   Q_OBJECT

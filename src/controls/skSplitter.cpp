@@ -1,8 +1,8 @@
-#include "skSplitter.h"
+#include "controls/skSplitter.h"
 
 #include <QMouseEvent>
 
-#include "skLayout.h"
+#include "structure/AnchorLayout.h"
 
 TSkSplitter::TSkSplitter(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_StyledBackground);

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "skControlKeys.h"
+#include "controls/ControlKeys.h"
 
 class TSkSplitter : public QWidget, public TSkActionControl {
   Q_OBJECT

@@ -1,4 +1,4 @@
-#include "skTrackBar.h"
+#include "controls/skTrackBar.h"
 
 TSkTrackBar::TSkTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
   setTickPosition(QSlider::NoTicks);

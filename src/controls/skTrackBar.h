@@ -3,7 +3,7 @@
 // action text that none of its events runs.
 #include <QSlider>
 
-#include "skControlKeys.h"
+#include "controls/ControlKeys.h"
 
 class TSkTrackBar : public QSlider, public TSkActionControl {
   Q_OBJECT

@@ -1,12 +1,12 @@
-#include "skTreeView.h"
+#include "controls/skTreeView.h"
 
 #include <QStyledItemDelegate>
 
-#include "gPackUtils.h"
-#include "skCommand.h"
-#include "skSpeedButton.h"
-#include "skUseStract.h"
-#include "uUtils.h"
+#include "pack/gPackUtils.h"
+#include "structure/skCommand.h"
+#include "controls/skSpeedButton.h"
+#include "structure/skUseStract.h"
+#include "util/uUtils.h"
 
 namespace {
 // Draws the selected node in the tree's selected font; its colours come from the tree's palette.

@@ -1,15 +1,15 @@
-#pragma once
-// The plain navigation tree: nodes with links read from a tree content file (the extended tree's
+// TSkTree, the plain navigation tree: nodes with links read from a tree content file (the extended tree's
 // line format), a history of the last visited nodes with back and forward, next and previous
 // buttons, and its own colour and font for the selected node.
+#pragma once
 #include <QColor>
 #include <QFont>
 #include <QPoint>
 #include <QPointer>
 
-#include "skControlKeys.h"
-#include "skLinks.h"
-#include "skTreeContent.h"
+#include "controls/ControlKeys.h"
+#include "structure/LinkedViews.h"
+#include "controls/TreeContent.h"
 
 class TSkSpeedButton;
 

@@ -1,12 +1,12 @@
-#include "skTreeViewEx.h"
+#include "controls/skTreeViewEx.h"
 
 #include <QKeyEvent>
 
-#include "gPackUtils.h"
-#include "skCommand.h"
-#include "skHotKey.h"
-#include "skUseStract.h"
-#include "uUtils.h"
+#include "pack/gPackUtils.h"
+#include "structure/skCommand.h"
+#include "structure/skHotKey.h"
+#include "structure/skUseStract.h"
+#include "util/uUtils.h"
 
 namespace {
 constexpr int kSpaceKeyCode = 32;

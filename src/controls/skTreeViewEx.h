@@ -1,12 +1,12 @@
-#pragma once
-// The extended table-of-contents tree: items with links read from a tree content file, optional
+// TSkTreeEx, the extended table-of-contents tree: items with links read from a tree content file, optional
 // check boxes on linked items, and at most one top-level branch open at a time.
+#pragma once
 #include <QColor>
 #include <optional>
 
-#include "skControlKeys.h"
-#include "skLinks.h"
-#include "skTreeContent.h"
+#include "controls/ControlKeys.h"
+#include "structure/LinkedViews.h"
+#include "controls/TreeContent.h"
 
 class TSkTreeEx : public TSkTreeWidget, public TSkActionControl, public ISkLinkedTree {
   Q_OBJECT

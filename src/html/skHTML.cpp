@@ -1,15 +1,15 @@
-#include "skHTML.h"
+#include "html/skHTML.h"
 
 #include <QMouseEvent>
 
-#include "gPack.h"
-#include "skControlKeys.h"
-#include "skLabel.h"
-#include "skPopMenu.h"
-#include "skUseStract.h"
-#include "uLinkRules.h"
-#include "uPackUrl.h"
-#include "uUtils.h"
+#include "pack/gPack.h"
+#include "controls/ControlKeys.h"
+#include "controls/skLabel.h"
+#include "structure/skPopMenu.h"
+#include "structure/skUseStract.h"
+#include "html/LinkRules.h"
+#include "html/PackUrl.h"
+#include "util/uUtils.h"
 
 namespace {
 

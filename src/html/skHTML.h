@@ -1,14 +1,14 @@
-#pragma once
-// The HTML view of structure files: link clicks become action strings, the linked table of
+// TSkHtml, the HTML view of structure files: link clicks become action strings, the linked table of
 // contents and the title label follow the page shown, and the mouse can drag the page.
+#pragma once
 #include <QLabel>
 #include <QPoint>
 #include <QPointer>
 #include <functional>
 
-#include "skKinds.h"
-#include "skLinks.h"
-#include "uHTMLEx.h"
+#include "structure/KindRegistry.h"
+#include "structure/LinkedViews.h"
+#include "html/uHTMLEx.h"
 
 class TSkHtml : public THtmlEx, public ISkControl, public ISkHtmlHistory {
   Q_OBJECT

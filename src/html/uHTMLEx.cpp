@@ -1,4 +1,4 @@
-#include "uHTMLEx.h"
+#include "html/uHTMLEx.h"
 
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -16,15 +16,15 @@
 #include <QWebEngineView>
 #include <algorithm>
 
-#include "DiskNames.h"
-#include "Drives.h"
-#include "Messages.h"
-#include "Registry.h"
-#include "gPack.h"
-#include "skControlKeys.h"
-#include "uPackScheme.h"
-#include "uPackUrl.h"
-#include "uUtils.h"
+#include "platform/DiskNames.h"
+#include "platform/Drives.h"
+#include "platform/Messages.h"
+#include "platform/Registry.h"
+#include "pack/gPack.h"
+#include "controls/ControlKeys.h"
+#include "html/PackScheme.h"
+#include "html/PackUrl.h"
+#include "util/uUtils.h"
 
 // Hands the engine's navigation decisions to the view.
 class THtmlPage : public QWebEnginePage {

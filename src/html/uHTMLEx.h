@@ -1,7 +1,7 @@
-#pragma once
-// The HTML view: one engine view filling the control, the engine's own scroll bars replaced by two
+// THtmlEx, the HTML view: one engine view filling the control, the engine's own scroll bars replaced by two
 // skinned bars kept in step with it, the page history and the load operations. Every file the
 // engine reads comes through the pack scheme.
+#pragma once
 #include <QColor>
 #include <QMenu>
 #include <QPoint>
@@ -12,8 +12,8 @@
 #include <QWidget>
 #include <functional>
 
-#include "uHtmlHistory.h"
-#include "uPageBridge.h"
+#include "html/HtmlHistory.h"
+#include "html/PageBridge.h"
 
 class QKeyEvent;
 class QMouseEvent;

@@ -1,4 +1,4 @@
-#include "gPack.h"
+#include "pack/gPack.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,10 +10,10 @@
 #include <sys/mman.h>
 #endif
 
-#include "CodePage.h"
-#include "DiskNames.h"
-#include "Messages.h"
-#include "uUtils.h"
+#include "platform/CodePage.h"
+#include "platform/DiskNames.h"
+#include "platform/Messages.h"
+#include "util/uUtils.h"
 
 // Clang 14 leaves out the symbol of a function with clones when its own unit does not call it.
 #if defined(__x86_64__) && !defined(__clang__)

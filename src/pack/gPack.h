@@ -1,6 +1,6 @@
-#pragma once
-// The content pack: one archive of every course file, read by name; names it does not hold come
+// TPack and TDatPack, the content pack: one archive of every course file, read by name; names it does not hold come
 // from the disk.
+#pragma once
 #include <QBuffer>
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,9 +1,9 @@
-#include "gPackUtils.h"
+#include "pack/gPackUtils.h"
 
 #include <QBuffer>
 #include <QImageReader>
 
-#include "CodePage.h"
+#include "platform/CodePage.h"
 
 namespace {
 

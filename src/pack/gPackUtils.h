@@ -5,7 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "gPack.h"
+#include "pack/gPack.h"
 
 std::unique_ptr<TPack> OpenPackStream(const QString& fileName);
 QString LoadPackText(const QString& fileName);      // every line followed by CR LF

@@ -1,6 +1,6 @@
-#include "uIniFiles.h"
+#include "pack/uIniFiles.h"
 
-#include "gPackUtils.h"
+#include "pack/gPackUtils.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#pragma once
-// INI text as structure files use it: trimmed lines, ';' comments, sections and keys in file order,
+// TPakIniFile: iNI text as structure files use it: trimmed lines, ';' comments, sections and keys in file order,
 // case-insensitive look-up, the first of two equal keys wins.
+#pragma once
 #include <QHash>
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "DiskNames.h"
+#include "platform/DiskNames.h"
 
 #include <QDir>
 #include <QFileInfo>

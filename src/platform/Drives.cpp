@@ -1,10 +1,10 @@
-#include "Drives.h"
+#include "platform/Drives.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "DiskNames.h"
+#include "platform/DiskNames.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "Registry.h"
+#include "platform/Registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "Messages.h"
+#include "platform/Messages.h"
 
 // The file:
 //   {"format": "pupilbench-registry", "version": 1,

@@ -1,4 +1,4 @@
-#include "Shell.h"
+#include "platform/Shell.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "DiskNames.h"
+#include "platform/DiskNames.h"
 
 namespace platform {
 namespace {

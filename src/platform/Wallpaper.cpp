@@ -1,11 +1,11 @@
-#include "Wallpaper.h"
+#include "platform/Wallpaper.h"
 
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "DiskNames.h"
+#include "platform/DiskNames.h"
 
 namespace platform {
 namespace {

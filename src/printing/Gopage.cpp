@@ -1,12 +1,12 @@
-#include "Gopage.h"
+#include "printing/Gopage.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
 
-#include "skButton.h"
-#include "skControlKeys.h"
-#include "skLabel.h"
-#include "skSpinEdit.h"
+#include "controls/skButton.h"
+#include "controls/ControlKeys.h"
+#include "controls/skLabel.h"
+#include "controls/skSpinEdit.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
+// TGoPageForm, the go-to-page dialog: asks for a page number within the limits the owner sets.
 #pragma once
-// The go-to-page dialog: asks for a page number within the limits the owner sets.
-#include "uFixedDialog.h"
+#include "printing/FixedDialog.h"
 
 class QGroupBox;
 class TSkButton;

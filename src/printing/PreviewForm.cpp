@@ -1,4 +1,4 @@
-#include "PreviewForm.h"
+#include "printing/PreviewForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,21 +11,21 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "Gopage.h"
-#include "Messages.h"
-#include "PreviewLayout.h"
-#include "PrintStatusForm.h"
-#include "skComboBox.h"
-#include "skCursors.h"
-#include "skLabel.h"
-#include "skScrollBox.h"
-#include "skSpinEdit.h"
-#include "skSpeedButton.h"
-#include "skUseStract.h"
-#include "skUtils.h"
-#include "uHTMLEx.h"
-#include "uPageRecorder.h"
-#include "uSystemPrinter.h"
+#include "printing/Gopage.h"
+#include "platform/Messages.h"
+#include "printing/PreviewLayout.h"
+#include "printing/PrintStatusForm.h"
+#include "controls/skComboBox.h"
+#include "structure/Cursors.h"
+#include "controls/skLabel.h"
+#include "controls/ScrollBox.h"
+#include "controls/skSpinEdit.h"
+#include "controls/skSpeedButton.h"
+#include "structure/skUseStract.h"
+#include "printing/skUtils.h"
+#include "html/uHTMLEx.h"
+#include "printing/PageRecorder.h"
+#include "printing/SystemPrinter.h"
 
 namespace {
 
@@ -329,7 +329,7 @@ bool TfrmPreviewForm::FormatPages() {
     return true;
   }
   TPrnStatusForm status(this);
-  status.StatusLabel()->setFont(messageFont);
+  status.StatusLabel()->setFont(MessageFont);
   return status.RunPreview(*viewer_, *pages_);
 }
 
@@ -492,7 +492,7 @@ void TfrmPreviewForm::PrintWithDialog() {
   const std::optional<RPageRange> chosen = ChoosePrintPages(dialog, kLastPrintablePage, pages_->PageCount());
   if (!chosen) return;
   TPrnStatusForm status(this);
-  status.StatusLabel()->setFont(messageFont);
+  status.StatusLabel()->setFont(MessageFont);
   TPrintJob job(*pages_);
   status.RunPrint(job, chosen->from, chosen->to);
   FinishPrint(job);
@@ -501,7 +501,7 @@ void TfrmPreviewForm::PrintWithDialog() {
 // Each page is a run of its own in one status window, so a Cancel stops every later page too.
 void TfrmPreviewForm::PrintEveryOtherPage(int firstPage) {
   TPrnStatusForm status(this);
-  status.StatusLabel()->setFont(messageFont);
+  status.StatusLabel()->setFont(MessageFont);
   TPrintJob job(*pages_);
   for (int page = firstPage; page <= pages_->PageCount(); page += 2) status.RunPrint(job, page, page);
   FinishPrint(job);
@@ -513,7 +513,7 @@ void TfrmPreviewForm::PrintEvenPages() { PrintEveryOtherPage(2); }
 
 void TfrmPreviewForm::GoToPage() {
   TGoPageForm dialog(this);
-  dialog.lbIMessage->setFont(messageFont);
+  dialog.lbIMessage->setFont(MessageFont);
   dialog.PageNum->setMaximum(std::max(1, pages_->PageCount()));
   dialog.PageNum->setValue(CurrentPage + 1);
   if (dialog.exec() != QDialog::Accepted) return;

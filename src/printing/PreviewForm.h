@@ -1,8 +1,8 @@
-#pragma once
-// The print preview: formats an HTML view into pages, shows one or two of them at a chosen zoom
+// TfrmPreviewForm, the print preview: formats an HTML view into pages, shows one or two of them at a chosen zoom
 // and prints all, a range, the odd or the even pages. Its toolbar comes from "struct_print.txt";
 // every control of it is found by its action or name and may be missing, except the scroll box
 // named "ScrollBox".
+#pragma once
 #include <QHash>
 #include <QImage>
 #include <QPointer>
@@ -10,13 +10,13 @@
 #include <QWidget>
 #include <memory>
 
-#include "skComboBox.h"
-#include "skCommand.h"
-#include "skForm.h"
-#include "skLabel.h"
-#include "skScrollBox.h"
-#include "skSpeedButton.h"
-#include "uHTMLEx.h"
+#include "controls/skComboBox.h"
+#include "structure/skCommand.h"
+#include "structure/skForm.h"
+#include "controls/skLabel.h"
+#include "controls/ScrollBox.h"
+#include "controls/skSpeedButton.h"
+#include "html/uHTMLEx.h"
 
 class TPageRecorder;
 class TPrintJob;

@@ -1,4 +1,4 @@
-#include "PreviewLayout.h"
+#include "printing/PreviewLayout.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
-#include "PrintStatusForm.h"
+#include "printing/PrintStatusForm.h"
 
 #include <QTimer>
 
-#include "skButton.h"
-#include "skControlKeys.h"
-#include "skLabel.h"
+#include "controls/skButton.h"
+#include "controls/ControlKeys.h"
+#include "controls/skLabel.h"
 
 TPrnStatusForm::TPrnStatusForm(QWidget* owner)
     : TFixedDialog(owner, QStringLiteral("Статус"), QSize(245, 94), Border::Standard) {

@@ -1,9 +1,9 @@
-#pragma once
-// The status dialog: runs one long job of the HTML view (formatting the pages for the preview, or
+// TPrnStatusForm, the status dialog: runs one long job of the HTML view (formatting the pages for the preview, or
 // printing a page range) while it is on screen, shows the page the job has reached and lets the
 // learner cancel.
-#include "uFixedDialog.h"
-#include "uPageRecorder.h"
+#pragma once
+#include "printing/FixedDialog.h"
+#include "printing/PageRecorder.h"
 
 class THtmlEx;
 class TSkButton;

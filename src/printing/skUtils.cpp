@@ -1,4 +1,4 @@
-#include "skUtils.h"
+#include "printing/skUtils.h"
 
 #include <QApplication>
 #include <QPrintDialog>
@@ -6,16 +6,16 @@
 #include <algorithm>
 #include <memory>
 
-#include "Messages.h"
-#include "PreviewForm.h"
-#include "gPack.h"
-#include "skLabel.h"
-#include "skUseStract.h"
-#include "uFORM.h"
-#include "uHTMLEx.h"
-#include "uPageRecorder.h"
-#include "uSystemPrinter.h"
-#include "uUtils.h"
+#include "platform/Messages.h"
+#include "printing/PreviewForm.h"
+#include "pack/gPack.h"
+#include "controls/skLabel.h"
+#include "structure/skUseStract.h"
+#include "structure/uFORM.h"
+#include "html/uHTMLEx.h"
+#include "printing/PageRecorder.h"
+#include "printing/SystemPrinter.h"
+#include "util/uUtils.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "skCommand.h"
+#include "structure/skCommand.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "skForm.h"
+#include "structure/skForm.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -9,13 +9,13 @@
 #include <QShowEvent>
 #include <QStackedWidget>
 
-#include "DiskNames.h"
-#include "Drives.h"
-#include "Messages.h"
-#include "Shell.h"
-#include "skFrame.h"
-#include "skPopMenu.h"
-#include "uUtils.h"
+#include "platform/DiskNames.h"
+#include "platform/Drives.h"
+#include "platform/Messages.h"
+#include "platform/Shell.h"
+#include "structure/SkinnedFrame.h"
+#include "structure/skPopMenu.h"
+#include "util/uUtils.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TSkForm::ShellOpen TSkForm::shellOpenHook = [](const QString& file, const QStrin
   return platform::ShellExecute(file, parameters, verb);
 };
 std::function<void()> TSkForm::endInstanceHook = [] { QCoreApplication::exit(0); };
-QString TSkForm::restartParameters;
+QString TSkForm::RestartParameters;
 
 TSkForm::TSkForm(QWidget* owner)
     : QDialog(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
@@ -110,7 +110,7 @@ void TSkForm::SetDialog(bool on) {
   sizeable_ = !on;
   maximizeIcon_ = !on;
   minimizeIcon_ = !on;
-  escCloses = on;
+  EscCloses = on;
   FrameChanged();
 }
 
@@ -131,7 +131,7 @@ bool TSkForm::IsFrameMaximized() const { return maximized_; }
 // Maximizing is ours, not the window manager's: a frameless window is maximized the same way on
 // every desktop, also where no window manager runs.
 void TSkForm::ToggleMaximized() {
-  if (maximizeRequestHook) maximizeRequestHook();
+  if (MaximizeRequestHook) MaximizeRequestHook();
   if (maximized_) {
     maximized_ = false;
     setGeometry(normalGeometry_);
@@ -240,7 +240,7 @@ void TSkForm::Animate(const QByteArray& property, const QVariant& start, const Q
 }
 
 void TSkForm::ShowEffect() {
-  const QString kind = effect.trimmed().toLower();
+  const QString kind = Effect.trimmed().toLower();
   if (kind.isEmpty()) return;
   if (kind == QLatin1String("fade")) {
     Animate("windowOpacity", 0.0, 1.0);
@@ -253,18 +253,18 @@ void TSkForm::ShowEffect() {
 void TSkForm::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   // Before the pages follow, so the interpreter still sees the sizes the user left.
-  if (frameResizedHook) frameResizedHook();
+  if (FrameResizedHook) FrameResizedHook();
   SyncClientGeometry();
-  if (sizeHook) {
+  if (SizeHook) {
     const QSize client = ClientSize();
-    sizeHook(client.width(), client.height());
+    SizeHook(client.width(), client.height());
   }
 }
 
 // ---- mouse
 
 void TSkForm::DragMouseDown(Qt::MouseButton button) {
-  if (IsFrameMaximized() || !moving || button != Qt::LeftButton) return;
+  if (IsFrameMaximized() || !Moving || button != Qt::LeftButton) return;
   frame_->BeginMove(lastPressGlobal_);
 }
 
@@ -278,25 +278,25 @@ void TSkForm::NotePress(QObject* watched, const QMouseEvent* event) {
 }
 
 void TSkForm::HelpButtonPressed() {
-  if (!actionHook) return;
+  if (!ActionHook) return;
   RHelpAction action;
-  action.action = helpAction;
+  action.action = HelpAction;
   const QPoint cursor = QCursor::pos();
   action.left = cursor.x();
   action.top = cursor.y();
   QPointer<TSkForm> self(this);
   QCoreApplication::processEvents();
-  if (self && actionHook) actionHook(action);
+  if (self && ActionHook) ActionHook(action);
 }
 
 // ---- keyboard
 
 void TSkForm::OpenStructureForEditing() {
-  const QString path = platform::FindOnDisk(ResolveProgramPath(structureFileName));
+  const QString path = platform::FindOnDisk(ResolveProgramPath(StructureFileName));
   if (path.isEmpty()) {
     platform::ShowMessage(platform::MessageKind::Information,
                           QStringLiteral("Файл структуры %1 хранится в пакете содержимого "
-                                         "и не может быть открыт для правки.").arg(structureFileName));
+                                         "и не может быть открыт для правки.").arg(StructureFileName));
     return;
   }
   shellOpenHook(path, QString(), QStringLiteral("open"));
@@ -305,21 +305,21 @@ void TSkForm::OpenStructureForEditing() {
 bool TSkForm::FormKeyDown(int qtKey, Qt::KeyboardModifiers modifiers) {
   bool used = false;
   const int hit = hotKeys_.Match(ShortCutOfKeyPress(qtKey, modifiers), ActivePageIndex());
-  if (hit >= 0 && actionHook) {
+  if (hit >= 0 && ActionHook) {
     QPointer<TSkForm> self(this);
     RHelpAction action;
     action.action = hotKeys_.ActionOf(hit);
-    actionHook(action);
+    ActionHook(action);
     if (!self) return true;
     used = true;
   }
   const Qt::KeyboardModifiers held = modifiers & ~Qt::KeypadModifier;
-  if (qtKey == Qt::Key_Escape && escCloses) {
+  if (qtKey == Qt::Key_Escape && EscCloses) {
     close();
     return true;
   }
   if (qtKey == Qt::Key_Q && held == kCtrlAlt) {
-    shellOpenHook(QCoreApplication::applicationFilePath(), restartParameters, QStringLiteral("open"));
+    shellOpenHook(QCoreApplication::applicationFilePath(), RestartParameters, QStringLiteral("open"));
     endInstanceHook();
     return true;
   }

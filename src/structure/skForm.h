@@ -12,8 +12,8 @@
 #include <functional>
 #include <memory>
 
-#include "skCommand.h"
-#include "skHotKey.h"
+#include "structure/skCommand.h"
+#include "structure/skHotKey.h"
 
 class QKeyEvent;
 class QMouseEvent;
@@ -28,10 +28,10 @@ class TSkForm : public QDialog {
   ~TSkForm() override;
 
   // Hooks the interpreter binds.
-  std::function<void(const RHelpAction&)> actionHook;
-  std::function<void(int width, int height)> sizeHook;
-  std::function<void()> maximizeRequestHook;  // before the state changes
-  std::function<void()> frameResizedHook;     // the user finished resizing the frame
+  std::function<void(const RHelpAction&)> ActionHook;
+  std::function<void(int width, int height)> SizeHook;
+  std::function<void()> MaximizeRequestHook;  // before the state changes
+  std::function<void()> FrameResizedHook;     // the user finished resizing the frame
 
   // Page notebook: created by the first form section; pages "p1", "p2" ... after it.
   QStackedWidget* Notebook() const { return notebook_; }
@@ -76,16 +76,16 @@ class TSkForm : public QDialog {
   void SyncClientGeometry();
 
   // Form keys kept by the window.
-  QString effect;             // opening animation: "fade", "slide_left", ... ; empty: none
-  bool escCloses = false;
-  bool moving = false;
-  QString structureFileName;
-  QString windowAction;
-  QString helpAction;
-  QFont messageFont;
-  QString maximizedButtons;   // names each followed by ";"
-  QString normalButtons;
-  QColor pageColour;
+  QString Effect;             // opening animation: "fade", "slide_left", ... ; empty: none
+  bool EscCloses = false;
+  bool Moving = false;
+  QString StructureFileName;
+  QString WindowAction;
+  QString HelpAction;
+  QFont MessageFont;
+  QString MaximizedButtons;   // names each followed by ";"
+  QString NormalButtons;
+  QColor PageColour;
 
   // A mouse press that controls hand over, so the window can be dragged by its client area.
   virtual void DragMouseDown(Qt::MouseButton button);
@@ -99,7 +99,7 @@ class TSkForm : public QDialog {
   static ShellOpen shellOpenHook;       // platform::ShellExecute
   static std::function<void()> endInstanceHook;  // ends the event loops of this instance
   // What Ctrl+Alt+Q restarts the program with, so a course started from elsewhere comes back.
-  static QString restartParameters;
+  static QString RestartParameters;
 
   void setVisible(bool visible) override;
 

@@ -1,4 +1,4 @@
-#include "skHotKey.h"
+#include "structure/skHotKey.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
-#include "skPopMenu.h"
+#include "structure/skPopMenu.h"
 
 #include <QKeySequence>
 #include <algorithm>
 
-#include "skHotKey.h"
-#include "uUtils.h"
+#include "structure/skHotKey.h"
+#include "util/uUtils.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
+// TSkPopMenu and TSkItem: pop-up menus of structure files and their items, which carry action strings.
 #pragma once
-// Pop-up menus of structure files and their items, which carry action strings.
 #include <QAction>
 #include <QList>
 #include <QMenu>
 #include <QString>
 #include <optional>
 
-#include "skKinds.h"
+#include "structure/KindRegistry.h"
 
 class TSkItem : public QAction, public ISkControl {
   Q_OBJECT

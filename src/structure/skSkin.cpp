@@ -1,4 +1,4 @@
-#include "skSkin.h"
+#include "structure/skSkin.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -10,9 +10,9 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "Messages.h"
-#include "gPack.h"
-#include "gPackUtils.h"
+#include "platform/Messages.h"
+#include "pack/gPack.h"
+#include "pack/gPackUtils.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "skUseStract.h"
+#include "structure/skUseStract.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -20,18 +20,18 @@
 #include <map>
 #include <set>
 
-#include "Messages.h"
-#include "Registry.h"
-#include "gPack.h"
-#include "gPackUtils.h"
-#include "skCursors.h"
-#include "skEngineCommands.h"
-#include "skForm.h"
-#include "skHotKey.h"
-#include "skLayout.h"
-#include "skPopMenu.h"
-#include "skSkin.h"
-#include "uUtils.h"
+#include "platform/Messages.h"
+#include "platform/Registry.h"
+#include "pack/gPack.h"
+#include "pack/gPackUtils.h"
+#include "structure/Cursors.h"
+#include "structure/EngineCommands.h"
+#include "structure/skForm.h"
+#include "structure/skHotKey.h"
+#include "structure/AnchorLayout.h"
+#include "structure/skPopMenu.h"
+#include "structure/skSkin.h"
+#include "util/uUtils.h"
 
 namespace {
 
@@ -239,7 +239,7 @@ TSkStract::TSkStract(TSkForm* window, const QString& structureFileName)
     : skins_(std::make_unique<TSkSkin>(window)), window_(window), fileName_(structureFileName) {
   RegisterEngineCommands();
   window_->SuspendPainting();
-  window_->structureFileName = structureFileName;
+  window_->StructureFileName = structureFileName;
   BindActionHooks();
 }
 
@@ -298,7 +298,7 @@ void TSkStract::LoadStructure() {
     FormPass(entries);
     MenuPass(entries);
     ObjectPass(entries);
-    RunAction(window_->windowAction);
+    RunAction(window_->WindowAction);
     ReadFavorite();
   } catch (const KeyError& error) {
     ShowError(QStringLiteral("Ошибка в разделе [%1], ключ %2: %3").arg(error.section, error.key, error.what));
@@ -327,7 +327,7 @@ void TSkStract::FormPass(QList<Entry>& entries) {
     MakeObject(window_, name, kForm);
     if (!colour.isEmpty()) {
       Guarded(name, QStringLiteral("color"), [&] { pageColour_ = ParseColor(colour); });
-      window_->pageColour = pageColour_;
+      window_->PageColour = pageColour_;
     }
     if (!window_->Notebook())
       window_->EnsureNotebook();
@@ -409,20 +409,20 @@ void TSkStract::FinishLoading() {
 // The hooks reach this interpreter only while it lives.
 void TSkStract::BindActionHooks() {
   const QPointer<TSkStract> self(this);
-  window_->maximizeRequestHook = [self] {
+  window_->MaximizeRequestHook = [self] {
     if (self) self->MaximizeChanged();
   };
-  window_->actionHook = [self](const RHelpAction& action) {
+  window_->ActionHook = [self](const RHelpAction& action) {
     if (self) self->DoAction(action);
   };
 }
 
 void TSkStract::BindWindowHooks() {
   const QPointer<TSkStract> self(this);
-  window_->sizeHook = [self](int width, int height) {
+  window_->SizeHook = [self](int width, int height) {
     if (self) self->WindowSized(width, height);
   };
-  window_->frameResizedHook = [self] {
+  window_->FrameResizedHook = [self] {
     if (self) self->FrameResized();
   };
 }
@@ -557,7 +557,7 @@ void TSkStract::ApplyFormKey(const RKey& key) {
   } else if (k == u"title") {
     QGuiApplication::setApplicationDisplayName(v);
   } else if (k == u"but_help") {
-    window_->helpAction = v;
+    window_->HelpAction = v;
     window_->SetHelpButton(true);
   } else if (k == u"save_pos") {
     savePosition_ = ParseBool(v, false);
@@ -572,15 +572,15 @@ void TSkStract::ApplyFormKey(const RKey& key) {
   } else if (k == u"splash") {
     ShowSplash(v);
   } else if (k == u"action") {
-    window_->windowAction = v;
+    window_->WindowAction = v;
   } else if (k == u"reg_dat") {
     registryPath_ = v;
   } else if (k == u"size") {
     window_->SetSizeable(ParseBool(v, true));
   } else if (k == u"moving") {
-    window_->moving = ParseBool(v, false);
+    window_->Moving = ParseBool(v, false);
   } else if (k == u"esc_close") {
-    window_->escCloses = ParseBool(v, false);
+    window_->EscCloses = ParseBool(v, false);
   } else if (k == u"splash_close_auto") {
     closeSplash_ = ParseBool(v, true);
   } else if (k == u"hint_color") {
@@ -589,15 +589,15 @@ void TSkStract::ApplyFormKey(const RKey& key) {
     SetToolTipColour(QPalette::ToolTipText, ParseColor(v));
   } else if (k == u"message_font") {
     QColor unused;
-    ApplyFontSpec(window_->messageFont, unused, v);
+    ApplyFontSpec(window_->MessageFont, unused, v);
   } else if (k == u"help_id") {
     helpId_ = v;
   } else if (k == u"effect") {
-    window_->effect = v;
+    window_->Effect = v;
   } else if (k == u"but_max") {
     QString rest = v;
-    window_->maximizedButtons += CutBefore(rest, QStringLiteral("*")) + u';';
-    window_->normalButtons += CutBefore(rest, QStringLiteral("*")) + u';';
+    window_->MaximizedButtons += CutBefore(rest, QStringLiteral("*")) + u';';
+    window_->NormalButtons += CutBefore(rest, QStringLiteral("*")) + u';';
   } else if (k == u"hide_caption") {
     window_->SetHideCaption(ParseBool(v, true));
   } else if (k == u"ico") {
@@ -891,7 +891,7 @@ void TSkStract::FrameResized() {
 }
 
 void TSkStract::MaximizeChanged() {
-  if (window_->maximizedButtons.isEmpty() || window_->normalButtons.isEmpty()) return;
+  if (window_->MaximizedButtons.isEmpty() || window_->NormalButtons.isEmpty()) return;
   ShowMaxButtons(!window_->IsFrameMaximized());
 }
 
@@ -900,8 +900,8 @@ void TSkStract::ShowMaxButtons(bool maximized) {
     for (const QString& name : NamesOf(names))
       if (auto* button = qobject_cast<QWidget*>(FindSilently(name, Kind::SpButton))) button->setVisible(visible);
   };
-  show(window_->maximizedButtons, maximized);
-  show(window_->normalButtons, !maximized);
+  show(window_->MaximizedButtons, maximized);
+  show(window_->NormalButtons, !maximized);
 }
 
 // ---- Splash ------------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
-#pragma once
-// The interpreter of one structure file: builds one window from it, owns the controls it creates
+// TSkStract, the interpreter of one structure file: builds one window from it, owns the controls it creates
 // and runs their action strings.
+#pragma once
 #include <QColor>
 #include <QList>
 #include <QObject>
@@ -12,9 +12,9 @@
 #include <memory>
 #include <optional>
 
-#include "skCommand.h"
-#include "skKinds.h"
-#include "uIniFiles.h"
+#include "structure/skCommand.h"
+#include "structure/KindRegistry.h"
+#include "pack/uIniFiles.h"
 
 class TSkForm;
 class TSkSkin;

@@ -1,4 +1,4 @@
-#include "uFORM.h"
+#include "structure/uFORM.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
+// TfrmFORM: a window opened from a structure file (form_show, the reading and message windows).
 #pragma once
-#include "skForm.h"
+#include "structure/skForm.h"
 
-// A window opened from a structure file (form_show, the reading and message windows).
 class TfrmFORM : public TSkForm {
   Q_OBJECT
  public:

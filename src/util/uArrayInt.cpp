@@ -1,11 +1,11 @@
-#include "uArrayInt.h"
+#include "util/uArrayInt.h"
 
 #include <QRandomGenerator>
 
 #include <chrono>
 #include <optional>
 
-#include "uUtils.h"
+#include "util/uUtils.h"
 
 namespace {
 

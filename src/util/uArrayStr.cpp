@@ -1,4 +1,4 @@
-#include "uArrayStr.h"
+#include "util/uArrayStr.h"
 
 int TArrayStr::Add(const QString& text) {
   items_.append(text);

@@ -1,7 +1,7 @@
-#include "uKeepData.h"
+#include "util/uKeepData.h"
 
-#include "CodePage.h"
-#include "uUtils.h"
+#include "platform/CodePage.h"
+#include "util/uUtils.h"
 
 void TKeepData::LoadFromStream(QIODevice& stream) {
   const QString text = platform::DecodeContentText(stream.readAll());

@@ -1,4 +1,4 @@
-#include "uUtils.h"
+#include "util/uUtils.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -8,14 +8,14 @@
 
 #include <limits>
 
-#include "DiskNames.h"
-#include "Drives.h"
-#include "Folders.h"
-#include "Messages.h"
-#include "Printers.h"
-#include "Registry.h"
-#include "Shell.h"
-#include "Wallpaper.h"
+#include "platform/DiskNames.h"
+#include "platform/Drives.h"
+#include "platform/Folders.h"
+#include "platform/Messages.h"
+#include "platform/Printers.h"
+#include "platform/Registry.h"
+#include "platform/Shell.h"
+#include "platform/Wallpaper.h"
 
 namespace {
 

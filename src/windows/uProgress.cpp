@@ -1,11 +1,11 @@
-#include "uProgress.h"
+#include "windows/uProgress.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 
-#include "skLabel.h"
-#include "skProgressBar.h"
-#include "skUseStract.h"
+#include "controls/skLabel.h"
+#include "controls/skProgressBar.h"
+#include "structure/skUseStract.h"
 
 TfrmProgress::TfrmProgress(QWidget* owner) : TSkForm(owner) {
   setObjectName(QStringLiteral("frmProgress"));

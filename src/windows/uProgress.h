@@ -1,10 +1,10 @@
-#pragma once
-// The progress window: stays on top while the main window builds or checks a test, with a bar that
+// TfrmProgress, the progress window: stays on top while the main window builds or checks a test, with a bar that
 // follows the loading of the page and a message label kept painted.
+#pragma once
 #include <QTimer>
 #include <memory>
 
-#include "skForm.h"
+#include "structure/skForm.h"
 
 class TSkStract;
 

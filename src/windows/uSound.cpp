@@ -1,14 +1,14 @@
-#include "uSound.h"
+#include "windows/uSound.h"
 
 #include <QAudioOutput>
 #include <QDir>
 #include <QMediaPlayer>
 #include <QUrl>
 
-#include "Messages.h"
-#include "skLabel.h"
-#include "skSpeedButton.h"
-#include "skUseStract.h"
+#include "platform/Messages.h"
+#include "controls/skLabel.h"
+#include "controls/skSpeedButton.h"
+#include "structure/skUseStract.h"
 
 namespace {
 

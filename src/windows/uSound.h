@@ -1,10 +1,10 @@
+// TfrmSound, the sound window: shows how many plays of a question's sound are left and starts one play.
 #pragma once
-// The sound window: shows how many plays of a question's sound are left and starts one play.
 #include <QString>
 #include <memory>
 
-#include "skCommand.h"
-#include "skForm.h"
+#include "structure/skCommand.h"
+#include "structure/skForm.h"
 
 class TSkStract;
 

@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "TestCycleFixture.h"
-#include "uArrayInt.h"
-#include "uCountdown.h"
-#include "uQuestionFile.h"
+#include "util/uArrayInt.h"
+#include "testengine/Countdown.h"
+#include "testengine/QuestionFile.h"
 
 namespace {
 

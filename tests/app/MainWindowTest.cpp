@@ -12,19 +12,19 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
-#include "Messages.h"
-#include "Registry.h"
-#include "skButton.h"
-#include "skForm.h"
-#include "skLabel.h"
-#include "skObjectDump.h"
-#include "skParPanel.h"
-#include "skPopMenu.h"
-#include "skSpeedButton.h"
-#include "skUseStract.h"
-#include "uKinds.h"
-#include "uMain.h"
-#include "uUtils.h"
+#include "platform/Messages.h"
+#include "platform/Registry.h"
+#include "controls/skButton.h"
+#include "structure/skForm.h"
+#include "controls/skLabel.h"
+#include "structure/ObjectDump.h"
+#include "controls/skParPanel.h"
+#include "structure/skPopMenu.h"
+#include "controls/skSpeedButton.h"
+#include "structure/skUseStract.h"
+#include "app/ProgramKinds.h"
+#include "app/uMain.h"
+#include "util/uUtils.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
-#include "uTestCheck.h"
+#include "testengine/TestCheck.h"
 
 namespace {
 

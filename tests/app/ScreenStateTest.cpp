@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "SmallCourse.h"
-#include "skPopMenu.h"
+#include "structure/skPopMenu.h"
 
 namespace {
 

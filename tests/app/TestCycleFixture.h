@@ -11,23 +11,23 @@
 #include <functional>
 #include <memory>
 
-#include "CodePage.h"
-#include "Messages.h"
+#include "platform/CodePage.h"
+#include "platform/Messages.h"
 #include "QtPrinters.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
-#include "gPack.h"
-#include "skControls.h"
-#include "skHTML.h"
-#include "skHtmlControls.h"
-#include "skLabel.h"
-#include "skSpeedButton.h"
-#include "skUseStract.h"
-#include "uJournal.h"
-#include "uMain.h"
-#include "uPageBridge.h"
-#include "uSound.h"
-#include "uUtils.h"
+#include "pack/gPack.h"
+#include "controls/StandardKinds.h"
+#include "html/skHTML.h"
+#include "html/HtmlKinds.h"
+#include "controls/skLabel.h"
+#include "controls/skSpeedButton.h"
+#include "structure/skUseStract.h"
+#include "testengine/Journal.h"
+#include "app/uMain.h"
+#include "html/PageBridge.h"
+#include "windows/uSound.h"
+#include "util/uUtils.h"
 
 class RecordingPlayer : public ISoundPlayer {
  public:

@@ -8,9 +8,9 @@
 #include <QTest>
 
 #include "SmallCourse.h"
-#include "skPopMenu.h"
-#include "uFORM.h"
-#include "uProgress.h"
+#include "structure/skPopMenu.h"
+#include "structure/uFORM.h"
+#include "windows/uProgress.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <memory>
 #include <vector>
 
-#include "Messages.h"
+#include "platform/Messages.h"
 #include "TempDir.h"
-#include "skControls.h"
-#include "skUseStract.h"
-#include "uFORM.h"
-#include "uUtils.h"
+#include "controls/StandardKinds.h"
+#include "structure/skUseStract.h"
+#include "structure/uFORM.h"
+#include "util/uUtils.h"
 
 // Readable failures for texts.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

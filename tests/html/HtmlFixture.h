@@ -18,15 +18,15 @@
 #include <vector>
 
 #include "EventWait.h"
-#include "CodePage.h"
-#include "Messages.h"
-#include "PackWriter.h"
+#include "platform/CodePage.h"
+#include "platform/Messages.h"
+#include "pupilpack/PackWriter.h"
 #include "QtPrinters.h"
 #include "TempDir.h"
-#include "gPack.h"
-#include "uHTMLEx.h"
-#include "uPageBridge.h"
-#include "uUtils.h"
+#include "pack/gPack.h"
+#include "html/uHTMLEx.h"
+#include "html/PageBridge.h"
+#include "util/uUtils.h"
 
 inline QByteArray Cp1251(const char* utf8) { return platform::EncodeCp1251(QString::fromUtf8(utf8)); }
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
-#include "uHtmlHistory.h"
+#include "html/HtmlHistory.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Clicks on the links of a page in a real view: the action sent, the tree, the shell and what the
 // engine then shows.
-#include "SkHtmlFixture.h"
+#include "skHTMLFixture.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
-#include "uLinkRules.h"
-#include "uUtils.h"
+#include "html/LinkRules.h"
+#include "util/uUtils.h"
 
 namespace {
 

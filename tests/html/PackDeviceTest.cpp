@@ -3,12 +3,12 @@
 
 #include <QtEndian>
 
-#include "PackWriter.h"
+#include "pupilpack/PackWriter.h"
 #include "QtPrinters.h"
 #include "TempDir.h"
-#include "gPack.h"
-#include "gPackDevice.h"
-#include "uUtils.h"
+#include "pack/gPack.h"
+#include "pack/PackDevice.h"
+#include "util/uUtils.h"
 
 namespace {
 

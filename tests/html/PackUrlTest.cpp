@@ -3,11 +3,11 @@
 
 #include <QDir>
 
-#include "CodePage.h"
+#include "platform/CodePage.h"
 #include "QtPrinters.h"
 #include "TempDir.h"
-#include "uPackUrl.h"
-#include "uUtils.h"
+#include "html/PackUrl.h"
+#include "util/uUtils.h"
 
 namespace {
 

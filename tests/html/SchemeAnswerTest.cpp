@@ -1,7 +1,7 @@
 // What the pack scheme answers the engine, without an engine.
 #include "HtmlFixture.h"
-#include "uPackScheme.h"
-#include "uPackUrl.h"
+#include "html/PackScheme.h"
+#include "html/PackUrl.h"
 
 namespace {
 

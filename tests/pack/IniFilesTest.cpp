@@ -1,10 +1,10 @@
 // INI texts of structure files, read through the pack.
 #include <random>
 
-#include "CodePage.h"
+#include "platform/CodePage.h"
 #include "PackFixture.h"
-#include "gPackUtils.h"
-#include "uIniFiles.h"
+#include "pack/gPackUtils.h"
+#include "pack/uIniFiles.h"
 
 namespace {
 

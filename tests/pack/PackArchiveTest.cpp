@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-#include "CodePage.h"
+#include "platform/CodePage.h"
 #include "PackFixture.h"
 
 namespace {

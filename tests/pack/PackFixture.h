@@ -6,11 +6,11 @@
 #include <QByteArray>
 #include <QString>
 
-#include "Messages.h"
-#include "PackWriter.h"
+#include "platform/Messages.h"
+#include "pupilpack/PackWriter.h"
 #include "TempDir.h"
-#include "gPack.h"
-#include "uUtils.h"
+#include "pack/gPack.h"
+#include "util/uUtils.h"
 
 class PackFixture : public ::testing::Test {
  protected:

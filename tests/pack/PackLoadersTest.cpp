@@ -2,9 +2,9 @@
 #include <QBuffer>
 #include <QImage>
 
-#include "CodePage.h"
+#include "platform/CodePage.h"
 #include "PackFixture.h"
-#include "gPackUtils.h"
+#include "pack/gPackUtils.h"
 
 namespace {
 

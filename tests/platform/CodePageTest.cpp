@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "CodePage.h"
+#include "platform/CodePage.h"
 
 using namespace platform;
 

@@ -4,7 +4,7 @@
 
 #include <QDir>
 
-#include "DiskNames.h"
+#include "platform/DiskNames.h"
 #include "TempDir.h"
 
 using namespace platform;

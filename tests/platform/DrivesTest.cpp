@@ -4,7 +4,7 @@
 
 #include <QDir>
 
-#include "Drives.h"
+#include "platform/Drives.h"
 
 using namespace platform;
 

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "Folders.h"
+#include "platform/Folders.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 

@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "Messages.h"
+#include "platform/Messages.h"
 #include "StderrCapture.h"
 
 using namespace platform;

@@ -4,7 +4,7 @@
 
 #include <QPrinterInfo>
 
-#include "Printers.h"
+#include "platform/Printers.h"
 #include "ScopedEnv.h"
 
 using namespace platform;

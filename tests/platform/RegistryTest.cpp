@@ -8,8 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "Messages.h"
-#include "Registry.h"
+#include "platform/Messages.h"
+#include "platform/Registry.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 

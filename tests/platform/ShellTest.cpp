@@ -10,7 +10,7 @@
 #include <QUrl>
 
 #include "ScopedEnv.h"
-#include "Shell.h"
+#include "platform/Shell.h"
 #include "TempDir.h"
 
 using namespace platform;

@@ -7,7 +7,7 @@
 
 #include "ScopedEnv.h"
 #include "TempDir.h"
-#include "Wallpaper.h"
+#include "platform/Wallpaper.h"
 
 using namespace platform;
 

@@ -1,7 +1,7 @@
 // The message window and the documents made of lines.
 #include "PrintingFixture.h"
-#include "skLabel.h"
-#include "uFORM.h"
+#include "controls/skLabel.h"
+#include "structure/uFORM.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-#include "Gopage.h"
+#include "printing/Gopage.h"
 #include "PrintingFixture.h"
-#include "skButton.h"
-#include "skCursors.h"
-#include "skSpinEdit.h"
+#include "controls/skButton.h"
+#include "structure/Cursors.h"
+#include "controls/skSpinEdit.h"
 
 namespace {
 

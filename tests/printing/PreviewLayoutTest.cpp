@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "PreviewLayout.h"
+#include "printing/PreviewLayout.h"
 #include "QtPrinters.h"
 
 namespace {

@@ -2,10 +2,10 @@
 #include <QPrintDialog>
 
 #include "PrintingFixture.h"
-#include "skButton.h"
-#include "skHTML.h"
-#include "skLabel.h"
-#include "uFORM.h"
+#include "controls/skButton.h"
+#include "html/skHTML.h"
+#include "controls/skLabel.h"
+#include "structure/uFORM.h"
 
 namespace {
 

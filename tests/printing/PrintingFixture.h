@@ -18,22 +18,22 @@
 #include <memory>
 #include <vector>
 
-#include "Messages.h"
-#include "PreviewForm.h"
-#include "PrintStatusForm.h"
+#include "platform/Messages.h"
+#include "printing/PreviewForm.h"
+#include "printing/PrintStatusForm.h"
 #include "QtPrinters.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
-#include "gPack.h"
-#include "skControls.h"
-#include "skHtmlControls.h"
-#include "skPrintingCommands.h"
-#include "skUseStract.h"
-#include "skUtils.h"
-#include "uHTMLEx.h"
-#include "uPageRecorder.h"
-#include "uSystemPrinter.h"
-#include "uUtils.h"
+#include "pack/gPack.h"
+#include "controls/StandardKinds.h"
+#include "html/HtmlKinds.h"
+#include "printing/PrintingCommands.h"
+#include "structure/skUseStract.h"
+#include "printing/skUtils.h"
+#include "html/uHTMLEx.h"
+#include "printing/PageRecorder.h"
+#include "printing/SystemPrinter.h"
+#include "util/uUtils.h"
 
 // A chapter whose every part starts a printed page; the parts say which page they are.
 inline QByteArray ChapterHtml(int pages) {

@@ -1,8 +1,8 @@
 #include "FakeKinds.h"
 
-#include "skLayout.h"
-#include "skUseStract.h"
-#include "uUtils.h"
+#include "structure/AnchorLayout.h"
+#include "structure/skUseStract.h"
+#include "util/uUtils.h"
 
 void FakeControl::ApplyKey(TSkStract&, const QString& key, const QString& value) {
   appliedKeys.append(key + '=' + value);

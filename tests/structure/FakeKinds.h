@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "skKinds.h"
+#include "structure/KindRegistry.h"
 
 class FakeControl : public QWidget, public ISkControl {
  public:

@@ -5,12 +5,12 @@
 #include <QTreeWidgetItem>
 #include <ostream>
 
-#include "Registry.h"
+#include "platform/Registry.h"
 #include "StructureFixture.h"
-#include "skControls.h"
-#include "skPopMenu.h"
-#include "skTreeView.h"
-#include "skTreeViewEx.h"
+#include "controls/StandardKinds.h"
+#include "structure/skPopMenu.h"
+#include "controls/skTreeView.h"
+#include "controls/skTreeViewEx.h"
 
 // Readable failures for texts.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "FakeKinds.h"
-#include "Messages.h"
+#include "platform/Messages.h"
 #include "TempDir.h"
-#include "skForm.h"
-#include "skUseStract.h"
-#include "uUtils.h"
+#include "structure/skForm.h"
+#include "structure/skUseStract.h"
+#include "util/uUtils.h"
 
 class StructureFixture : public testing::Test {
  protected:

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "skCommand.h"
+#include "structure/skCommand.h"
 
 namespace {
 

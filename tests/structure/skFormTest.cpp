@@ -12,14 +12,14 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
-#include "Messages.h"
+#include "platform/Messages.h"
 #include "TempDir.h"
-#include "gPack.h"
-#include "skForm.h"
-#include "skFrame.h"
-#include "skPopMenu.h"
-#include "uFORM.h"
-#include "uUtils.h"
+#include "pack/gPack.h"
+#include "structure/skForm.h"
+#include "structure/SkinnedFrame.h"
+#include "structure/skPopMenu.h"
+#include "structure/uFORM.h"
+#include "util/uUtils.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ class FormFixture : public ::testing::Test {
   void SetUp() override {
     form.resize(400, 300);
     form.move(40, 50);
-    form.actionHook = [this](const RHelpAction& action) { actions.append(action.action); };
+    form.ActionHook = [this](const RHelpAction& action) { actions.append(action.action); };
   }
   // A notebook with pages 0 and 1 and page 0 shown.
   void MakeTwoPages() {
@@ -92,7 +92,7 @@ TEST_P(FrameStates, FollowTheFormKeys) {
   EXPECT_EQ(form.IsSizeable(), c.sizeable);
   EXPECT_EQ(form.HasMaximizeIcon(), c.maximizeIcon);
   EXPECT_EQ(form.HasMinimizeIcon(), c.minimizeIcon);
-  EXPECT_EQ(form.escCloses, c.escCloses);
+  EXPECT_EQ(form.EscCloses, c.escCloses);
   EXPECT_EQ(form.HasHelpIcon(), c.helpIcon);
   // The caption bar shows exactly the icons the state asks for; close is always there.
   EXPECT_EQ(BorderIcon(form, "but_max")->isVisibleTo(&form), c.maximizeIcon);
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FormFixture, EscClosesOnlyWithEscCloseAndEnterPressesNoDefaultButton) {
   for (const bool escCloses : {false, true}) {
     TSkForm window;
-    window.escCloses = escCloses;
+    window.EscCloses = escCloses;
     window.EnsureNotebook();
     auto* edit = new QLineEdit(window.Page(0));
     auto* button = new QPushButton(QStringLiteral("OK"), window.Page(0));
@@ -245,10 +245,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RestartKeys, TheRestartKeepsTheCourseFolderItWasStartedFor) {
-  TSkForm::restartParameters = QStringLiteral("--course \"/opt/my course\"");
+  TSkForm::RestartParameters = QStringLiteral("--course \"/opt/my course\"");
   form.EnsureNotebook();
   SendKey(EditOn(0), Qt::Key_Q, kCtrlAlt);
-  TSkForm::restartParameters.clear();
+  TSkForm::RestartParameters.clear();
   EXPECT_EQ(opened, QStringList{QCoreApplication::applicationFilePath() + "|--course \"/opt/my course\"|open"});
 }
 
@@ -258,7 +258,7 @@ class EditShortcut : public RestartKeys {
     RestartKeys::SetUp();
     ClosePack();
     SetProgramFolder(dir.Path());
-    form.structureFileName = QStringLiteral("struct_test.txt");
+    form.StructureFileName = QStringLiteral("struct_test.txt");
     form.EnsureNotebook();
   }
   void TearDown() override {
@@ -304,7 +304,7 @@ class PageDrag : public FormFixture, public ::testing::WithParamInterface<DragCa
 
 TEST_P(PageDrag, MovesTheWindowOnlyWhenAllowed) {
   const DragCase& c = GetParam();
-  form.moving = c.moving;
+  form.Moving = c.moving;
   form.EnsureNotebook();
   auto* label = new QLabel(QStringLiteral("label"), form.Page(0));
   label->setGeometry(0, 0, 50, 20);
@@ -329,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormFixture, DragMouseDownFromAControlMovesTheWindow) {
-  form.moving = true;
+  form.Moving = true;
   form.EnsureNotebook();
   auto* label = new QLabel(QStringLiteral("label"), form.Page(0));
   form.show();
@@ -342,7 +342,7 @@ TEST_F(FormFixture, DragMouseDownFromAControlMovesTheWindow) {
 }
 
 TEST_F(FormFixture, WithoutNotebookTheClientAreaItselfDrags) {
-  form.moving = true;
+  form.Moving = true;
   form.show();
   const QPoint start = form.pos();
   Drag(form.Frame(), form.Frame()->ClientRect().center(), QPoint(9, 4));
@@ -399,7 +399,7 @@ TEST_F(FormFixture, ToggleMaximizedAsksFirstThenFillsTheScreenAndRestores) {
   form.show();
   const QRect normal = form.geometry();
   QList<bool> maximizedWhenAsked;
-  form.maximizeRequestHook = [this, &maximizedWhenAsked] { maximizedWhenAsked.append(form.IsFrameMaximized()); };
+  form.MaximizeRequestHook = [this, &maximizedWhenAsked] { maximizedWhenAsked.append(form.IsFrameMaximized()); };
 
   form.ToggleMaximized();
   EXPECT_TRUE(form.IsFrameMaximized());
@@ -456,8 +456,8 @@ TEST_F(FormFixture, ResizeTellsTheFrameHookBeforeThePagesFollowThenTheSizeHook) 
   const QSize pageBefore = form.Page(0)->size();
   QList<QSize> pageSizesSeenByFrameHook;
   QList<QSize> sized;
-  form.frameResizedHook = [&] { pageSizesSeenByFrameHook.append(form.Page(0)->size()); };
-  form.sizeHook = [&](int width, int height) { sized.append(QSize(width, height)); };
+  form.FrameResizedHook = [&] { pageSizesSeenByFrameHook.append(form.Page(0)->size()); };
+  form.SizeHook = [&](int width, int height) { sized.append(QSize(width, height)); };
   form.resize(520, 380);
   EXPECT_EQ(pageSizesSeenByFrameHook, QList<QSize>{pageBefore});
   EXPECT_EQ(sized, QList<QSize>{form.ClientSize()});
@@ -480,9 +480,9 @@ TEST_F(FormFixture, PaintingSuspensionIsCounted) {
 
 TEST_F(FormFixture, TheHelpIconRunsTheHelpActionAtTheCursor) {
   form.SetHelpButton(true);
-  form.helpAction = QStringLiteral("help*page.htm");
+  form.HelpAction = QStringLiteral("help*page.htm");
   RHelpAction received;
-  form.actionHook = [&](const RHelpAction& action) { received = action; };
+  form.ActionHook = [&](const RHelpAction& action) { received = action; };
   BorderIcon(form, "but_help")->click();
   EXPECT_EQ(received.action, QStringLiteral("help*page.htm"));
   EXPECT_EQ(received.height, 0);
@@ -533,7 +533,7 @@ class OpeningEffects : public FormFixture, public ::testing::WithParamInterface<
 
 TEST_P(OpeningEffects, PlayHalfASecondAnimation) {
   const EffectCase& c = GetParam();
-  form.effect = c.effect;
+  form.Effect = c.effect;
   form.show();
   const QList<QPropertyAnimation*> animations = form.findChildren<QPropertyAnimation*>();
   if (c.property.isEmpty()) {

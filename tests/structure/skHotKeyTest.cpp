@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "skHotKey.h"
+#include "structure/skHotKey.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <QKeySequence>
 
-#include "skForm.h"
-#include "skPopMenu.h"
-#include "skUseStract.h"
+#include "structure/skForm.h"
+#include "structure/skPopMenu.h"
+#include "structure/skUseStract.h"
 
 namespace {
 

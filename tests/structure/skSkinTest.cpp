@@ -8,15 +8,15 @@
 #include <QImage>
 #include <QToolButton>
 
-#include "Messages.h"
-#include "PackWriter.h"
+#include "platform/Messages.h"
+#include "pupilpack/PackWriter.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
-#include "gPack.h"
-#include "skForm.h"
-#include "skFrame.h"
-#include "skSkin.h"
-#include "uUtils.h"
+#include "pack/gPack.h"
+#include "structure/skForm.h"
+#include "structure/SkinnedFrame.h"
+#include "structure/skSkin.h"
+#include "util/uUtils.h"
 
 namespace {
 

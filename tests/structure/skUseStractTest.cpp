@@ -5,12 +5,12 @@
 #include <QStackedWidget>
 #include <QToolTip>
 
-#include "Registry.h"
+#include "platform/Registry.h"
 #include "StructureFixture.h"
-#include "skCursors.h"
-#include "skLayout.h"
-#include "skPopMenu.h"
-#include "skSkin.h"
+#include "structure/Cursors.h"
+#include "structure/AnchorLayout.h"
+#include "structure/skPopMenu.h"
+#include "structure/skSkin.h"
 
 namespace {
 
@@ -350,7 +350,7 @@ TEST_F(Building, TheFormColourBecomesThePageBackground) {
   QWidget* page = stract->CurrentPage();
   EXPECT_EQ(page->palette().color(QPalette::Window), QColor(255, 128, 0));
   EXPECT_TRUE(page->autoFillBackground());
-  EXPECT_EQ(window.pageColour, QColor(255, 128, 0));
+  EXPECT_EQ(window.PageColour, QColor(255, 128, 0));
 }
 
 using Lookups = StructureFixture;
@@ -573,19 +573,19 @@ hint_color=#102030
   EXPECT_EQ(window.windowTitle(), "Учебник");
   EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Физика 7");
   EXPECT_EQ(window.size(), QSize(640, 480));
-  EXPECT_TRUE(window.escCloses);
+  EXPECT_TRUE(window.EscCloses);
   EXPECT_FALSE(window.IsSizeable());
   EXPECT_FALSE(window.HasMaximizeIcon());
-  EXPECT_TRUE(window.moving);
+  EXPECT_TRUE(window.Moving);
   EXPECT_TRUE(window.HasHelpIcon());
-  EXPECT_EQ(window.helpAction, "help*x");
-  EXPECT_EQ(window.maximizedButtons, "to_normal;");
-  EXPECT_EQ(window.normalButtons, "to_max;");
+  EXPECT_EQ(window.HelpAction, "help*x");
+  EXPECT_EQ(window.MaximizedButtons, "to_normal;");
+  EXPECT_EQ(window.NormalButtons, "to_max;");
   EXPECT_EQ(stract->HelpId(), "intro");
-  EXPECT_EQ(window.effect, "fade");
-  EXPECT_EQ(window.windowAction, "nil");
+  EXPECT_EQ(window.Effect, "fade");
+  EXPECT_EQ(window.WindowAction, "nil");
   EXPECT_EQ(stract->RegistryPath(), "Software\\Test");
-  EXPECT_EQ(window.messageFont.pointSize(), 14);
+  EXPECT_EQ(window.MessageFont.pointSize(), 14);
   EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0x10, 0x20, 0x30));
   EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join('\n').toStdString();
 }

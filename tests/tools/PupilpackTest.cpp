@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <random>
 
-#include "CodePage.h"
-#include "PackWriter.h"
+#include "platform/CodePage.h"
+#include "pupilpack/PackWriter.h"
 #include "TempDir.h"
-#include "gPack.h"
+#include "pack/gPack.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <set>
 
-#include "CodePage.h"
+#include "platform/CodePage.h"
 #include "QtPrinters.h"
-#include "uArrayInt.h"
-#include "uArrayStr.h"
-#include "uKeepData.h"
+#include "util/uArrayInt.h"
+#include "util/uArrayStr.h"
+#include "util/uKeepData.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "QtPrinters.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
-#include "uUtils.h"
+#include "util/uUtils.h"
 
 namespace {
 

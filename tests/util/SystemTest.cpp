@@ -7,12 +7,12 @@
 #include <QPrinterInfo>
 #include <QThread>
 
-#include "Messages.h"
+#include "platform/Messages.h"
 #include "QtPrinters.h"
-#include "Registry.h"
+#include "platform/Registry.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
-#include "uUtils.h"
+#include "util/uUtils.h"
 
 namespace {
 

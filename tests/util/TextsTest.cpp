@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
-#include "uUtils.h"
+#include "util/uUtils.h"
 
 TEST(CutBefore, TakesOneFieldAtATime) {
   QString text = QStringLiteral("a*b*c");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
-#include "uUtils.h"
+#include "util/uUtils.h"
 
 TEST(ParseBool, Cases) {
   struct Case {

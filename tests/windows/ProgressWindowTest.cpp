@@ -5,10 +5,10 @@
 #include <QTimer>
 
 #include "WindowsFixture.h"
-#include "skLabel.h"
-#include "skProgressBar.h"
-#include "skUseStract.h"
-#include "uProgress.h"
+#include "controls/skLabel.h"
+#include "controls/skProgressBar.h"
+#include "structure/skUseStract.h"
+#include "windows/uProgress.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <QTimer>
 
 #include "WindowsFixture.h"
-#include "skLabel.h"
-#include "skSpeedButton.h"
-#include "skUseStract.h"
-#include "uSound.h"
+#include "controls/skLabel.h"
+#include "controls/skSpeedButton.h"
+#include "structure/skUseStract.h"
+#include "windows/uSound.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include <QString>
 
-#include "CodePage.h"
-#include "Messages.h"
+#include "platform/CodePage.h"
+#include "platform/Messages.h"
 #include "QtPrinters.h"
 #include "TempDir.h"
-#include "gPack.h"
-#include "skControls.h"
-#include "uUtils.h"
+#include "pack/gPack.h"
+#include "controls/StandardKinds.h"
+#include "util/uUtils.h"
 
 class WindowsFixture : public ::testing::Test {
  protected:

@@ -1,4 +1,4 @@
-#include "PackWriter.h"
+#include "pupilpack/PackWriter.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -11,8 +11,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include "CodePage.h"
-#include "gPack.h"
+#include "platform/CodePage.h"
+#include "pack/gPack.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <functional>
 
-#include "CodePage.h"
-#include "Messages.h"
-#include "PackWriter.h"
-#include "gPack.h"
+#include "platform/CodePage.h"
+#include "platform/Messages.h"
+#include "pupilpack/PackWriter.h"
+#include "pack/gPack.h"
 
 namespace {
 

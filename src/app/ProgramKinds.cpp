@@ -1,0 +1,11 @@
+#include "app/ProgramKinds.h"
+
+#include "controls/StandardKinds.h"
+#include "html/HtmlKinds.h"
+#include "printing/PrintingCommands.h"
+
+void RegisterProgramKinds() {
+  RegisterStandardControls();
+  RegisterHtmlControls();
+  RegisterPrintingCommands();
+}

@@ -1,0 +1,179 @@
+// The main window's test cycle: the test page, the check and its report, the journal shown, the
+// countdown and the listening limit.
+#include <QDate>
+#include <QDir>
+
+#include "platform/DiskNames.h"
+#include "platform/Messages.h"
+#include "html/skHTML.h"
+#include "controls/skLabel.h"
+#include "structure/skPopMenu.h"
+#include "controls/skSpeedButton.h"
+#include "structure/skUseStract.h"
+#include "app/FormControls.h"
+#include "testengine/Journal.h"
+#include "app/uMain.h"
+#include "app/ScreenStates.h"
+#include "windows/uSound.h"
+#include "testengine/TestCheck.h"
+#include "util/uUtils.h"
+
+namespace {
+void ShowError(const QString& text) {
+  if (!text.isEmpty()) platform::ShowMessage(platform::MessageKind::Error, text);
+}
+}  // namespace
+
+void TfrmMain::BuildTest() {
+  testOpen_ = true;
+  ApplyScreenControls(*stract_, TScreenState::Building, false);
+  ShowProgress();
+  timer_.stop();
+  SetTimerCaption(countdown_.Restart(options_.timer));
+  TSkHtml* html = Html();
+  if (html) html->SetNoSelect(true);
+  test_ = ::BuildTest(options_, testConfig_, variantMode_ ? variantNumber_ : 0, random_,
+                      [this](int, int) { RefreshProgressMessage(); });
+  variantMode_ = false;
+  LoadGeneratedPage(test_.testPage);
+  countdown_.Start();
+  timer_.start();
+  HideProgress();
+  UncheckRadioButtons();
+  ApplyScreenControls(*stract_, TScreenState::Test, false);
+  if (html) {
+    html->SetDocPosition(0);
+    html->SyncScrollBars();
+  }
+}
+
+void TfrmMain::CheckAnswers() {
+  testOpen_ = false;
+  ShowProgress();
+  rightCount_ = 0;
+  ApplyScreenControls(*stract_, TScreenState::Checking, false);
+  StopCountdown();
+  TSkHtml* html = Html();
+  const QList<RFormControl> controls = html ? FormControlsOf(html->ReadFormControls()) : QList<RFormControl>();
+  const RJournalFacts facts{testConfig_.TotalCount(), QDate::currentDate(), countdown_.ElapsedSeconds()};
+  const RCheckResult result =
+      ::CheckAnswers(test_, controls, options_, facts, [this](int, int) { RefreshProgressMessage(); });
+  rightCount_ = result.rightCount;
+  reportPage_ = result.reportPage;
+  LoadGeneratedPage(reportPage_);
+  if (html) {
+    html->SetDocPosition(0);
+    html->SyncScrollBars();
+    html->repaint();
+  }
+  ShowError(::AddJournalRow(options_.dirJournal, result.journalRow));
+  SetPrintMode(0);
+  HideProgress();
+  ApplyScreenControls(*stract_, TScreenState::Report, JournalExists(options_.dirJournal));
+}
+
+void TfrmMain::FillRightAnswers() {
+  if (!testOpen_) return;
+  TSkHtml* html = Html();
+  if (!html) return;
+  QList<RPageControl> page = html->ReadFormControls();
+  PutAnswers(page, ::FillRightAnswers(FormControlsOf(page), test_.textAnswers));
+  html->WriteFormControls(page);
+}
+
+void TfrmMain::UncheckRadioButtons() {
+  TSkHtml* html = Html();
+  if (!html) return;
+  QList<RPageControl> page = html->ReadFormControls();
+  bool changed = false;
+  for (RPageControl& control : page) {
+    if (control.kind != QLatin1String("radio") || !control.checked) continue;
+    control.checked = false;
+    changed = true;
+  }
+  if (changed) html->WriteFormControls(page);
+}
+
+// A page the program built, shown with the test folder as its base; the work goes on once it is there.
+void TfrmMain::LoadGeneratedPage(const QString& text) {
+  TSkHtml* html = Html();
+  if (!html) return;
+  html->LoadText(text, ProgramFolder() + options_.dirTest);
+  html->WaitUntilLoaded();
+  html->SyncScrollBars();
+}
+
+void TfrmMain::ShowTestStart() {
+  testOpen_ = false;
+  StopCountdown();
+  ApplyScreenControls(*stract_, TScreenState::Start, JournalExists(options_.dirJournal));
+  SetPrintMode(2);
+  if (TSkHtml* html = Html()) {
+    html->SetContextMenu(nullptr);
+    html->LoadFile(options_.beforeTest);
+  }
+}
+
+// ---- the journal
+
+void TfrmMain::ShowJournal() {
+  testOpen_ = false;
+  ApplyScreenControls(*stract_, TScreenState::Journal, false);
+  SetPrintMode(2);
+  TSkHtml* html = Html();
+  if (!html) return;
+  html->SetContextMenu(htmlMenu_);
+  html->SetNoSelect(true);
+  const RJournalPage page = JournalPageText(options_.dirJournal);
+  ShowError(page.error);
+  html->LoadText(page.text);
+}
+
+void TfrmMain::ClearJournal() {
+  ShowError(::ClearJournal(options_.dirJournal));
+  ShowJournal();
+}
+
+void TfrmMain::UpdateJournalButton() {
+  if (auto* diary = stract_->Get<TSkSpeedButton>(QStringLiteral("but_diary")))
+    diary->setEnabled(JournalExists(options_.dirJournal));
+}
+
+// ---- the countdown
+
+void TfrmMain::TimerTimer() {
+  const TCountdown::RTick tick = countdown_.Tick();
+  if (tick.event == TCountdown::TTickEvent::TimeUp)
+    CheckAnswers();
+  else if (tick.event == TCountdown::TTickEvent::Show)
+    SetTimerCaption(tick.caption);
+}
+
+void TfrmMain::StopCountdown() {
+  timer_.stop();
+  countdown_.Stop();
+}
+
+void TfrmMain::SetTimerCaption(const QString& caption) {
+  if (timerLabel_) timerLabel_->SetFullCaption(caption);
+}
+
+// ---- the listening limit
+
+void TfrmMain::PlaySound(const QString& soundFile) {
+  const int plays = listeningCounts_.PlaysToOffer(soundFile);
+  if (plays <= 0) return;
+  // Sounds are played from the disk; a missing one costs no play.
+  const QString file = ProgramFolder() + soundFile.trimmed();
+  const QString onDisk = platform::FindOnDisk(file);
+  if (onDisk.isEmpty()) {
+    platform::ShowMessage(platform::MessageKind::Warning,
+                          QStringLiteral("Звуковой файл не найден: %1").arg(QDir::toNativeSeparators(file)));
+    return;
+  }
+  sound_->SetFileName(onDisk);
+  sound_->SetPlaysLeft(plays);
+  sound_->UpdateSoundLabel();
+  sound_->exec();
+  listeningCounts_.StorePlays(soundFile, sound_->PlaysLeft());
+}

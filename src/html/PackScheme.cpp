@@ -1,0 +1,174 @@
+#include "html/PackScheme.h"
+
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QUrlQuery>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+#include <algorithm>
+#include <deque>
+
+#include "pack/PackDevice.h"
+#include "html/PackUrl.h"
+#include "util/uUtils.h"
+
+namespace {
+
+const QString kPageQueryKey = QStringLiteral("pupilbench-page");
+constexpr size_t kKeptPages = 16;
+
+struct RGeneratedPage {
+  int number;
+  QByteArray utf8;
+};
+
+std::deque<RGeneratedPage>& GeneratedPages() {
+  static std::deque<RGeneratedPage> pages;
+  return pages;
+}
+
+RSchemeTimes& Times() {
+  static RSchemeTimes times;
+  return times;
+}
+
+void AppendChromiumFlag(QByteArray& flags, const QByteArray& flag) {
+  if (flags.split(' ').contains(flag)) return;
+  if (!flags.isEmpty()) flags += ' ';
+  flags += flag;
+}
+
+bool IsAscii(QByteArrayView bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uchar>(c) < 0x80; });
+}
+
+std::unique_ptr<QIODevice> BufferOf(const QByteArray& bytes) {
+  auto buffer = std::make_unique<QBuffer>();
+  buffer->setData(bytes);
+  buffer->open(QIODevice::ReadOnly);
+  return buffer;
+}
+
+// The page a generated URL names; nullopt for any other URL.
+std::optional<RPackAnswer> AnswerGeneratedPage(const QUrl& url) {
+  if (!url.hasQuery()) return std::nullopt;
+  const QString key = QUrlQuery(url).queryItemValue(kPageQueryKey);
+  if (key.isEmpty()) return std::nullopt;
+  const int number = key.toInt();
+  for (const RGeneratedPage& page : GeneratedPages())
+    if (page.number == number) return RPackAnswer{BufferOf(page.utf8), "text/html;charset=utf-8"};
+  return RPackAnswer{};
+}
+
+QByteArray ContentTypeOfServed(const QString& name, ServedKind kind, QIODevice& device) {
+  switch (kind) {
+    case ServedKind::Picture:
+      return PictureTypeOf(PictureKindOf(device.peek(kPictureSniffBytes)));
+    case ServedKind::Document:
+    case ServedKind::PlainText: {
+      // Most pages tell their encoding in the first few kilobytes; only pure ASCII needs more.
+      QByteArray head = device.peek(std::min<qint64>(kTextFirstSniffBytes, device.size()));
+      if (head.size() < device.size() && IsAscii(head)) head = device.peek(std::min<qint64>(kTextSniffBytes, device.size()));
+      return TextTypeOf(kind, head, head.size() == device.size());
+    }
+    default:
+      return ContentTypeOf(name);
+  }
+}
+
+class TPackSchemeHandler : public QWebEngineUrlSchemeHandler {
+ public:
+  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+  void requestStarted(QWebEngineUrlRequestJob* job) override {
+    QElapsedTimer timer;
+    timer.start();
+    RPackAnswer answer = AnswerPackRequest(job->requestUrl());
+    if (answer.device) {
+      QIODevice* device = answer.device.release();
+      connect(job, &QObject::destroyed, device, &QObject::deleteLater);
+      job->reply(answer.contentType, device);
+    } else {
+      job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    }
+    const qint64 spent = timer.nsecsElapsed();
+    RSchemeTimes& times = Times();
+    ++times.requests;
+    times.totalNanoseconds += spent;
+    times.maxNanoseconds = std::max(times.maxNanoseconds, spent);
+    if (spent > kSlowRequestNanoseconds) ++times.slowRequests;
+  }
+};
+
+}  // namespace
+
+void PrepareWebEngine() {
+  static bool prepared = false;
+  if (prepared) return;
+  prepared = true;
+  QWebEngineUrlScheme scheme(kPackScheme);
+  scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+  scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed |
+                  QWebEngineUrlScheme::CorsEnabled);
+  QWebEngineUrlScheme::registerScheme(scheme);
+
+  QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  // Chromium refuses to start its sandbox as root.
+  if (geteuid() == 0) AppendChromiumFlag(flags, "--no-sandbox");
+  if (qgetenv("QT_QPA_PLATFORM") == "offscreen") AppendChromiumFlag(flags, "--disable-gpu");
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // The engine reports its whole set-up at every start; QT_LOGGING_RULES can still turn it on.
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+}
+
+QWebEngineProfile* PackProfile() {
+  static QPointer<QWebEngineProfile> profile;
+  if (profile) return profile;
+  profile = new QWebEngineProfile(QCoreApplication::instance());  // off the record
+  profile->installUrlSchemeHandler(kPackScheme, new TPackSchemeHandler(profile));
+  QWebEngineSettings* settings = profile->settings();
+  // Pages without a charset of their own read as the course's single-byte code page.
+  settings->setDefaultTextEncoding(QStringLiteral("windows-1251"));
+  settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+  settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+  return profile;
+}
+
+RPackAnswer AnswerPackRequest(const QUrl& url) {
+  if (!IsPackUrl(url)) return {};
+  if (std::optional<RPackAnswer> page = AnswerGeneratedPage(url)) return std::move(*page);
+  const QString name = NameOfPackUrl(url);
+  const ServedKind kind = ServedKindOf(name);
+  std::unique_ptr<QIODevice> device = OpenPackDevice(name);
+  if (!device && kind == ServedKind::StyleSheet) device = OpenPackDevice(ProgramFolder() + FileNameOfName(name));
+  if (!device) return {};
+  QByteArray type = ContentTypeOfServed(name, kind, *device);
+  if (type.isEmpty()) return {};
+  return RPackAnswer{std::move(device), std::move(type)};
+}
+
+QUrl AddGeneratedPage(const QByteArray& utf8, const QString& baseFolder) {
+  static int lastNumber = 0;
+  std::deque<RGeneratedPage>& pages = GeneratedPages();
+  pages.push_back({++lastNumber, utf8});
+  if (pages.size() > kKeptPages) pages.pop_front();
+  const QString folder = baseFolder.isEmpty() ? ProgramFolder() : AddBackslash(baseFolder);
+  QUrl url = PackUrlOfName(folder + QStringLiteral("~page.htm"));
+  QUrlQuery query;
+  query.addQueryItem(kPageQueryKey, QString::number(lastNumber));
+  url.setQuery(query);
+  return url;
+}
+
+RSchemeTimes SchemeTimes() { return Times(); }
+
+void ResetSchemeTimes() { Times() = {}; }

@@ -1,0 +1,176 @@
+#include "html/PackUrl.h"
+
+#include "platform/CodePage.h"
+#include "platform/DiskNames.h"
+#include "pack/gPack.h"
+#include "util/uUtils.h"
+
+namespace {
+
+const QString kOutsidePrefix = QStringLiteral("/~abs/");
+
+bool IsSeparator(QChar c) { return c == QLatin1Char('\\') || c == QLatin1Char('/'); }
+
+qsizetype LastSeparator(const QString& name) {
+  for (qsizetype i = name.size() - 1; i >= 0; --i)
+    if (IsSeparator(name[i])) return i;
+  return -1;
+}
+
+bool HasDriveLetter(const QString& name) { return name.size() >= 2 && name[1] == QLatin1Char(':'); }
+
+QString WithSlashes(QString name) { return name.replace(QLatin1Char('\\'), QLatin1Char('/')); }
+
+bool StartsWithBom(QByteArrayView bytes) {
+  return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+}
+
+// Letters only: the word is in lower case.
+bool EqualIgnoringCase(QByteArrayView bytes, qsizetype at, QByteArrayView lowerWord) {
+  if (bytes.size() - at < lowerWord.size()) return false;
+  for (qsizetype i = 0; i < lowerWord.size(); ++i)
+    if ((bytes[at + i] | 0x20) != lowerWord[i]) return false;
+  return true;
+}
+
+// Where the body starts (the head's end), or the end of the bytes.
+qsizetype HeadEnd(QByteArrayView bytes) {
+  for (qsizetype at = bytes.indexOf('<'); at >= 0; at = bytes.indexOf('<', at + 1))
+    if (EqualIgnoringCase(bytes, at + 1, "body")) return at;
+  return bytes.size();
+}
+
+qsizetype IndexOfIgnoringCase(QByteArrayView bytes, QByteArrayView lowerWord) {
+  for (qsizetype at = 0; at + lowerWord.size() <= bytes.size(); ++at)
+    if (EqualIgnoringCase(bytes, at, lowerWord)) return at;
+  return -1;
+}
+
+// Whether the head of a page names its charset (a meta element or its http-equiv form). The
+// engine looks for it in the head, so the search stops where the body starts.
+bool DeclaresCharset(QByteArrayView bytes) {
+  constexpr qsizetype kHeadLimit = 8 * 1024;
+  return IndexOfIgnoringCase(bytes.first(std::min(HeadEnd(bytes), kHeadLimit)), "charset") >= 0;
+}
+
+// The bytes without a UTF-8 sequence that the cut at the end left incomplete.
+QByteArrayView WholeUtf8Prefix(QByteArrayView bytes) {
+  qsizetype lead = bytes.size();
+  while (lead > 0 && bytes.size() - lead < 3 && (static_cast<uchar>(bytes[lead - 1]) & 0xC0) == 0x80) --lead;
+  if (lead == 0) return bytes;
+  const auto first = static_cast<uchar>(bytes[lead - 1]);
+  const qsizetype length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+  return bytes.size() - (lead - 1) < length ? bytes.first(lead - 1) : bytes;
+}
+
+}  // namespace
+
+QUrl PackUrlOfName(const QString& name) {
+  const QString absolute = platform::IsAbsoluteName(name) ? name : ResolveDiskPath(name, ProgramFolder());
+  const QString relative = StripProgramFolder(absolute);
+  QString path;
+  if (!platform::IsAbsoluteName(relative))
+    path = QLatin1Char('/') + relative;
+  else
+    path = kOutsidePrefix + (relative.startsWith(QLatin1Char('/')) ? relative.mid(1) : relative);
+  QUrl url;
+  url.setScheme(QString::fromLatin1(kPackScheme));
+  url.setHost(QString::fromLatin1(kPackHost));
+  url.setPath(WithSlashes(path), QUrl::DecodedMode);
+  return url.adjusted(QUrl::NormalizePathSegments);
+}
+
+bool IsPackUrl(const QUrl& url) {
+  return url.scheme() == QLatin1String(kPackScheme) && url.host() == QLatin1String(kPackHost);
+}
+
+QString NameOfPackUrl(const QUrl& url) {
+  if (!IsPackUrl(url)) return {};
+  const QString path = url.path(QUrl::FullyDecoded);
+  if (path.startsWith(kOutsidePrefix)) {
+    QString outside = path.mid(kOutsidePrefix.size());
+    return HasDriveLetter(outside) ? outside.replace(QLatin1Char('/'), QLatin1Char('\\')) : QLatin1Char('/') + outside;
+  }
+  QString relative = path.mid(1);
+  // Pages the program builds name some pictures by their absolute path under the program folder
+  // (the report's answer pictures, the journal's arrow); the engine reads such a path from the top
+  // of the course.
+  const QString programPath = WithSlashes(ProgramFolder()).mid(1);
+  if (ProgramFolder().startsWith(QLatin1Char('/')) && relative.startsWith(programPath)) relative.remove(0, programPath.size());
+  return ProgramFolder() + relative.replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+QString FolderOfName(const QString& name) { return name.left(LastSeparator(name) + 1); }
+
+QString FileNameOfName(const QString& name) { return name.mid(LastSeparator(name) + 1); }
+
+QString LowerExtensionOf(const QString& name) {
+  for (qsizetype i = name.size() - 1; i >= 0; --i) {
+    const QChar c = name[i];
+    if (c == QLatin1Char('.')) return name.mid(i).toLower();
+    if (IsSeparator(c) || c == QLatin1Char(':')) break;
+  }
+  return {};
+}
+
+QString StripProgramFolder(const QString& name) { return StripPackFolder(name, ProgramFolder()); }
+
+bool SameFileName(const QString& a, const QString& b) {
+  return WithSlashes(a).compare(WithSlashes(b), Qt::CaseInsensitive) == 0;
+}
+
+ServedKind ServedKindOf(const QString& name) {
+  const QString extension = LowerExtensionOf(name);
+  if (extension == u".htm" || extension == u".html") return ServedKind::Document;
+  if (extension == u".txt") return ServedKind::PlainText;
+  if (extension == u".css") return ServedKind::StyleSheet;
+  if (extension == u".js") return ServedKind::Script;
+  for (const char* picture : {".png", ".gif", ".jpg", ".jpeg", ".bmp"})
+    if (extension == QLatin1String(picture)) return ServedKind::Picture;
+  return ServedKind::Other;
+}
+
+PictureKind PictureKindOf(QByteArrayView firstBytes) {
+  if (firstBytes.size() < kPictureSniffBytes) return PictureKind::None;
+  if (firstBytes.startsWith("GIF8")) return firstBytes[4] == '9' ? PictureKind::Gif89 : PictureKind::Gif87;
+  if (firstBytes.startsWith("BM")) return PictureKind::Bitmap;
+  if (firstBytes.startsWith("\x89PNG\r\n\x1A\n")) return PictureKind::Png;
+  if (firstBytes.startsWith("\xFF\xD8")) return PictureKind::Jpeg;
+  return PictureKind::None;
+}
+
+QByteArray PictureTypeOf(PictureKind kind) {
+  switch (kind) {
+    case PictureKind::Gif89:
+    case PictureKind::Gif87:
+      return "image/gif";
+    case PictureKind::Bitmap:
+      return "image/bmp";
+    case PictureKind::Png:
+      return "image/png";
+    case PictureKind::Jpeg:
+      return "image/jpeg";
+    case PictureKind::None:
+      break;
+  }
+  return {};
+}
+
+QByteArray TextTypeOf(ServedKind kind, QByteArrayView firstBytes, bool wholeFile) {
+  const QByteArray type = kind == ServedKind::Document ? "text/html" : "text/plain";
+  if (StartsWithBom(firstBytes) || (kind == ServedKind::Document && DeclaresCharset(firstBytes))) return type;
+  const QByteArrayView checked = wholeFile ? firstBytes : WholeUtf8Prefix(firstBytes);
+  return type + (platform::DetectEncoding(checked) == platform::TextEncoding::Utf8 ? ";charset=utf-8"
+                                                                                   : ";charset=windows-1251");
+}
+
+QByteArray ContentTypeOf(const QString& name) {
+  static const std::pair<const char*, const char*> kTypes[] = {
+      {".css", "text/css"},       {".js", "text/javascript"}, {".swf", "application/x-shockwave-flash"},
+      {".svg", "image/svg+xml"},  {".xml", "text/xml"},       {".ico", "image/x-icon"},
+      {".htm", "text/html"},      {".html", "text/html"},     {".txt", "text/plain"}};
+  const QString extension = LowerExtensionOf(name);
+  for (const auto& [suffix, type] : kTypes)
+    if (extension == QLatin1String(suffix)) return type;
+  return "application/octet-stream";
+}

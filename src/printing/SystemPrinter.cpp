@@ -1,0 +1,64 @@
+#include "printing/SystemPrinter.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "util/uUtils.h"
+
+namespace {
+
+const QString kPdfPrinterPrefix = QStringLiteral("PDF: ");
+
+// Keeps the printer until the application goes, so it never outlives the platform it prints on.
+class TPrinterHolder : public QObject {
+ public:
+  explicit TPrinterHolder(QObject* parent) : QObject(parent), printer(QPrinter::HighResolution) {
+    printer.setResolution(kPrinterPixelsPerInch);
+  }
+  QPrinter printer;
+  QString configuredFor;
+  bool configured = false;
+};
+
+void Configure(QPrinter& printer, const QString& defaultPrinter) {
+  if (defaultPrinter.startsWith(kPdfPrinterPrefix)) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(defaultPrinter.mid(kPdfPrinterPrefix.size()));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    return;
+  }
+  printer.setOutputFileName(QString());
+  printer.setOutputFormat(QPrinter::NativeFormat);
+  if (!defaultPrinter.isEmpty()) printer.setPrinterName(defaultPrinter);
+}
+
+}  // namespace
+
+QPrinter& SystemPrinter() {
+  static QPointer<TPrinterHolder> holder;
+  if (!holder) holder = new TPrinterHolder(QCoreApplication::instance());
+  const QString name = DefaultPrinterName();
+  if (!holder->configured || holder->configuredFor != name) {
+    Configure(holder->printer, name);
+    holder->configuredFor = name;
+    holder->configured = true;
+  }
+  return holder->printer;
+}
+
+bool PrinterInstalled() {
+  return DefaultPrinterName().startsWith(kPdfPrinterPrefix) || !QPrinterInfo::availablePrinters().isEmpty();
+}
+
+QString PdfOutputFile(const QPrinter& printer) {
+  return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+}
+
+OrientationSetter& PrinterOrientationSetter() {
+  static OrientationSetter setter = [](QPrinter& printer, QPageLayout::Orientation orientation) {
+    return printer.setPageOrientation(orientation);
+  };
+  return setter;
+}

@@ -1,0 +1,134 @@
+#include "structure/EngineCommands.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPointer>
+
+#include "platform/DiskNames.h"
+#include "platform/Messages.h"
+#include "platform/Shell.h"
+#include "structure/skForm.h"
+#include "structure/KindRegistry.h"
+#include "structure/skPopMenu.h"
+#include "structure/skUseStract.h"
+#include "structure/uFORM.h"
+#include "util/uUtils.h"
+
+namespace {
+
+using platform::MessageKind;
+
+// The folder a program or document is started in: the one that holds it on the disk.
+QString FolderOnDisk(const QString& file) {
+  const QString found = platform::FindOnDisk(file);
+  return found.isEmpty() ? QString() : QFileInfo(found).absolutePath();
+}
+
+void FormClose(RCommandCall& call) {
+  // Images leave their scaled mode here once image objects exist.
+  TSkForm* window = call.stract.Window();
+  if (call.p1.isEmpty()) {
+    window->close();
+    QCoreApplication::exit(0);
+    return;
+  }
+  const int result = ParseInteger(call.p1);
+  window->setProperty("tag", result);
+  window->done(result);
+}
+
+void FormMaximize(RCommandCall& call) {
+  // Images leave their scaled mode around the change once image objects exist.
+  TSkForm* window = call.stract.Window();
+  window->ToggleMaximized();
+  window->update();
+}
+
+// The interpreter ends with its window, so its closing steps (saved position) run.
+void FormShow(RCommandCall& call) {
+  if (call.p1.isEmpty()) return;
+  QPointer<TfrmFORM> form = new TfrmFORM(call.stract.Window());
+  {
+    TSkStract structure(form, call.p1);
+    structure.LoadStructure();
+    structure.Activate();
+    form->exec();
+  }
+  delete form.data();
+}
+
+// Screen position and height of the button a menu drops from.
+struct RDropPoint {
+  int left = 0;
+  int top = 0;
+  int height = 0;
+};
+
+RDropPoint DropPointOf(RCommandCall& call) {
+  const RHelpAction& incoming = call.incoming;
+  const RDropPoint given{incoming.left, incoming.top, incoming.height};
+  if (given.left != 0 || given.top != 0 || given.height != 0 || call.p2.isEmpty()) return given;
+  QObject* found = call.stract.FindSilently(call.p2, Kind::Button);
+  if (!found) found = call.stract.FindSilently(call.p2, Kind::SpButton);
+  auto* button = qobject_cast<QWidget*>(found);
+  if (!button) {
+    platform::ShowMessage(MessageKind::Plain, QStringLiteral("menu_show. Не найден контрол ") + call.p2);
+    return given;
+  }
+  const QPoint origin = button->mapToGlobal(QPoint(0, 0));
+  return {origin.x(), origin.y(), button->height()};
+}
+
+void MenuShow(RCommandCall& call) {
+  auto* menu = call.stract.Get<TSkPopMenu>(call.p1);
+  if (!menu) return;
+  call.stract.FillHistoryMenu(menu);
+  const RDropPoint point = DropPointOf(call);
+  menu->popup(QPoint(point.left, point.top + point.height));
+}
+
+// Started without a shell in between: the parameters are split into arguments and never interpreted.
+void Run(RCommandCall& call) {
+  const QString file = ResolveProgramPath(call.p1);
+  if (!platform::ShellExecute(file, call.p2, QStringLiteral("open"), FolderOnDisk(file)))
+    platform::ShowMessage(MessageKind::Plain, QStringLiteral("run. Не удалось запустить ") + file);
+}
+
+void Visible(RCommandCall& call) {
+  if (QWidget* control = call.stract.GetControl(call.p1)) control->setVisible(ParseBool(call.p2, true));
+}
+
+void Enabled(RCommandCall& call) {
+  if (QWidget* control = call.stract.GetControl(call.p1)) control->setEnabled(ParseBool(call.p2, true));
+}
+
+// There is no help viewer with topics: the help file opens in the desktop's viewer for its kind.
+void Help(RCommandCall& call) {
+  const QString file = ResolveProgramPath(call.p1);
+  if (!platform::ShellExecute(file, QString(), QStringLiteral("open"), FolderOnDisk(file)))
+    platform::ShowMessage(MessageKind::Plain, QStringLiteral("help. Не удалось открыть ") + file);
+}
+
+}  // namespace
+
+void RegisterEngineCommands() {
+  static const bool registered = [] {
+    RegisterCommand(QStringLiteral("form_close"), FormClose);
+    RegisterCommand(QStringLiteral("form_mini"), [](RCommandCall& call) { call.stract.Window()->MinimizeFrame(); });
+    RegisterCommand(QStringLiteral("form_maxi"), FormMaximize);
+    RegisterCommand(QStringLiteral("form_show"), FormShow);
+    RegisterCommand(QStringLiteral("menu_show"), MenuShow);
+    RegisterCommand(QStringLiteral("menu_del_favore"),
+                    [](RCommandCall& call) { call.stract.DeleteFavorite(call.command.parameterText); });
+    RegisterCommand(QStringLiteral("run"), Run);
+    RegisterCommand(QStringLiteral("visible"), Visible);
+    RegisterCommand(QStringLiteral("enabled"), Enabled);
+    RegisterCommand(QStringLiteral("help_id"), [](RCommandCall& call) { call.stract.SetHelpId(call.p1); });
+    RegisterCommand(QStringLiteral("help"), Help);
+    RegisterCommand(QStringLiteral("test"), [](RCommandCall& call) {
+      platform::ShowMessage(MessageKind::Plain, call.p1 + u'*' + call.p2);
+    });
+    return true;
+  }();
+  (void)registered;
+}

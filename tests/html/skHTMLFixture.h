@@ -1,0 +1,125 @@
+#pragma once
+// A window built from a small structure file holding an html object "html", with the standard
+// controls, trees that record what the view asks of them, and the shell and owner recorded.
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "HtmlFixture.h"
+#include "controls/StandardKinds.h"
+#include "html/skHTML.h"
+#include "html/HtmlKinds.h"
+#include "structure/LinkedViews.h"
+#include "structure/skUseStract.h"
+#include "structure/uFORM.h"
+
+// Stands in for the table-of-contents trees.
+class FakeTree : public QWidget, public ISkControl, public ISkLinkedTree {
+ public:
+  using QWidget::QWidget;
+  QString current;
+  QStringList selected;
+
+  QString CurrentLink() const override { return current; }
+  void SelectLink(const QString& link) override {
+    selected << link;
+    current = link;
+  }
+  void ApplyKey(TSkStract&, const QString&, const QString&) override {}
+  std::optional<RHelpAction> EventAction(TSkStract&) override { return std::nullopt; }
+};
+
+// Records the presses the view hands over for a window drag.
+class RecordingForm : public TfrmFORM {
+ public:
+  std::vector<Qt::MouseButton> drags;
+  void DragMouseDown(Qt::MouseButton button) override {
+    drags.push_back(button);
+    TfrmFORM::DragMouseDown(button);
+  }
+};
+
+struct RShellCall {
+  QString file;
+  QString parameters;
+  QString verb;
+  bool operator==(const RShellCall&) const = default;
+};
+inline void PrintTo(const RShellCall& call, std::ostream* out) {
+  *out << '{' << call.file.toStdString() << " | " << call.parameters.toStdString() << " | "
+       << call.verb.toStdString() << '}';
+}
+
+class SkHtmlFixture : public HtmlFixture {
+ protected:
+  static void SetUpTestSuite() {
+    RegisterStandardControls();
+    RegisterHtmlControls();
+    for (const auto& [name, kind] : {std::pair{"tree", Kind::Tree}, std::pair{"tree_ex", Kind::TreeEx}})
+      RegisterKind(RKindInfo{QString::fromLatin1(name), kind, false,
+                             [](TSkStract&, QWidget* master, const QString&) -> QWidget* { return new FakeTree(master); }});
+  }
+
+  SkHtmlFixture() {
+    THtmlEx::shellOpenHook = [this](const QString& file, const QString& parameters, const QString& verb) {
+      shell_.push_back({file, parameters, verb});
+      return false;
+    };
+  }
+  ~SkHtmlFixture() override {
+    stract_.reset();
+    form_.reset();
+    THtmlEx::shellOpenHook = OpenWithShell;
+    THtmlEx::driveKindHook = DriveKindOf;
+    TSkHtml::pictureWindowHook = nullptr;
+  }
+
+  // A shown window of the form section and these lines; the html object is "html".
+  TSkHtml& Build(const QStringList& lines) {
+    const QStringList head{"[main]", "type=form", "width=700", "height=500", "moving=1"};
+    Write("s.txt", ((head + lines).join("\r\n") + "\r\n").toUtf8());
+    form_ = std::make_unique<RecordingForm>();
+    stract_ = std::make_unique<TSkStract>(form_.get(), "s.txt");
+    stract_->LoadStructure();
+    stract_->SetOwnerCallback([this](const RHelpAction& action) { owner_ << action.action; });
+    form_->show();
+    TSkHtml* view = stract_->Get<TSkHtml>("html");
+    if (!view) ADD_FAILURE() << "no html object";
+    return *view;
+  }
+
+  static QStringList HtmlSection(const QStringList& keys = {}) {
+    return QStringList{"[html]", "type=html", "left=0", "top=0", "width=600", "height=400"} + keys;
+  }
+
+  TSkHtml& View() { return *stract_->Get<TSkHtml>("html"); }
+  FakeTree& Tree(const QString& name) { return *dynamic_cast<FakeTree*>(stract_->GetControl(name)); }
+
+  void Run(const QString& action) { stract_->RunAction(action); }
+  void RunAndWait(const QString& action) {
+    Run(action);
+    ASSERT_TRUE(View().WaitUntilLoaded()) << action.toStdString();
+  }
+
+  QWidget* EngineInput() { return View().Viewer()->focusProxy(); }
+
+  // A left click in the middle of the element the selector (without quotes) finds.
+  void Click(const QString& selector) {
+    const QVariantList centre = Js(View(), QStringLiteral("(r => [r.left + r.width / 2, r.top + r.height / 2])"
+                                                         "(document.querySelector('%1').getBoundingClientRect())")
+                                               .arg(selector))
+                                    .toList();
+    ASSERT_EQ(centre.size(), 2) << selector.toStdString();
+    ASSERT_NE(EngineInput(), nullptr);
+    QTest::mouseClick(EngineInput(), Qt::LeftButton, {}, QPoint(centre[0].toInt(), centre[1].toInt()));
+  }
+
+  void SendKey(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent event(type, key, modifiers);
+    QApplication::sendEvent(EngineInput(), &event);
+  }
+
+  std::unique_ptr<RecordingForm> form_;
+  std::unique_ptr<TSkStract> stract_;
+  QStringList owner_;
+  std::vector<RShellCall> shell_;
+};

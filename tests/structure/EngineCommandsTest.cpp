@@ -1,0 +1,375 @@
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+
+#include "StructureFixture.h"
+#include "structure/skPopMenu.h"
+#include "structure/uFORM.h"
+
+namespace {
+
+using platform::MessageKind;
+
+QStringList& Calls() {
+  static QStringList calls;
+  return calls;
+}
+
+// "rec" records its evaluated parameters; "need_number" wants a number in p1.
+void RegisterTestCommands() {
+  RegisterCommand("rec", [](RCommandCall& call) { Calls().append(call.p1 + '|' + call.p2); });
+  RegisterCommand("need_number", [](RCommandCall& call) {
+    ParseInteger(call.p1);
+    Calls().append("number");
+  });
+}
+
+class Dispatch : public StructureFixture {
+ protected:
+  void SetUp() override {
+    StructureFixture::SetUp();
+    RegisterTestCommands();
+    Calls().clear();
+    dialogFilters.clear();
+    TSkStract::SetOpenFileDialog([this](const QString& filter) {
+      dialogFilters.append(filter);
+      return QStringLiteral("/chosen/file.txt");
+    });
+  }
+  void TearDown() override {
+    TSkStract::SetOpenFileDialog({});
+    StructureFixture::TearDown();
+  }
+  void WithOwner() {
+    stract->SetOwnerCallback([this](const RHelpAction& action) { handed.push_back(action); });
+  }
+
+  QStringList dialogFilters;
+  std::vector<RHelpAction> handed;
+};
+
+struct DispatchCase {
+  const char* action;
+  QStringList calls;
+  const char* handed;  // nullptr: the owner receives nothing
+  QStringList filters;
+};
+
+class DispatchTable : public Dispatch, public testing::WithParamInterface<DispatchCase> {};
+
+TEST_P(DispatchTable, RunsKnownCommandsAndHandsTheFirstUnknownToTheOwnerWithTheRest) {
+  const DispatchCase& c = GetParam();
+  Build("[main]\ntype=form\n");
+  WithOwner();
+  stract->RunAction(QString::fromUtf8(c.action));
+  EXPECT_EQ(Calls(), c.calls);
+  if (c.handed) {
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].action, QString::fromUtf8(c.handed));
+  } else {
+    EXPECT_TRUE(handed.empty()) << handed[0].action.toStdString();
+  }
+  EXPECT_EQ(dialogFilters, c.filters);
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DispatchTable,
+    testing::Values(
+        DispatchCase{"", {}, nullptr, {}},
+        DispatchCase{"rec*a*b//REC*Big*Small", {"a|b", "Big|Small"}, nullptr, {}},
+        DispatchCase{"rec*1//Test_Examen*A**B//rec*2//html_load*h", {"1|"}, "test_examen*A*B//rec*2//html_load*h", {}},
+        DispatchCase{"app_command", {}, "app_command", {}},
+        DispatchCase{"app*x//", {}, "app*x", {}},
+        DispatchCase{"nil//rec*x//nil", {"x|"}, nullptr, {}},
+        DispatchCase{"rec*x//", {"x|"}, nullptr, {}},
+        DispatchCase{"rec**second*third", {"second|third"}, nullptr, {}},
+        DispatchCase{"rec*Open_File(.TXT)*plain", {"/chosen/file.txt|plain"}, nullptr, {"*.txt"}},
+        DispatchCase{"rec*a*open_file(.htm)", {"a|/chosen/file.txt"}, nullptr, {"*.htm"}},
+        DispatchCase{"rec*open_file(.txt", {"open_file(.txt|"}, nullptr, {}},
+        // the owner resolves its own parameters: no dialog for it here
+        DispatchCase{"app*open_file(.txt)//rec*x", {}, "app*open_file(.txt)//rec*x", {}}));
+
+TEST_F(Dispatch, TheOwnerGetsTheIncomingPositionAndSender) {
+  Build("[main]\ntype=form\n");
+  WithOwner();
+  RHelpAction action;
+  action.action = "menu_app*1";
+  action.height = 25;
+  action.left = 300;
+  action.top = 200;
+  action.sender = &window;
+  stract->DoAction(action);
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0].height, 25);
+  EXPECT_EQ(handed[0].left, 300);
+  EXPECT_EQ(handed[0].top, 200);
+  EXPECT_EQ(handed[0].sender, &window);
+}
+
+TEST_F(Dispatch, WithoutAnOwnerUnknownCommandsAreSkipped) {
+  Build("[main]\ntype=form\n");
+  stract->RunAction("app//rec*x//other*y//rec*z");
+  EXPECT_EQ(Calls(), QStringList({"x|", "z|"}));
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(Dispatch, ANumberThatIsNoNumberStopsTheRestOfTheString) {
+  Build("[main]\ntype=form\n");
+  stract->RunAction("rec*before//need_number*abc//rec*after");
+  EXPECT_EQ(Calls(), QStringList({"before|"}));
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Error);
+  EXPECT_EQ(messages.Messages()[0].text, "\"abc\" — не целое число");
+}
+
+TEST_F(Dispatch, ControlAndKeyEventsRunTheSendersAction) {
+  Build(R"(
+[main]
+type=form
+[button]
+type=fake_button
+left=10
+top=20
+height=25
+action=rec*clicked//app*1
+[menu]
+type=pop_menu
+caption=Пункт
+action=rec*menu
+)");
+  WithOwner();
+  auto* button = Find<FakeButton>("button");
+  stract->ControlEvent(button);
+  EXPECT_EQ(Calls(), QStringList({"clicked|"}));
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0].action, "app*1");
+  EXPECT_EQ(handed[0].height, 25);
+  EXPECT_EQ(QPoint(handed[0].left, handed[0].top), button->mapToGlobal(QPoint(0, 0)));
+  EXPECT_EQ(handed[0].sender, button);
+  Calls().clear();
+  stract->KeyEvent(button, 27);
+  EXPECT_TRUE(Calls().isEmpty());
+  stract->KeyEvent(button, 13);
+  EXPECT_EQ(Calls(), QStringList({"clicked|"}));
+  Calls().clear();
+  Find<TSkPopMenu>("menu")->ItemAt(0)->trigger();
+  EXPECT_EQ(Calls(), QStringList({"menu|"}));
+  QObject plain;
+  stract->ControlEvent(&plain);
+  stract->ControlEvent(nullptr);
+  EXPECT_EQ(Calls(), QStringList({"menu|"}));
+}
+
+using Commands = Dispatch;
+
+TEST_F(Commands, ACommandRunsFromAButtonAMenuItemAHotKeyAndRunAction) {
+  Build(R"(
+[main]
+type=form
+[button]
+type=fake_button
+action=test*from*button
+[menu]
+type=pop_menu
+caption=Пункт
+action=test*from*menu
+[keys]
+type=hot_key
+t=Ctrl+T*test*from*hot key
+)");
+  stract->ControlEvent(Find<FakeButton>("button"));
+  Find<TSkPopMenu>("menu")->ItemAt(0)->trigger();
+  EXPECT_TRUE(window.FormKeyDown(Qt::Key_T, Qt::ControlModifier));
+  stract->RunAction("test*from*RunAction");
+  EXPECT_EQ(messages.Texts(), QStringList({"from*button", "from*menu", "from*hot key", "from*RunAction"}));
+  for (const auto& message : messages.Messages()) EXPECT_EQ(message.kind, MessageKind::Plain);
+}
+
+TEST_F(Commands, VisibleEnabledAndHelpId) {
+  Build("[main]\ntype=form\n[a]\ntype=fake_item\n");
+  QWidget* a = stract->GetControl("a");
+  const struct {
+    const char* action;
+    bool hidden;
+    bool enabled;
+  } table[] = {{"visible*a*0", true, true},      {"visible*A", false, true},     {"visible*a*false", true, true},
+               {"visible*a*junk", false, true},  {"enabled*a*0", false, false},  {"enabled*a", false, true},
+               {"enabled*a*FALSE", false, false}, {"enabled*a*1//visible*a*0", true, true}};
+  for (const auto& row : table) {
+    stract->RunAction(row.action);
+    EXPECT_EQ(a->isHidden(), row.hidden) << row.action;
+    EXPECT_EQ(a->isEnabled(), row.enabled) << row.action;
+  }
+  stract->RunAction("visible*ghost*1//help_id*Topic_7//test*only");
+  EXPECT_EQ(stract->HelpId(), "Topic_7");
+  EXPECT_EQ(messages.Texts(), QStringList({ErrorText("GetControl. Не найден контрол: ghost"), "only*"}));
+}
+
+// Runs a shown modal window's loop until the action, run from inside it, ends it.
+int ExecWith(TSkForm& window, TSkStract& stract, const QString& action) {
+  QTimer::singleShot(0, &window, [&] { stract.RunAction(action); });
+  return window.exec();
+}
+
+TEST_F(Commands, FormCloseWithAResultEndsTheModalLoop) {
+  Build("[main]\ntype=form\n");
+  EXPECT_EQ(ExecWith(window, *stract, "form_close*1"), 1);
+  EXPECT_EQ(window.property("tag").toInt(), 1);
+  EXPECT_FALSE(window.isVisible());
+  stract->RunAction("form_close*one//test*not run");
+  EXPECT_EQ(messages.Texts(), QStringList({"\"one\" — не целое число"}));
+}
+
+TEST_F(Commands, FormCloseWithoutAResultEndsTheProgram) {
+  Build("[main]\ntype=form\n");
+  window.show();
+  QEventLoop programLoop;
+  QTimer::singleShot(0, &window, [&] { stract->RunAction("form_close"); });
+  QTimer::singleShot(5000, &programLoop, [&] { programLoop.exit(99); });
+  EXPECT_EQ(programLoop.exec(), 0);
+  EXPECT_FALSE(window.isVisible());
+  // The application's own loop clears the quit request, so later loops run again.
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
+}
+
+TEST_F(Commands, FormShowOpensADialogFromItsOwnFileAndDestroysItWhenItCloses) {
+  dir.Write("struct_dialog.txt", "[dlg]\ntype=form\ncaption=Диалог\n[inside]\ntype=fake_item\n"
+                                 "[keys]\ntype=hot_key\nclose=F9*form_close*2\n");
+  Build("[main]\ntype=form\ncaption=Главное\n");
+  QString dialogCaption;
+  bool insideBuilt = false;
+  QTimer::singleShot(0, &window, [&] {
+    const auto dialogs = window.findChildren<TfrmFORM*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    dialogCaption = dialogs[0]->windowTitle();
+    insideBuilt = dialogs[0]->findChild<QWidget*>("inside") != nullptr;
+    dialogs[0]->FormKeyDown(Qt::Key_F9, Qt::NoModifier);  // runs in the dialog's own interpreter
+  });
+  stract->RunAction("form_show*struct_dialog.txt//rec*after");
+  EXPECT_EQ(dialogCaption, "Диалог");
+  EXPECT_TRUE(insideBuilt);
+  EXPECT_EQ(Calls(), QStringList({"after|"}));
+  EXPECT_TRUE(window.findChildren<TfrmFORM*>().isEmpty());
+  EXPECT_EQ(window.windowTitle(), "Главное");
+  stract->RunAction("form_show");
+  EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join('\n').toStdString();
+}
+
+class MenuShow : public Commands {
+ protected:
+  void SetUp() override {
+    Commands::SetUp();
+    Build(R"(
+[main]
+type=form
+width=400
+height=300
+[button]
+type=fake_button
+left=30
+top=40
+width=80
+height=25
+action=menu_show*menu*elsewhere
+[speed]
+type=fake_sp_button
+left=200
+top=100
+width=20
+height=18
+[elsewhere]
+type=fake_button
+left=250
+top=150
+height=10
+[menu]
+type=pop_menu
+caption=Один;Два
+action=nil;nil
+)");
+    window.move(50, 50);
+    window.show();
+    menu = Find<TSkPopMenu>("menu");
+  }
+  void TearDown() override {
+    menu->hide();
+    Commands::TearDown();
+  }
+  QPoint Below(const char* name) {
+    QWidget* control = stract->GetControl(name);
+    return control->mapToGlobal(QPoint(0, control->height()));
+  }
+  TSkPopMenu* menu = nullptr;
+};
+
+TEST_F(MenuShow, WithoutAPositionTheMenuDropsFromTheNamedButtonOrSpeedButton) {
+  stract->RunAction("menu_show*menu*button");
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_EQ(menu->pos(), Below("button"));
+  menu->hide();
+  stract->RunAction("menu_show*menu*SPEED");
+  EXPECT_EQ(menu->pos(), Below("speed"));
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(MenuShow, FromAClickTheMenuDropsFromTheClickedButton) {
+  stract->ControlEvent(stract->GetControl("button"));
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_EQ(menu->pos(), Below("button"));
+}
+
+TEST_F(MenuShow, MissingNamesAreReported) {
+  stract->RunAction("menu_show*menu*ghost");
+  stract->RunAction("menu_show*no_menu");
+  EXPECT_EQ(messages.Texts(),
+            QStringList({"menu_show. Не найден контрол ghost", ErrorText("GetComponent. Не найден контрол: no_menu")}));
+  EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Plain);
+}
+
+TEST_F(Commands, FormMaxiTogglesTheFrameAndFormMiniMinimizes) {
+  Build("[main]\ntype=form\n");
+  stract->RunAction("form_maxi");
+  EXPECT_TRUE(window.IsFrameMaximized());
+  stract->RunAction("FORM_MAXI");
+  EXPECT_FALSE(window.IsFrameMaximized());
+  window.show();
+  stract->RunAction("form_mini");
+  EXPECT_TRUE(window.windowState() & Qt::WindowMinimized);
+}
+
+// Waits for a file that a started program writes.
+QByteArray WaitForFile(const QString& path) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 5000) {
+    QFile file(path);
+    if (file.exists() && file.open(QIODevice::ReadOnly)) {
+      const QByteArray bytes = file.readAll();
+      if (bytes.endsWith("END\n")) return bytes;
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return {};
+}
+
+TEST_F(Commands, RunStartsTheProgramInItsFolderWithArgumentsNoShellReads) {
+  const QString script = dir.Write("tools/Echo.sh", "#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"[$a]\"; done; "
+                                                    "echo END; } > \"$(dirname \"$0\")/out.txt\"\n");
+  QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  Build("[main]\ntype=form\n");
+  stract->RunAction("run*TOOLS\\echo.sh*one $(touch pwned) \"two words\";ls");
+  const QByteArray out = WaitForFile(dir.Path() + "tools/out.txt");
+  const QString folder = QDir(dir.Path() + "tools").canonicalPath();
+  EXPECT_EQ(out, (folder + "\n[one]\n[$(touch]\n[pwned)]\n[two words;ls]\nEND\n").toUtf8());
+  EXPECT_FALSE(QFile::exists(dir.Path() + "tools/pwned"));
+  EXPECT_FALSE(QFile::exists(dir.Path() + "pwned"));
+  stract->RunAction("run*missing.sh");
+  EXPECT_EQ(messages.Texts(), QStringList({"run. Не удалось запустить " + dir.Path() + "missing.sh"}));
+}
+
+}  // namespace
