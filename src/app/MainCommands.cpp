@@ -7,7 +7,7 @@
 #include "html/skHTML.h"
 #include "controls/skSpeedButton.h"
 #include "structure/skUseStract.h"
-#include "printing/skUtils.h"
+#include "printing/HtmlPrinting.h"
 #include "app/uMain.h"
 #include "util/uUtils.h"
 

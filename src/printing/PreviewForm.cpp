@@ -22,7 +22,7 @@
 #include "controls/skSpinEdit.h"
 #include "controls/skSpeedButton.h"
 #include "structure/skUseStract.h"
-#include "printing/skUtils.h"
+#include "printing/PageRangeChoice.h"
 #include "html/uHTMLEx.h"
 #include "printing/PageRecorder.h"
 #include "printing/SystemPrinter.h"

@@ -4,6 +4,7 @@
 #include "html/skHTML.h"
 #include "structure/KindRegistry.h"
 #include "structure/skUseStract.h"
+#include "printing/HtmlPrinting.h"
 #include "printing/skUtils.h"
 #include "util/uUtils.h"
 

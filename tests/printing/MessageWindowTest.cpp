@@ -1,6 +1,7 @@
 // The message window and the documents made of lines.
 #include "PrintingFixture.h"
 #include "controls/skLabel.h"
+#include "printing/skUtils.h"
 #include "structure/uFORM.h"
 
 namespace {

@@ -1,0 +1,55 @@
+#include "printing/HtmlPrinting.h"
+
+#include <QApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "html/uHTMLEx.h"
+#include "printing/PageRangeChoice.h"
+#include "printing/PageRecorder.h"
+#include "printing/PreviewForm.h"
+#include "printing/SystemPrinter.h"
+#include "util/uUtils.h"
+
+namespace {
+
+// The hourglass while the engine works, whatever way the work ends.
+class THourglass {
+ public:
+  THourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~THourglass() { QApplication::restoreOverrideCursor(); }
+  THourglass(const THourglass&) = delete;
+  THourglass& operator=(const THourglass&) = delete;
+};
+
+}  // namespace
+
+void PreviewHtml(QWidget* owner, THtmlEx* view) {
+  if (PrinterMissing(QStringLiteral("Принтер не найден"))) return;
+  auto preview = std::make_unique<TfrmPreviewForm>(owner, view);
+  if (preview->FormattingCancelled())
+    preview->FormCloseQuery();
+  else
+    preview->exec();
+}
+
+void PrintHtml(THtmlEx* view) {
+  if (!view) return;
+  QPrinter& printer = SystemPrinter();
+  QPrintDialog dialog(&printer, view);
+  TPageRecorder pages(printer);
+  {
+    const THourglass busy;
+    if (pages.Record(*view, nullptr) != JobResult::Done) return;
+    QApplication::processEvents();
+  }
+  const int count = std::max(1, pages.PageCount());
+  const std::optional<RPageRange> chosen = ChoosePrintPages(dialog, count, count);
+  if (!chosen) return;
+  TPrintJob job(pages);
+  job.PrintRange(chosen->from, chosen->to, nullptr);
+  job.Finish();
+}

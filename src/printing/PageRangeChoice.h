@@ -1,0 +1,19 @@
+#pragma once
+// The pages the learner chooses in the system print dialog.
+#include <functional>
+#include <optional>
+
+class QPrintDialog;
+
+struct RPageRange {
+  int from = 1;
+  int to = 1;
+};
+// Offers pages 1 to largestPage, pages 1 to pageCount chosen, in the print dialog. The range the
+// learner chose, or pages 1 to kLastPrintablePage for the whole document; nothing on Cancel.
+std::optional<RPageRange> ChoosePrintPages(QPrintDialog& dialog, int largestPage, int pageCount);
+
+// Shows the system print dialog and tells whether the learner confirmed it. Tests replace it: a
+// modal system dialog cannot be answered by a test.
+using PrintDialogRunner = std::function<bool(QPrintDialog& dialog)>;
+PrintDialogRunner& PrintDialogHook();
