@@ -1,7 +1,8 @@
 #pragma once
 // The pages the learner chooses in the system print dialog.
-#include <functional>
 #include <optional>
+
+#include "platform/Seam.h"
 
 class QPrintDialog;
 
@@ -15,5 +16,5 @@ std::optional<RPageRange> ChoosePrintPages(QPrintDialog& dialog, int largestPage
 
 // Shows the system print dialog and tells whether the learner confirmed it. Tests replace it: a
 // modal system dialog cannot be answered by a test.
-using PrintDialogRunner = std::function<bool(QPrintDialog& dialog)>;
-PrintDialogRunner& PrintDialogHook();
+using PrintDialogSeam = platform::Seam<bool(QPrintDialog& dialog)>;
+extern PrintDialogSeam RunPrintDialog;

@@ -203,7 +203,7 @@ QSize TPageRecorder::PaperPixels() const { return Geometry().paper; }
 QPoint TPageRecorder::OffsetPixels() const { return Geometry().printable.topLeft(); }
 
 void TPageRecorder::SetOrientation(QPageLayout::Orientation orientation) {
-  if (PrinterOrientationSetter()(printer_, orientation))
+  if (SetPrinterOrientation(printer_, orientation))
     orientation_ = printer_.pageLayout().orientation();
   else
     orientation_ = orientation;

@@ -36,6 +36,10 @@ void Configure(QPrinter& printer, const QString& defaultPrinter) {
 
 }  // namespace
 
+OrientationSeam SetPrinterOrientation([](QPrinter& printer, QPageLayout::Orientation orientation) {
+  return printer.setPageOrientation(orientation);
+});
+
 QPrinter& SystemPrinter() {
   static QPointer<TPrinterHolder> holder;
   if (!holder) holder = new TPrinterHolder(QCoreApplication::instance());
@@ -54,11 +58,4 @@ bool PrinterInstalled() {
 
 QString PdfOutputFile(const QPrinter& printer) {
   return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
-}
-
-OrientationSetter& PrinterOrientationSetter() {
-  static OrientationSetter setter = [](QPrinter& printer, QPageLayout::Orientation orientation) {
-    return printer.setPageOrientation(orientation);
-  };
-  return setter;
 }

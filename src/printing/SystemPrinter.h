@@ -2,7 +2,8 @@
 // The printer the program prints on: the system's default printer (through CUPS), or, with the
 // setting PUPILBENCH_PDF_PRINTER=<file.pdf>, a PDF file printer that writes that file.
 #include <QPageLayout>
-#include <functional>
+
+#include "platform/Seam.h"
 
 class QPrinter;
 
@@ -17,5 +18,5 @@ QString PdfOutputFile(const QPrinter& printer);
 
 // How a printer takes an orientation; false when it refuses it. Tests put a printer here that
 // refuses landscape.
-using OrientationSetter = std::function<bool(QPrinter& printer, QPageLayout::Orientation orientation)>;
-OrientationSetter& PrinterOrientationSetter();
+using OrientationSeam = platform::Seam<bool(QPrinter& printer, QPageLayout::Orientation orientation)>;
+extern OrientationSeam SetPrinterOrientation;

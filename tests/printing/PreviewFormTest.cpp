@@ -135,27 +135,31 @@ TEST_F(PreviewFixture, EvenPagesAndTheDialogsRangeGoToThePrinter) {
   EXPECT_EQ(PdfPageTexts(OutputPdf()), QStringList({"2", "4"}));
 
   int dialogs = 0;
-  PrintDialogHook() = [&](QPrintDialog& dialog) {
-    ++dialogs;
-    EXPECT_EQ(dialog.minPage(), 1);
-    EXPECT_EQ(dialog.maxPage(), 9999);
-    EXPECT_EQ(dialog.toPage(), 5);
-    dialog.setPrintRange(QAbstractPrintDialog::PageRange);
-    dialog.setFromTo(2, 3);
-    return true;
-  };
-  Press(*preview, "print");
-  EXPECT_EQ(PdfPageTexts(OutputPdf()), QStringList({"2", "3"}));
+  {
+    const PrintDialogSeam::Override pagesTwoToThree(RunPrintDialog, [&](QPrintDialog& dialog) {
+      ++dialogs;
+      EXPECT_EQ(dialog.minPage(), 1);
+      EXPECT_EQ(dialog.maxPage(), 9999);
+      EXPECT_EQ(dialog.toPage(), 5);
+      dialog.setPrintRange(QAbstractPrintDialog::PageRange);
+      dialog.setFromTo(2, 3);
+      return true;
+    });
+    Press(*preview, "print");
+    EXPECT_EQ(PdfPageTexts(OutputPdf()), QStringList({"2", "3"}));
+  }
   // The whole document: pages 1 to 9999, that is every page there is
-  PrintDialogHook() = [&](QPrintDialog& dialog) {
-    ++dialogs;
-    dialog.setPrintRange(QAbstractPrintDialog::AllPages);
-    return true;
-  };
-  Press(*preview, "print");
-  EXPECT_EQ(PdfPageCount(OutputPdf()), 5);
+  {
+    const PrintDialogSeam::Override allPages(RunPrintDialog, [&](QPrintDialog& dialog) {
+      ++dialogs;
+      dialog.setPrintRange(QAbstractPrintDialog::AllPages);
+      return true;
+    });
+    Press(*preview, "print");
+    EXPECT_EQ(PdfPageCount(OutputPdf()), 5);
+  }
   // Cancelled: the file stays as it was
-  PrintDialogHook() = [&](QPrintDialog&) { return ++dialogs, false; };
+  const PrintDialogSeam::Override cancel(RunPrintDialog, [&](QPrintDialog&) { return ++dialogs, false; });
   QFile::remove(OutputPdf());
   Press(*preview, "print");
   EXPECT_FALSE(QFile::exists(OutputPdf()));
@@ -258,9 +262,10 @@ TEST_F(PreviewFixture, LandscapeAndBackAndClosingInLandscapeFormatsPortraitAgain
 }
 
 TEST_F(PreviewFixture, PrinterThatRefusesLandscapeStillGetsLandscapePages) {
-  PrinterOrientationSetter() = [](QPrinter& printer, QPageLayout::Orientation orientation) {
-    return orientation == QPageLayout::Portrait && printer.setPageOrientation(orientation);
-  };
+  const OrientationSeam::Override portraitOnly(
+      SetPrinterOrientation, [](QPrinter& printer, QPageLayout::Orientation orientation) {
+        return orientation == QPageLayout::Portrait && printer.setPageOrientation(orientation);
+      });
   THtmlEx& view = LoadChapter(2);
   auto preview = OpenPreview(view);
   Press(*preview, "orient_page");

@@ -152,7 +152,7 @@ TEST_F(PrintJobFixture, PrintHtmlOffersThePageCountAndPrintsTheChoice) {
   for (const RChoice& choice : choices) {
     SCOPED_TRACE(choice.name);
     QFile::remove(OutputPdf());
-    PrintDialogHook() = [&](QPrintDialog& dialog) {
+    const PrintDialogSeam::Override answer(RunPrintDialog, [&](QPrintDialog& dialog) {
       EXPECT_EQ(dialog.minPage(), 1);
       EXPECT_EQ(dialog.maxPage(), 4);
       EXPECT_EQ(dialog.fromPage(), 1);
@@ -161,7 +161,7 @@ TEST_F(PrintJobFixture, PrintHtmlOffersThePageCountAndPrintsTheChoice) {
       dialog.setPrintRange(choice.range);
       if (choice.range == QAbstractPrintDialog::PageRange) dialog.setFromTo(choice.from, choice.to);
       return true;
-    };
+    });
     PrintHtml(&view);
     EXPECT_EQ(PdfPageTexts(OutputPdf()), choice.pages);
   }
@@ -225,7 +225,7 @@ TEST_F(HtmlCommandFixture, CommandsPreviewAndPrintTheNamedView) {
   stract.RunAction("html_preview*html");
   EXPECT_TRUE(previewed);
 
-  PrintDialogHook() = [](QPrintDialog&) { return true; };
+  const PrintDialogSeam::Override confirm(RunPrintDialog, [](QPrintDialog&) { return true; });
   stract.RunAction("html_print*html");
   EXPECT_EQ(PdfPageCount(OutputPdf()), 2);
 }
@@ -245,7 +245,7 @@ TEST_F(HtmlCommandFixture, WithoutAPrinterThePreviewSaysSoAndPrintingStillOffers
   EXPECT_EQ(messages_.Texts(), QStringList{"Принтер не найден"});
 
   int dialogs = 0;
-  PrintDialogHook() = [&](QPrintDialog&) { return ++dialogs, false; };
+  const PrintDialogSeam::Override cancel(RunPrintDialog, [&](QPrintDialog&) { return ++dialogs, false; });
   stract.RunAction("html_print*html");
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(messages_.Texts(), QStringList{"Принтер не найден"}) << "printing shows no message";

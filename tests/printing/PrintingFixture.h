@@ -69,8 +69,6 @@ class PrintingFixture : public ::testing::Test {
     views_.clear();
     ClosePack();
     SetProgramFolder(QString());
-    PrintDialogHook() = printDialog_;
-    PrinterOrientationSetter() = orientationSetter_;
   }
 
   QString OutputPdf() const { return dir_.Path() + QStringLiteral("out/printed.pdf"); }
@@ -156,8 +154,6 @@ class PrintingFixture : public ::testing::Test {
     return texts;
   }
 
-  const PrintDialogRunner printDialog_ = PrintDialogHook();
-  const OrientationSetter orientationSetter_ = PrinterOrientationSetter();
   TempDir dir_;
   ScopedEnv pdfPrinter_;
   platform::MessageCapture messages_;
