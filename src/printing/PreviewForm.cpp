@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
@@ -70,10 +71,7 @@ void TPageBox::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), palette().color(QPalette::Window));
   const TPageRecorder* pages = form_.Pages();
   if (!pages) return;
-  if (index_ == 1) {
-    const TSkSpeedButton* twoPages = form_.Button(QStringLiteral("two_page"));
-    if (!twoPages || !twoPages->isChecked()) return;
-  }
+  if (index_ == 1 && !form_.Toolbar().ShowsTwoPages()) return;
   const int page = form_.CurrentPage + index_;
   if (page >= pages->PageCount()) return;
   if (shownGeneration_ != pages->Generation() || shownPage_ != page || shown_.size() != size()) {
@@ -141,39 +139,17 @@ void TfrmPreviewForm::CreatePageArea() {
   page1Panel_->show();
 }
 
-void TfrmPreviewForm::FindButton(const QString& command) {
-  if (auto* button = qobject_cast<TSkSpeedButton*>(structure_->FindSpeedButtonByAction(command)))
-    buttons_.insert(command, button);
-}
-
-void TfrmPreviewForm::GroupButtons(const QStringList& commands, int group) {
-  if (!std::all_of(commands.begin(), commands.end(), [this](const QString& c) { return Has(c); })) return;
-  for (const QString& command : commands) Button(command)->SetGroup(group);
-}
-
 void TfrmPreviewForm::FindToolbar() {
-  for (const char* command : {"first_page", "prev_page", "next_page", "last_page", "goto_page", "fit_page",
-                              "fit_width_page", "num_page", "print_zoom", "one_page", "two_page", "zoom_page",
-                              "move_page", "orient_page"})
-    FindButton(QString::fromLatin1(command));
+  for (int tool = 0; tool < kPreviewToolCount; ++tool)
+    buttons_[tool] = qobject_cast<TSkSpeedButton*>(
+        structure_->FindSpeedButtonByAction(PreviewToolCommand(PreviewTool(tool))));
   numberLabel_ = qobject_cast<TSkLabel*>(structure_->FindSilently(QStringLiteral("label_number"), Kind::Label));
   zoomLabel_ = qobject_cast<TSkLabel*>(structure_->FindSilently(QStringLiteral("label_zoom"), Kind::Label));
   printZoomLabel_ = qobject_cast<TSkLabel*>(structure_->FindSilently(QStringLiteral("label_zoom_print"), Kind::Label));
   NumberFormat = numberLabel_ ? numberLabel_->FullCaption() : QString();
   ZoomFormat = zoomLabel_ ? zoomLabel_->FullCaption() : QString();
   PrintZoomFormat = printZoomLabel_ ? printZoomLabel_->FullCaption() : QString();
-
-  if (Has(QStringLiteral("num_page"))) Button(QStringLiteral("num_page"))->SetGroup(-3);
-  if (Has(QStringLiteral("print_zoom"))) Button(QStringLiteral("print_zoom"))->SetGroup(-2);
-  GroupButtons({QStringLiteral("one_page"), QStringLiteral("two_page")}, 2);
-  if (Has(QStringLiteral("one_page")) && Has(QStringLiteral("two_page"))) Press(QStringLiteral("one_page"), true);
-  GroupButtons({QStringLiteral("fit_page"), QStringLiteral("fit_width_page")}, 3);
-  GroupButtons({QStringLiteral("zoom_page"), QStringLiteral("move_page")}, 1);
-  if (Has(QStringLiteral("zoom_page")) && Has(QStringLiteral("move_page"))) {
-    Press(QStringLiteral("zoom_page"), true);
-    SetPageCursors(kCursorZoom);
-  }
-  if (Has(QStringLiteral("orient_page"))) Button(QStringLiteral("orient_page"))->SetGroup(-1);
+  toolbar_.Arrange();
 
   zoomSelector_ = qobject_cast<TSkComboBox*>(structure_->FindComboByAction(QStringLiteral("zoom")));
   if (zoomSelector_) {
@@ -183,24 +159,27 @@ void TfrmPreviewForm::FindToolbar() {
   }
 }
 
-// ---- toolbar state
+// ---- toolbar controls
 
-TSkSpeedButton* TfrmPreviewForm::Button(const QString& command) const { return buttons_.value(command); }
-
-bool TfrmPreviewForm::Pressed(const QString& command) const {
-  const TSkSpeedButton* button = Button(command);
+bool TfrmPreviewForm::Pressed(PreviewTool tool) const {
+  const TSkSpeedButton* button = Button(tool);
   return button && button->isChecked();
 }
 
-void TfrmPreviewForm::Press(const QString& command, bool down) {
-  if (TSkSpeedButton* button = Button(command)) button->SetPressed(down);
+void TfrmPreviewForm::Press(PreviewTool tool, bool down) {
+  if (TSkSpeedButton* button = Button(tool)) button->SetPressed(down);
 }
 
-void TfrmPreviewForm::Enable(const QString& command, bool on) {
-  if (TSkSpeedButton* button = Button(command)) button->setEnabled(on);
+void TfrmPreviewForm::Enable(PreviewTool tool, bool on) {
+  if (TSkSpeedButton* button = Button(tool)) button->setEnabled(on);
 }
 
-// A change the window makes itself runs no action.
+void TfrmPreviewForm::SetGroup(PreviewTool tool, int group) {
+  if (TSkSpeedButton* button = Button(tool)) button->SetGroup(group);
+}
+
+int TfrmPreviewForm::SelectorIndex() const { return zoomSelector_ ? zoomSelector_->currentIndex() : -1; }
+
 void TfrmPreviewForm::SetSelectorIndex(int index) {
   if (!zoomSelector_) return;
   const QSignalBlocker quiet(zoomSelector_);
@@ -253,38 +232,16 @@ void TfrmPreviewForm::HandlePreviewCommand(const RHelpAction& action) {
          f.UpdateNavigation();
        }},
       {QStringLiteral("goto_page"), [](TfrmPreviewForm& f) { f.GoToPage(); }},
-      {QStringLiteral("zoom_page"),
-       [](TfrmPreviewForm& f) {
-         f.SetPageCursors(kCursorZoom);
-         f.Press(QStringLiteral("zoom_page"), true);
-         f.Press(QStringLiteral("move_page"), false);
-         f.Press(QStringLiteral("print_zoom"), false);
-       }},
-      {QStringLiteral("move_page"),
-       [](TfrmPreviewForm& f) {
-         f.SetPageCursors(kCursorHandOpened);
-         f.Press(QStringLiteral("move_page"), true);
-         f.Press(QStringLiteral("zoom_page"), false);
-         f.Press(QStringLiteral("print_zoom"), false);
-       }},
-      {QStringLiteral("one_page"),
-       [](TfrmPreviewForm& f) { f.ShowPageLayout(QStringLiteral("one_page"), QStringLiteral("two_page")); }},
-      {QStringLiteral("two_page"),
-       [](TfrmPreviewForm& f) { f.ShowPageLayout(QStringLiteral("two_page"), QStringLiteral("one_page")); }},
-      {QStringLiteral("fit_page"),
-       [](TfrmPreviewForm& f) {
-         f.ShowFit(QStringLiteral("fit_page"), QStringLiteral("fit_width_page"), kZoomWholePage);
-       }},
-      {QStringLiteral("fit_width_page"),
-       [](TfrmPreviewForm& f) {
-         f.ShowFit(QStringLiteral("fit_width_page"), QStringLiteral("fit_page"), kZoomPageWidth);
-       }},
+      {QStringLiteral("zoom_page"), [](TfrmPreviewForm& f) { f.toolbar_.ChooseZoomMode(); }},
+      {QStringLiteral("move_page"), [](TfrmPreviewForm& f) { f.toolbar_.ChooseMoveMode(); }},
+      {QStringLiteral("one_page"), [](TfrmPreviewForm& f) { f.toolbar_.ShowOnePage(); }},
+      {QStringLiteral("two_page"), [](TfrmPreviewForm& f) { f.toolbar_.ShowTwoPages(); }},
+      {QStringLiteral("fit_page"), [](TfrmPreviewForm& f) { f.toolbar_.FitWholePage(); }},
+      {QStringLiteral("fit_width_page"), [](TfrmPreviewForm& f) { f.toolbar_.FitPageWidth(); }},
       {QStringLiteral("print_zoom"),
        [](TfrmPreviewForm& f) {
          f.PrintZoomMode = !f.PrintZoomMode;
-         f.Press(QStringLiteral("print_zoom"), f.PrintZoomMode);
-         f.Press(QStringLiteral("zoom_page"), true);
-         f.SetPageCursors(kCursorZoom);
+         f.toolbar_.ShowPrintZoomMode(f.PrintZoomMode);
        }},
       {QStringLiteral("num_page"), [](TfrmPreviewForm& f) { f.TogglePageNumbers(); }},
       {QStringLiteral("print_event"), [](TfrmPreviewForm& f) { f.PrintEvenPages(); }},
@@ -296,28 +253,6 @@ void TfrmPreviewForm::HandlePreviewCommand(const RHelpAction& action) {
     handler(*this);
   else
     platform::ShowMessage(MessageKind::Plain, action.action);
-}
-
-void TfrmPreviewForm::ShowPageLayout(const QString& pressed, const QString& released) {
-  if (zoomSelector_) {
-    SetSelectorIndex(kZoomManual);
-    FormResize();
-    FormResize();
-  }
-  Press(QStringLiteral("fit_page"), false);
-  Press(QStringLiteral("fit_width_page"), false);
-  Press(released, false);
-  Press(pressed, true);
-  FormResize();
-}
-
-void TfrmPreviewForm::ShowFit(const QString& pressed, const QString& released, int selectorIndex) {
-  Press(pressed, true);
-  Press(released, false);
-  Press(QStringLiteral("two_page"), false);
-  SetSelectorIndex(selectorIndex);
-  FormResize();
-  FormResize();
 }
 
 // ---- formatting and layout
@@ -335,37 +270,18 @@ bool TfrmPreviewForm::FormatPages() {
 
 void TfrmPreviewForm::FormResize() {
   if (!scrollBox_ || !pages_ || !page1Panel_) return;
-  const QString onePage = QStringLiteral("one_page");
-  const QString twoPages = QStringLiteral("two_page");
-  const QString fitPage = QStringLiteral("fit_page");
-  const QString fitWidth = QStringLiteral("fit_width_page");
-  const bool bothLayouts = Has(onePage) && Has(twoPages);
-  if (bothLayouts) {
-    if (!Pressed(onePage) && !Pressed(twoPages)) Press(onePage, true);
-    if (zoomSelector_ && Has(fitPage) && Has(fitWidth) && !Pressed(twoPages)) {
-      const int index = zoomSelector_->currentIndex();
-      Press(fitPage, index == kZoomWholePage);
-      Press(fitWidth, index == kZoomPageWidth);
-    }
-  }
-  if (zoomSelector_ && zoomSelector_->currentIndex() == -1) SetSelectorIndex(kZoomWholePage);
-  const int selected = zoomSelector_ ? zoomSelector_->currentIndex() : kZoomWholePage;
+  const RToolbarLayout toolbar = toolbar_.SettleLayout(Zoom);
   const QSize client = scrollBox_->viewport()->size();
   const int screenPixelsPerInch = logicalDpiX();
   const RPaper paper{pages_->PaperPixels(), pages_->PixelsPerInchX(), pages_->PixelsPerInchY()};
-  const double zoom = ChooseZoom({zoomSelector_ != nullptr, selected, Zoom}, client, screenPixelsPerInch, paper);
-  if (zoomSelector_ && (selected == kZoomWholePage || selected == kZoomPageWidth) && bothLayouts) {
-    Press(onePage, true);
-    Press(twoPages, false);
-  }
-  const bool showTwo = Pressed(twoPages);
-  const RPreviewLayout layout = LayoutPages(zoom, showTwo, client, screenPixelsPerInch, paper);
+  const double zoom = ChooseZoom(toolbar.zoom, client, screenPixelsPerInch, paper);
+  const RPreviewLayout layout = LayoutPages(zoom, toolbar.twoPages, client, screenPixelsPerInch, paper);
   pageArea_->resize(layout.area);
   page1Panel_->setGeometry(layout.page1);
   page2Panel_->move(layout.page2.topLeft());
-  if (Has(twoPages)) {
-    page2Panel_->setVisible(showTwo);
-    if (showTwo) page2Panel_->resize(layout.page2.size());
+  if (Has(PreviewTool::TwoPages)) {
+    page2Panel_->setVisible(toolbar.twoPages);
+    if (toolbar.twoPages) page2Panel_->resize(layout.page2.size());
   }
   Zoom = zoom;
   if (zoomLabel_) zoomLabel_->SetFullCaption(FormatValues(ZoomFormat, {zoom * 100}) + QLatin1Char('%'));
@@ -382,19 +298,11 @@ void TfrmPreviewForm::ShowPage(int page) {
 }
 
 void TfrmPreviewForm::UpdateNavigation() {
-  if (!pages_) return;
-  const RNavigation navigation = NavigationOf(CurrentPage, pages_->PageCount());
-  Enable(QStringLiteral("next_page"), navigation.next);
-  Enable(QStringLiteral("prev_page"), navigation.previous);
-  if (Has(QStringLiteral("first_page")) && Has(QStringLiteral("prev_page")))
-    Enable(QStringLiteral("first_page"), navigation.first);
-  if (Has(QStringLiteral("last_page")) && Has(QStringLiteral("next_page")))
-    Enable(QStringLiteral("last_page"), navigation.last);
-  Enable(QStringLiteral("goto_page"), navigation.goTo);
+  if (pages_) toolbar_.ShowNavigation(CurrentPage, pages_->PageCount());
 }
 
 void TfrmPreviewForm::ToggleOrientation() {
-  TSkSpeedButton* button = Button(QStringLiteral("orient_page"));
+  TSkSpeedButton* button = Button(PreviewTool::Orientation);
   if (!button) return;
   const bool toLandscape = button->property(kTag).toInt() == 0;
   pages_->SetOrientation(toLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -409,7 +317,7 @@ void TfrmPreviewForm::ToggleOrientation() {
 
 void TfrmPreviewForm::TogglePageNumbers() {
   PageNumbers = !PageNumbers;
-  Press(QStringLiteral("num_page"), PageNumbers);
+  Press(PreviewTool::PageNumbers, PageNumbers);
   if (!viewer_) return;
   PrintHeader header;
   if (PageNumbers)
@@ -425,17 +333,26 @@ void TfrmPreviewForm::TogglePageNumbers() {
 // ---- mouse
 
 void TfrmPreviewForm::PageMouseDown(Qt::MouseButton button, QPoint position) {
-  const bool printZoom = Has(QStringLiteral("print_zoom"));
-  if (printZoom && Pressed(QStringLiteral("print_zoom"))) {
-    ChangePrintScale(button);
-  } else if (printZoom && Pressed(QStringLiteral("zoom_page"))) {
-    ZoomAt(button, position);
-  } else if (printZoom && Pressed(QStringLiteral("move_page"))) {
-    PressX = position.x();
-    PressY = position.y();
-    Dragging = true;
-    SetPageCursors(kCursorHandClosed);
+  switch (toolbar_.ClickMode()) {
+    case PageClick::PrintScale:
+      ChangePrintScale(button);
+      break;
+    case PageClick::Zoom:
+      ZoomAt(button, position);
+      break;
+    case PageClick::Drag:
+      StartDrag(position);
+      break;
+    case PageClick::None:
+      break;
   }
+}
+
+void TfrmPreviewForm::StartDrag(QPoint position) {
+  PressX = position.x();
+  PressY = position.y();
+  Dragging = true;
+  SetPageCursors(kCursorHandClosed);
 }
 
 void TfrmPreviewForm::PageMouseMove(QPoint position) {
@@ -573,7 +490,7 @@ void TfrmPreviewForm::FormCloseQuery() {
     if (part) part->deleteLater();
   pages_.reset();
   // The interpreter may be running the command that closes the window; it goes with the window.
-  buttons_.clear();
+  buttons_ = {};
   zoomSelector_ = nullptr;
   numberLabel_ = zoomLabel_ = printZoomLabel_ = nullptr;
   scrollBox_ = nullptr;

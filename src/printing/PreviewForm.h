@@ -3,11 +3,11 @@
 // every control of it is found by its action or name and may be missing, except the scroll box
 // named "ScrollBox".
 #pragma once
-#include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <memory>
 
 #include "controls/skComboBox.h"
@@ -17,6 +17,7 @@
 #include "controls/ScrollBox.h"
 #include "controls/skSpeedButton.h"
 #include "html/uHTMLEx.h"
+#include "printing/PreviewToolbar.h"
 
 class TPageRecorder;
 class TPrintJob;
@@ -47,7 +48,7 @@ class TPageBox : public QWidget {
   QImage shown_;
 };
 
-class TfrmPreviewForm : public TSkForm {
+class TfrmPreviewForm : public TSkForm, private IPreviewToolbarControls {
   Q_OBJECT
  public:
   // Formats the view's page at once; FormattingCancelled tells whether that was cancelled.
@@ -76,9 +77,8 @@ class TfrmPreviewForm : public TSkForm {
   QWidget* Page2Panel() const { return page2Panel_; }
   TPageBox* Page1Box() const { return page1Box_; }
   TPageBox* Page2Box() const { return page2Box_; }
-  // The toolbar button whose action starts with that command; none when the toolbar has none.
-  TSkSpeedButton* Button(const QString& command) const;
   TSkComboBox* ZoomSelector() const { return zoomSelector_; }
+  const TPreviewToolbar& Toolbar() const { return toolbar_; }
 
   // The owner callback of the toolbar's interpreter: only the first command counts.
   void HandlePreviewCommand(const RHelpAction& action);
@@ -113,19 +113,25 @@ class TfrmPreviewForm : public TSkForm {
  private:
   void CreatePageArea();
   void FindToolbar();
-  void FindButton(const QString& command);
-  void GroupButtons(const QStringList& commands, int group);
-  bool Has(const QString& command) const { return Button(command) != nullptr; }
-  bool Pressed(const QString& command) const;
-  void Press(const QString& command, bool down);
-  void Enable(const QString& command, bool on);
-  void SetSelectorIndex(int index);
-  void SetPageCursors(int cursor);
+  // The toolbar button whose action starts with the tool's command; none when the toolbar has none.
+  TSkSpeedButton* Button(PreviewTool tool) const { return buttons_[int(tool)]; }
+
+  // The toolbar's controls, for the toolbar's rules.
+  bool Has(PreviewTool tool) const override { return Button(tool) != nullptr; }
+  bool Pressed(PreviewTool tool) const override;
+  void Press(PreviewTool tool, bool down) override;
+  void Enable(PreviewTool tool, bool on) override;
+  void SetGroup(PreviewTool tool, int group) override;
+  bool HasSelector() const override { return zoomSelector_ != nullptr; }
+  int SelectorIndex() const override;
+  void SetSelectorIndex(int index) override;
+  void SetPageCursors(int cursor) override;
+  void Relayout() override { FormResize(); }
+
   void ShowPrintZoom();
-  void ShowPageLayout(const QString& pressed, const QString& released);
-  void ShowFit(const QString& pressed, const QString& released, int selectorIndex);
   void ChangePrintScale(Qt::MouseButton button);
   void ZoomAt(Qt::MouseButton button, QPoint position);
+  void StartDrag(QPoint position);
   void PrintEveryOtherPage(int firstPage);
   void FinishPrint(TPrintJob& job);
 
@@ -138,8 +144,9 @@ class TfrmPreviewForm : public TSkForm {
   QPointer<QWidget> page2Panel_;
   QPointer<TPageBox> page1Box_;
   QPointer<TPageBox> page2Box_;
-  QHash<QString, QPointer<TSkSpeedButton>> buttons_;
+  std::array<QPointer<TSkSpeedButton>, kPreviewToolCount> buttons_;
   QPointer<TSkComboBox> zoomSelector_;
+  TPreviewToolbar toolbar_{*this};
   QPointer<TSkLabel> numberLabel_;
   QPointer<TSkLabel> zoomLabel_;
   QPointer<TSkLabel> printZoomLabel_;

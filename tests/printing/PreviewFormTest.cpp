@@ -11,16 +11,22 @@
 
 namespace {
 
+using enum PreviewTool;
+
 class PreviewFixture : public PrintingFixture {
  protected:
   void SetUp() override { UseDemoPack(); }
 
-  TSkSpeedButton* Button(TfrmPreviewForm& preview, const char* command) {
+  TSkSpeedButton* Button(TfrmPreviewForm& preview, const QString& command) {
     auto* button = qobject_cast<TSkSpeedButton*>(preview.Structure()->FindSpeedButtonByAction(command));
-    EXPECT_NE(button, nullptr) << command;
+    EXPECT_NE(button, nullptr) << command.toStdString();
     return button;
   }
-  void Press(TfrmPreviewForm& preview, const char* command) { Click(Button(preview, command)); }
+  TSkSpeedButton* Button(TfrmPreviewForm& preview, PreviewTool tool) {
+    return Button(preview, PreviewToolCommand(tool));
+  }
+  void Press(TfrmPreviewForm& preview, const QString& command) { Click(Button(preview, command)); }
+  void Press(TfrmPreviewForm& preview, PreviewTool tool) { Click(Button(preview, tool)); }
   static QString LabelText(TfrmPreviewForm& preview, const char* name) {
     auto* label = preview.Structure()->Get<TSkLabel>(QString::fromLatin1(name));
     return label ? label->text() : QString();
@@ -31,8 +37,8 @@ class PreviewFixture : public PrintingFixture {
   // The enabled states of first, previous, next, last and go to.
   std::vector<bool> Navigation(TfrmPreviewForm& preview) {
     std::vector<bool> states;
-    for (const char* command : {"first_page", "prev_page", "next_page", "last_page", "goto_page"})
-      states.push_back(Button(preview, command)->isEnabled());
+    for (const PreviewTool tool : {FirstPage, PrevPage, NextPage, LastPage, GoToPage})
+      states.push_back(Button(preview, tool)->isEnabled());
     return states;
   }
 };
@@ -64,35 +70,35 @@ TEST_F(PreviewFixture, ChapterPagesTwoPagesZoomNumbersAndOddPagesEndToEnd) {
   EXPECT_EQ(Navigation(*preview), (std::vector<bool>{false, false, true, true, true}));
 
   // Paging through
-  Press(*preview, "next_page");
-  Press(*preview, "next_page");
+  Press(*preview, NextPage);
+  Press(*preview, NextPage);
   EXPECT_EQ(preview->CurrentPage, 2);
   EXPECT_EQ(LabelText(*preview, "label_number"), "Страница 3 из 5");
-  Press(*preview, "last_page");
-  Press(*preview, "next_page");
+  Press(*preview, LastPage);
+  Press(*preview, NextPage);
   EXPECT_EQ(preview->CurrentPage, 4);
   EXPECT_EQ(Navigation(*preview), (std::vector<bool>{true, true, false, false, true}));
-  Press(*preview, "first_page");
-  Press(*preview, "prev_page");
+  Press(*preview, FirstPage);
+  Press(*preview, PrevPage);
   EXPECT_EQ(preview->CurrentPage, 0);
 
   // Two pages side by side, the second one page on
-  Press(*preview, "two_page");
+  Press(*preview, TwoPages);
   EXPECT_TRUE(preview->Page2Panel()->isVisible());
   EXPECT_EQ(preview->Page2Panel()->size(), preview->Page1Panel()->size());
   EXPECT_EQ(preview->Page2Panel()->x(), preview->Page1Panel()->geometry().right() + 1 + 20);
   EXPECT_GT(InkIn(Shot(preview->Page2Box()), preview->Page2Box()->rect()), 0);
-  Press(*preview, "last_page");
+  Press(*preview, LastPage);
   EXPECT_EQ(InkIn(Shot(preview->Page2Box()), preview->Page2Box()->rect()), 0) << "no page after the last";
   EXPECT_GT(InkIn(Shot(preview->Page1Box()), preview->Page1Box()->rect()), 0);
   // The whole page shows one page again
-  Press(*preview, "fit_page");
-  EXPECT_FALSE(Button(*preview, "two_page")->isChecked());
-  EXPECT_TRUE(Button(*preview, "one_page")->isChecked());
+  Press(*preview, FitPage);
+  EXPECT_FALSE(Button(*preview, TwoPages)->isChecked());
+  EXPECT_TRUE(Button(*preview, OnePage)->isChecked());
   EXPECT_FALSE(preview->Page2Panel()->isVisible());
 
   // Zoom mode: left clicks enlarge by a quarter, right clicks shrink back
-  ASSERT_TRUE(Button(*preview, "zoom_page")->isChecked());
+  ASSERT_TRUE(Button(*preview, ZoomMode)->isChecked());
   const double whole = preview->Zoom;
   const QSize wholeSize = preview->Page1Panel()->size();
   ClickPage(*preview, Qt::LeftButton);
@@ -106,9 +112,9 @@ TEST_F(PreviewFixture, ChapterPagesTwoPagesZoomNumbersAndOddPagesEndToEnd) {
 
   // Page numbers: drawn at the top right of each page, nowhere else
   const QImage plain = preview->Pages()->RenderPage(0, wholeSize, true);
-  Press(*preview, "num_page");
+  Press(*preview, PageNumbers);
   EXPECT_TRUE(preview->PageNumbers);
-  EXPECT_TRUE(Button(*preview, "num_page")->isChecked());
+  EXPECT_TRUE(Button(*preview, PageNumbers)->isChecked());
   const QImage numbered = preview->Pages()->RenderPage(0, wholeSize, true);
   ASSERT_EQ(numbered.size(), plain.size());
   QRect changed;
@@ -130,7 +136,7 @@ TEST_F(PreviewFixture, ChapterPagesTwoPagesZoomNumbersAndOddPagesEndToEnd) {
 TEST_F(PreviewFixture, EvenPagesAndTheDialogsRangeGoToThePrinter) {
   THtmlEx& view = LoadChapter(5);
   auto preview = OpenPreview(view);
-  Press(*preview, "num_page");
+  Press(*preview, PageNumbers);
   Press(*preview, "print_event");
   EXPECT_EQ(PdfPageTexts(OutputPdf()), QStringList({"2", "4"}));
 
@@ -203,7 +209,7 @@ TEST_F(PreviewFixture, CancelDuringFormattingOpensNoPreview) {
 TEST_F(PreviewFixture, GoToPageOnOkOnlyEscapeAndCancelLeaveThePage) {
   THtmlEx& view = LoadChapter(6);
   auto preview = OpenPreview(view);
-  Press(*preview, "next_page");
+  Press(*preview, NextPage);
   struct RAnswer {
     const char* name;
     std::function<void(TGoPageForm&)> answer;
@@ -233,7 +239,7 @@ TEST_F(PreviewFixture, GoToPageOnOkOnlyEscapeAndCancelLeaveThePage) {
       a.answer(dialog);
     });
     const int before = preview->CurrentPage;
-    Press(*preview, "goto_page");
+    Press(*preview, GoToPage);
     EXPECT_EQ(preset, before + 1);
     EXPECT_EQ(preview->CurrentPage, a.page);
   }
@@ -244,16 +250,16 @@ TEST_F(PreviewFixture, LandscapeAndBackAndClosingInLandscapeFormatsPortraitAgain
   auto preview = OpenPreview(view);
   const QSize portrait = preview->Pages()->PaperPixels();
   ASSERT_LT(portrait.width(), portrait.height());
-  Press(*preview, "orient_page");
-  EXPECT_TRUE(Button(*preview, "orient_page")->isChecked());
+  Press(*preview, Orientation);
+  EXPECT_TRUE(Button(*preview, Orientation)->isChecked());
   EXPECT_EQ(preview->Pages()->PaperPixels(), portrait.transposed());
   EXPECT_GT(preview->Page1Panel()->width(), preview->Page1Panel()->height());
   EXPECT_EQ(SystemPrinter().pageLayout().orientation(), QPageLayout::Landscape);
-  Press(*preview, "orient_page");
-  EXPECT_FALSE(Button(*preview, "orient_page")->isChecked());
+  Press(*preview, Orientation);
+  EXPECT_FALSE(Button(*preview, Orientation)->isChecked());
   EXPECT_EQ(preview->Pages()->PaperPixels(), portrait);
 
-  Press(*preview, "orient_page");
+  Press(*preview, Orientation);
   int formattings = 0;
   WhenModal<TPrnStatusForm>([&](TPrnStatusForm&) { ++formattings; });
   preview->done(0);
@@ -268,8 +274,8 @@ TEST_F(PreviewFixture, PrinterThatRefusesLandscapeStillGetsLandscapePages) {
       });
   THtmlEx& view = LoadChapter(2);
   auto preview = OpenPreview(view);
-  Press(*preview, "orient_page");
-  EXPECT_TRUE(Button(*preview, "orient_page")->isChecked());
+  Press(*preview, Orientation);
+  EXPECT_TRUE(Button(*preview, Orientation)->isChecked());
   EXPECT_EQ(preview->Pages()->Orientation(), QPageLayout::Landscape);
   EXPECT_GT(preview->Pages()->PaperPixels().width(), preview->Pages()->PaperPixels().height());
   EXPECT_EQ(SystemPrinter().pageLayout().orientation(), QPageLayout::Portrait);
@@ -285,7 +291,7 @@ TEST_F(PreviewFixture, PrintSizeModeChangesTheFormattingWithinItsLimits) {
   auto preview = OpenPreview(view);
   const int pagesAtFull = preview->Pages()->PageCount();
   EXPECT_EQ(LabelText(*preview, "label_zoom_print"), "Размер печати 100%");
-  Press(*preview, "print_zoom");
+  Press(*preview, PrintZoom);
   ASSERT_TRUE(preview->PrintZoomMode);
   ClickPage(*preview, Qt::LeftButton);
   EXPECT_DOUBLE_EQ(PrintScale(view), 0.8);
@@ -300,15 +306,15 @@ TEST_F(PreviewFixture, PrintSizeModeChangesTheFormattingWithinItsLimits) {
   EXPECT_LT(preview->Pages()->PageCount(), pagesAtFull);
 
   // zoom_page releases print_zoom and leaves the mode on, so the next print_zoom turns it off.
-  Press(*preview, "zoom_page");
-  EXPECT_FALSE(Button(*preview, "print_zoom")->isChecked());
+  Press(*preview, ZoomMode);
+  EXPECT_FALSE(Button(*preview, PrintZoom)->isChecked());
   EXPECT_TRUE(preview->PrintZoomMode);
-  Press(*preview, "print_zoom");
+  Press(*preview, PrintZoom);
   EXPECT_FALSE(preview->PrintZoomMode);
-  EXPECT_FALSE(Button(*preview, "print_zoom")->isChecked());
-  Press(*preview, "print_zoom");
+  EXPECT_FALSE(Button(*preview, PrintZoom)->isChecked());
+  Press(*preview, PrintZoom);
   EXPECT_TRUE(preview->PrintZoomMode);
-  EXPECT_TRUE(Button(*preview, "print_zoom")->isChecked());
+  EXPECT_TRUE(Button(*preview, PrintZoom)->isChecked());
   preview.reset();
   EXPECT_DOUBLE_EQ(PrintScale(view), 2.44140625) << "the scale belongs to the view";
 }
@@ -322,8 +328,8 @@ TEST_F(PreviewFixture, HandModeDragsThePageAndSetsItsCursors) {
     return preview->Page1Box()->cursor().pixmap().toImage() == SkCursor(number).pixmap().toImage();
   };
   EXPECT_TRUE(cursorIs(kCursorZoom));
-  Press(*preview, "move_page");
-  EXPECT_FALSE(Button(*preview, "zoom_page")->isChecked());
+  Press(*preview, MoveMode);
+  EXPECT_FALSE(Button(*preview, ZoomMode)->isChecked());
   EXPECT_TRUE(cursorIs(kCursorHandOpened));
   QScrollBar* horizontal = preview->PageScrollBox()->horizontalScrollBar();
   QScrollBar* vertical = preview->PageScrollBox()->verticalScrollBar();
@@ -346,7 +352,7 @@ TEST_F(PreviewFixture, LongAndEmptyDocuments) {
   THtmlEx& view = LoadChapter(300);
   auto preview = OpenPreview(view);
   ASSERT_EQ(preview->Pages()->PageCount(), 300);
-  Press(*preview, "last_page");
+  Press(*preview, LastPage);
   EXPECT_EQ(LabelText(*preview, "label_number"), "Страница 300 из 300");
   preview.reset();
 
