@@ -1,5 +1,6 @@
 #include "html/LinkRules.h"
 
+#include "platform/LogicalNames.h"
 #include "pack/gPack.h"
 #include "html/PackUrl.h"
 
@@ -20,11 +21,12 @@ QString PrefixedAction(const QString& prefix, const QString& text) {
 RLinkDecision DecideLinkClick(const QString& src, const RLinkContext& context) {
   RLinkDecision decision;
   const QString filePart = src.section(QLatin1Char('#'), 0, 0);
-  const QString extension = LowerExtensionOf(filePart);
+  const QString extension = platform::LowerExtensionOf(filePart);
   if (src.startsWith(QLatin1Char('$'))) {
     decision.action = PrefixedAction(context.actionPrefix, src.mid(1));
   } else if (extension == u".swf") {
-    decision.action = QStringLiteral("swf*") + ResolveDiskPath(src, FolderOfName(context.currentFile));
+    const QString folder = platform::FolderOfName(context.currentFile);
+    decision.action = QStringLiteral("swf*") + ResolveDiskPath(src, folder);
   } else if (IsPictureLinkExtension(extension)) {
     decision.handled = true;
     if (context.pictureWindow)

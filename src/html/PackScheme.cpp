@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "platform/LogicalNames.h"
 #include "pack/PackDevice.h"
 #include "html/PackUrl.h"
 #include "util/uUtils.h"
@@ -149,7 +150,8 @@ RPackAnswer AnswerPackRequest(const QUrl& url) {
   const QString name = NameOfPackUrl(url);
   const ServedKind kind = ServedKindOf(name);
   std::unique_ptr<QIODevice> device = OpenPackDevice(name);
-  if (!device && kind == ServedKind::StyleSheet) device = OpenPackDevice(ProgramFolder() + FileNameOfName(name));
+  if (!device && kind == ServedKind::StyleSheet)
+    device = OpenPackDevice(ProgramFolder() + platform::FileNameOfName(name));
   if (!device) return {};
   QByteArray type = ContentTypeOfServed(name, kind, *device);
   if (type.isEmpty()) return {};

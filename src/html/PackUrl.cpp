@@ -1,25 +1,13 @@
 #include "html/PackUrl.h"
 
 #include "platform/CodePage.h"
-#include "platform/DiskNames.h"
+#include "platform/LogicalNames.h"
 #include "pack/gPack.h"
 #include "util/uUtils.h"
 
 namespace {
 
 const QString kOutsidePrefix = QStringLiteral("/~abs/");
-
-bool IsSeparator(QChar c) { return c == QLatin1Char('\\') || c == QLatin1Char('/'); }
-
-qsizetype LastSeparator(const QString& name) {
-  for (qsizetype i = name.size() - 1; i >= 0; --i)
-    if (IsSeparator(name[i])) return i;
-  return -1;
-}
-
-bool HasDriveLetter(const QString& name) { return name.size() >= 2 && name[1] == QLatin1Char(':'); }
-
-QString WithSlashes(QString name) { return name.replace(QLatin1Char('\\'), QLatin1Char('/')); }
 
 bool StartsWithBom(QByteArrayView bytes) {
   return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
@@ -76,7 +64,7 @@ QUrl PackUrlOfName(const QString& name) {
   QUrl url;
   url.setScheme(QString::fromLatin1(kPackScheme));
   url.setHost(QString::fromLatin1(kPackHost));
-  url.setPath(WithSlashes(path), QUrl::DecodedMode);
+  url.setPath(platform::WithSlashes(path), QUrl::DecodedMode);
   return url.adjusted(QUrl::NormalizePathSegments);
 }
 
@@ -88,39 +76,23 @@ QString NameOfPackUrl(const QUrl& url) {
   if (!IsPackUrl(url)) return {};
   const QString path = url.path(QUrl::FullyDecoded);
   if (path.startsWith(kOutsidePrefix)) {
-    QString outside = path.mid(kOutsidePrefix.size());
-    return HasDriveLetter(outside) ? outside.replace(QLatin1Char('/'), QLatin1Char('\\')) : QLatin1Char('/') + outside;
+    const QString outside = path.mid(kOutsidePrefix.size());
+    if (platform::HasDriveLetter(outside)) return platform::WithBackslashes(outside);
+    return QLatin1Char('/') + outside;
   }
   QString relative = path.mid(1);
   // Pages the program builds name some pictures by their absolute path under the program folder
   // (the report's answer pictures, the journal's arrow); the engine reads such a path from the top
   // of the course.
-  const QString programPath = WithSlashes(ProgramFolder()).mid(1);
+  const QString programPath = platform::WithSlashes(ProgramFolder()).mid(1);
   if (ProgramFolder().startsWith(QLatin1Char('/')) && relative.startsWith(programPath)) relative.remove(0, programPath.size());
-  return ProgramFolder() + relative.replace(QLatin1Char('/'), QLatin1Char('\\'));
-}
-
-QString FolderOfName(const QString& name) { return name.left(LastSeparator(name) + 1); }
-
-QString FileNameOfName(const QString& name) { return name.mid(LastSeparator(name) + 1); }
-
-QString LowerExtensionOf(const QString& name) {
-  for (qsizetype i = name.size() - 1; i >= 0; --i) {
-    const QChar c = name[i];
-    if (c == QLatin1Char('.')) return name.mid(i).toLower();
-    if (IsSeparator(c) || c == QLatin1Char(':')) break;
-  }
-  return {};
+  return ProgramFolder() + platform::WithBackslashes(relative);
 }
 
 QString StripProgramFolder(const QString& name) { return StripPackFolder(name, ProgramFolder()); }
 
-bool SameFileName(const QString& a, const QString& b) {
-  return WithSlashes(a).compare(WithSlashes(b), Qt::CaseInsensitive) == 0;
-}
-
 ServedKind ServedKindOf(const QString& name) {
-  const QString extension = LowerExtensionOf(name);
+  const QString extension = platform::LowerExtensionOf(name);
   if (extension == u".htm" || extension == u".html") return ServedKind::Document;
   if (extension == u".txt") return ServedKind::PlainText;
   if (extension == u".css") return ServedKind::StyleSheet;
@@ -169,7 +141,7 @@ QByteArray ContentTypeOf(const QString& name) {
       {".css", "text/css"},       {".js", "text/javascript"}, {".swf", "application/x-shockwave-flash"},
       {".svg", "image/svg+xml"},  {".xml", "text/xml"},       {".ico", "image/x-icon"},
       {".htm", "text/html"},      {".html", "text/html"},     {".txt", "text/plain"}};
-  const QString extension = LowerExtensionOf(name);
+  const QString extension = platform::LowerExtensionOf(name);
   for (const auto& [suffix, type] : kTypes)
     if (extension == QLatin1String(suffix)) return type;
   return "application/octet-stream";

@@ -26,16 +26,8 @@ QUrl PackUrlOfName(const QString& name);
 QString NameOfPackUrl(const QUrl& url);
 bool IsPackUrl(const QUrl& url);
 
-// Name helpers of the view.
-// The folder part of a name with its trailing separator; empty when it has none.
-QString FolderOfName(const QString& name);
-// The last part of a name, without its folders.
-QString FileNameOfName(const QString& name);
-// The extension with its dot, lower-cased; empty when the last part of the name has none.
-QString LowerExtensionOf(const QString& name);
 // The name without the program folder in front, when it is under it.
 QString StripProgramFolder(const QString& name);
-bool SameFileName(const QString& a, const QString& b);  // ignoring case and the kind of separator
 
 // What a served file is, by its extension; pictures by their first bytes.
 enum class ServedKind { Document, PlainText, StyleSheet, Script, Picture, Other };

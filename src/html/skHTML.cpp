@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 
+#include "platform/LogicalNames.h"
 #include "pack/gPack.h"
 #include "controls/ControlKeys.h"
 #include "controls/skLabel.h"
@@ -89,7 +90,7 @@ void TSkHtml::OpenPictureWindow(const QString& document, const QString& picture)
 }
 
 QString TSkHtml::ShowPicture(const QString& documentPath, const QString& pictureName) {
-  const QString resolved = ResolveDiskPath(pictureName, FolderOfName(documentPath));
+  const QString resolved = ResolveDiskPath(pictureName, platform::FolderOfName(documentPath));
   LoadLines({PictureDocumentLine(resolved)});
   return resolved;
 }
@@ -109,8 +110,9 @@ void TSkHtml::SyncTrees(const QString& fileName) {
   ISkLinkedTree* tree = FollowedTree();
   if (!tree) return;
   const QString filePart = fileName.section(QLatin1Char('#'), 0, 0);
-  const QString folder =
-      PackFileExists(ResolveDiskPath(filePart, ProgramFolder())) ? ProgramFolder() : FolderOfName(CurrentFile());
+  const QString folder = PackFileExists(ResolveDiskPath(filePart, ProgramFolder()))
+                             ? ProgramFolder()
+                             : platform::FolderOfName(CurrentFile());
   const QString link = StripProgramFolder(ResolveDiskPath(fileName, folder));
   if (link.compare(tree->CurrentLink(), Qt::CaseInsensitive) != 0) tree->SelectLink(link);
 }

@@ -18,6 +18,7 @@
 
 #include "platform/DiskNames.h"
 #include "platform/Drives.h"
+#include "platform/LogicalNames.h"
 #include "platform/Messages.h"
 #include "platform/Registry.h"
 #include "pack/gPack.h"
@@ -210,14 +211,14 @@ bool THtmlEx::LoadFile(const QString& name) {
     ReportMissingDocument(file);
     return false;
   }
-  QString shown = ResolveDiskPath(file, FolderOfName(currentFile_));
+  QString shown = ResolveDiskPath(file, platform::FolderOfName(currentFile_));
   if (!PackFileExists(shown)) shown = ResolveDiskPath(file, ProgramFolder());
   ShowDocument(shown, anchor, true);
   return true;
 }
 
 void THtmlEx::ShowDocument(const QString& file, const QString& anchor, bool record) {
-  if (!currentFile_.isEmpty() && SameFileName(file, currentFile_)) {
+  if (!currentFile_.isEmpty() && platform::SameFileName(file, currentFile_)) {
     // The page shown (or loading) only scrolls.
     if (loading_)
       pending_.anchor = anchor;
@@ -236,7 +237,7 @@ void THtmlEx::ShowDocument(const QString& file, const QString& anchor, bool reco
 void THtmlEx::OpenDocument(const QString& file, const QString& anchor, const QPoint& position, bool historyChange) {
   currentFile_ = file;
   const QUrl url = ServedKindOf(file) == ServedKind::Picture
-                       ? AddGeneratedPage(PictureDocumentLine(file).toUtf8(), FolderOfName(file))
+                       ? AddGeneratedPage(PictureDocumentLine(file).toUtf8(), platform::FolderOfName(file))
                        : PackUrlOfName(file);
   StartLoad({url, anchor, position, historyChange});
 }
@@ -328,7 +329,7 @@ void THtmlEx::SetHistoryIndex(int index) {
   history_.SetIndex(index);
   showingEntry_ = true;
   const RHistoryEntry& entry = history_.Entry(index);
-  if (!currentFile_.isEmpty() && SameFileName(entry.file, currentFile_))
+  if (!currentFile_.isEmpty() && platform::SameFileName(entry.file, currentFile_))
     ScrollShownPage(QString(), entry.position, true);
   else
     OpenDocument(entry.file, QString(), entry.position, true);

@@ -1,7 +1,6 @@
 #include "pack/PackDevice.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cstring>
 
@@ -9,11 +8,6 @@
 #include "pack/gPack.h"
 
 namespace {
-
-QString ExistingDiskFile(const QString& name) {
-  const QString path = platform::FindOnDisk(name);
-  return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
-}
 
 std::unique_ptr<QIODevice> OpenEntry(int index) {
   const std::optional<QByteArrayView> stored = PackEntryStoredBytes(index);
@@ -52,7 +46,7 @@ std::unique_ptr<QIODevice> OpenPackDevice(const QString& name) {
   const QString relative = StripPackFolder(name, packFolder);
   const int index = FindPackEntry(relative);
   if (index >= 0) return OpenEntry(index);
-  QString path = ExistingDiskFile(name);
-  if (path.isEmpty()) path = ExistingDiskFile(ResolveDiskPath(relative, packFolder));
+  QString path = platform::FindDiskFile(name);
+  if (path.isEmpty()) path = platform::FindDiskFile(ResolveDiskPath(relative, packFolder));
   return path.isEmpty() ? nullptr : OpenDiskFile(path);
 }

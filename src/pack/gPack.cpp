@@ -1,7 +1,6 @@
 #include "pack/gPack.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -12,6 +11,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/DiskNames.h"
+#include "platform/LogicalNames.h"
 #include "platform/Messages.h"
 #include "util/uUtils.h"
 
@@ -111,43 +111,6 @@ const QString& PackFolder() {
   OpenPackFile& pack = Pack();
   if (!pack.packFolderSet) pack.state.packFolder = ProgramFolder();
   return pack.state.packFolder;
-}
-
-bool IsSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
-
-bool EndsWithSeparator(const QString& path) { return !path.isEmpty() && IsSeparator(path.back()); }
-
-// Whether name begins with folder, spelled in any case and with either separator: on this disk the
-// same file goes by all these spellings.
-bool StartsWithFolder(const QString& name, const QString& folder) {
-  for (qsizetype i = 0; i < folder.size(); ++i) {
-    const QChar a = name[i];
-    const QChar b = folder[i];
-    if (IsSeparator(a) && IsSeparator(b)) continue;
-    if (a.toCaseFolded() != b.toCaseFolded()) return false;
-  }
-  return true;
-}
-
-// The folder above base (which ends with a separator), with its trailing separator; a root stays.
-QString ParentFolder(const QString& base) {
-  const QString trimmed = base.chopped(1);
-  for (qsizetype i = trimmed.size() - 1; i >= 0; --i)
-    if (IsSeparator(trimmed[i])) return trimmed.left(i + 1);
-  return base;
-}
-
-// The folder part of a path with its trailing separator; empty when the path names none.
-QString FolderOf(const QString& path) {
-  for (qsizetype i = path.size() - 1; i >= 0; --i)
-    if (IsSeparator(path[i])) return path.left(i + 1);
-  return {};
-}
-
-// The regular file a logical name denotes on the disk, or empty.
-QString ExistingDiskFile(const QString& name) {
-  const QString path = platform::FindOnDisk(name);
-  return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
 }
 
 void ShowPackError(const QString& text) { platform::ShowMessage(platform::MessageKind::Error, text); }
@@ -252,8 +215,8 @@ QByteArray ReadNamedFile(const QString& name) {
     ReadPackEntry(index, bytes);
     return bytes;
   }
-  QString path = ExistingDiskFile(name);
-  if (path.isEmpty()) path = ExistingDiskFile(ResolveDiskPath(relative, PackFolder()));
+  QString path = platform::FindDiskFile(name);
+  if (path.isEmpty()) path = platform::FindDiskFile(ResolveDiskPath(relative, PackFolder()));
   if (path.isEmpty()) {
     ShowPackError(QStringLiteral("Не найден файл ") + kCrLf + name);
     return {};
@@ -310,12 +273,12 @@ bool OpenPack(const QString& path) {
   OpenPackFile& pack = Pack();
   pack.state.packFolder = ProgramFolder();
   pack.packFolderSet = true;
-  const QString found = ExistingDiskFile(path);
+  const QString found = platform::FindDiskFile(path);
   if (found.isEmpty()) return false;
   // Opening the pack that is open reads it afresh rather than adding its records a second time.
   ClosePack();
   pack.state.packFileName = path;
-  const QString folder = FolderOf(path);
+  const QString folder = platform::FolderOfName(path);
   if (!folder.isEmpty()) pack.state.packFolder = folder;
   if (!MapPackFile(found)) {
     ClosePack();
@@ -405,30 +368,27 @@ void ReadPackFile(QBuffer& stream, const QString& name) {
 bool PackFileExists(const QString& name) {
   if (name.isEmpty()) return false;
   if (platform::IsAbsoluteName(name))
-    return !ExistingDiskFile(name).isEmpty() || FindPackEntry(StripPackFolder(name, PackFolder())) >= 0;
-  return FindPackEntry(name) >= 0 || !ExistingDiskFile(ResolveProgramPath(name)).isEmpty();
+    return platform::DiskFileExists(name) || FindPackEntry(StripPackFolder(name, PackFolder())) >= 0;
+  return FindPackEntry(name) >= 0 || platform::DiskFileExists(ResolveProgramPath(name));
 }
 
 QString StripPackFolder(const QString& name, const QString& folder) {
-  if (name.isEmpty() || folder.isEmpty() || !platform::IsAbsoluteName(name) || name.size() < folder.size())
-    return name;
+  if (folder.isEmpty() || !platform::IsAbsoluteName(name)) return name;
   // A name outside the folder keeps its path: cutting it blindly could turn it into the name of an
   // unrelated pack entry.
-  if (!StartsWithFolder(name, folder)) return name;
+  if (!platform::StartsWithFolder(name, folder)) return name;
   return name.mid(folder.size());
 }
 
 QString ResolveDiskPath(const QString& name, const QString& baseFolder) {
   if (platform::IsAbsoluteName(name)) return name;
-  QString base = baseFolder.isEmpty() ? ProgramFolder() : baseFolder;
-  if (!EndsWithSeparator(base)) base += QLatin1Char('\\');
-  QString rest = name;
-  rest.replace(QLatin1Char('/'), QLatin1Char('\\'));
+  QString base = AddBackslash(baseFolder.isEmpty() ? ProgramFolder() : baseFolder);
+  const QString rest = platform::WithBackslashes(name);
   const QString up = QStringLiteral("..\\");
   qsizetype keptFrom = 0;
   for (qsizetype at = rest.indexOf(up); at >= 0 && at + up.size() < rest.size(); at = rest.indexOf(up, at + 1)) {
     keptFrom = at + up.size();
-    base = ParentFolder(base);
+    base = platform::ParentFolderOf(base);
   }
   return base + rest.mid(keptFrom);
 }

@@ -4,20 +4,7 @@
 #include <QImageReader>
 
 #include "platform/CodePage.h"
-
-namespace {
-
-// The extension with its dot, lower-cased; empty when the last part of the name has no dot.
-QString LowerExtension(const QString& fileName) {
-  for (qsizetype i = fileName.size() - 1; i >= 0; --i) {
-    const QChar c = fileName[i];
-    if (c == QLatin1Char('.')) return fileName.mid(i).toLower();
-    if (c == QLatin1Char('\\') || c == QLatin1Char('/') || c == QLatin1Char(':')) break;
-  }
-  return {};
-}
-
-}  // namespace
+#include "platform/LogicalNames.h"
 
 std::unique_ptr<TPack> OpenPackStream(const QString& fileName) { return std::make_unique<TPack>(fileName); }
 
@@ -48,7 +35,7 @@ QStringList SplitTextLines(const QString& text) {
 
 QImage LoadPackBitmap(const QString& fileName) {
   const TPack pack(fileName);
-  const char* format = LowerExtension(fileName) == QLatin1String(".bmp") ? "BMP" : "JPG";
+  const char* format = platform::LowerExtensionOf(fileName) == QLatin1String(".bmp") ? "BMP" : "JPG";
   QBuffer stream;
   stream.setData(pack.data());
   stream.open(QIODevice::ReadOnly);

@@ -3,10 +3,15 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/LogicalNames.h"
+
 namespace platform {
 namespace {
 
-bool HasDriveLetter(const QString& name) { return name.size() >= 2 && name[1] == QLatin1Char(':'); }
+// A part appended to a disk path that may be empty (the current folder) or end with '/'.
+QString JoinDiskPath(const QString& path, const QString& part) {
+  return path.isEmpty() || path.endsWith(QLatin1Char('/')) ? path + part : path + QLatin1Char('/') + part;
+}
 
 // The entry of the folder whose name equals part without regard to case; empty when none does.
 // Entries come sorted by name, so the choice among several spellings is always the same.
@@ -21,12 +26,9 @@ QString MatchEntry(const QString& folder, const QString& part) {
 
 }  // namespace
 
-bool IsAbsoluteName(const QString& name) { return HasDriveLetter(name) || name.startsWith(QLatin1Char('/')); }
-
 QString FindOnDisk(const QString& name) {
   if (name.isEmpty()) return {};
-  QString slashed = name;
-  slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  const QString slashed = WithSlashes(name);
   if (QFileInfo::exists(slashed)) return slashed;
   // A drive letter means nothing here: such a name exists only as it is spelled.
   if (HasDriveLetter(name)) return {};
@@ -35,22 +37,24 @@ QString FindOnDisk(const QString& name) {
   const QStringList parts = slashed.split(QLatin1Char('/'), Qt::SkipEmptyParts);
   QString path = absolute ? QStringLiteral("/") : QString();
   for (const QString& part : parts) {
-    const QString joined = path.isEmpty() || path.endsWith(QLatin1Char('/')) ? path + part : path + '/' + part;
+    const QString joined = JoinDiskPath(path, part);
     if (part == QLatin1String(".") || part == QLatin1String("..") || QFileInfo::exists(joined)) {
       path = joined;
       continue;
     }
     const QString entry = MatchEntry(path, part);
     if (entry.isEmpty()) return {};
-    path = path.isEmpty() || path.endsWith(QLatin1Char('/')) ? path + entry : path + '/' + entry;
+    path = JoinDiskPath(path, entry);
   }
   if (path.isEmpty() || !QFileInfo::exists(path)) return {};
   return path;
 }
 
-bool DiskFileExists(const QString& name) {
+QString FindDiskFile(const QString& name) {
   const QString path = FindOnDisk(name);
-  return !path.isEmpty() && QFileInfo(path).isFile();
+  return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
 }
+
+bool DiskFileExists(const QString& name) { return !FindDiskFile(name).isEmpty(); }
 
 }  // namespace platform

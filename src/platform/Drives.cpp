@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "platform/DiskNames.h"
+#include "platform/LogicalNames.h"
 
 namespace platform {
 namespace {
@@ -107,7 +108,7 @@ int DriveKindFromMounts(QByteArrayView mounts, const QString& path,
 
 int DriveKindOf(const QString& path) {
   QString found = FindOnDisk(path);
-  if (found.isEmpty()) found = QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (found.isEmpty()) found = WithSlashes(path);
   QString canonical = QFileInfo(found).canonicalFilePath();
   if (canonical.isEmpty()) canonical = QFileInfo(found).absoluteFilePath();
   QFile mounts(QStringLiteral("/proc/self/mounts"));

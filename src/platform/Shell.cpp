@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "platform/DiskNames.h"
+#include "platform/LogicalNames.h"
 
 namespace platform {
 namespace {
@@ -29,7 +30,7 @@ bool Open(const QString& file, const QString& parameters, const QString& working
   const QString found = FindOnDisk(file);
   if (found.isEmpty()) {
     // A bare program name is looked up on the PATH, as the shell does.
-    if (file.contains(QLatin1Char('/')) || file.contains(QLatin1Char('\\'))) return false;
+    if (!FolderOfName(file).isEmpty()) return false;
     const QString program = QStandardPaths::findExecutable(file);
     if (program.isEmpty()) return false;
     return StartProgram(program, QProcess::splitCommand(parameters), workingFolder);
@@ -52,8 +53,7 @@ bool ShellExecute(const QString& file, const QString& parameters, const QString&
     if (!command.isEmpty()) {
       const QString found = FindOnDisk(file);
       const QString program = command.takeFirst();
-      command.append(found.isEmpty() ? QString(file).replace(QLatin1Char('\\'), QLatin1Char('/'))
-                                     : QFileInfo(found).absoluteFilePath());
+      command.append(found.isEmpty() ? WithSlashes(file) : QFileInfo(found).absoluteFilePath());
       return StartProgram(program, command, workingFolder);
     }
     return Open(file, parameters, workingFolder);

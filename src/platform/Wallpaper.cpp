@@ -52,8 +52,8 @@ bool SetDesktopWallpaper(const QString& picturePath, bool tile, QString* why) {
     *why = QStringLiteral("Рисунок рабочего стола этой системы нельзя изменить из программы");
     return false;
   }
-  const QString found = FindOnDisk(picturePath);
-  if (found.isEmpty() || !QFileInfo(found).isFile()) {
+  const QString found = FindDiskFile(picturePath);
+  if (found.isEmpty()) {
     *why = QStringLiteral("Не найден файл ") + picturePath;
     return false;
   }

@@ -10,15 +10,12 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/LogicalNames.h"
 #include "platform/Messages.h"
 #include "pack/gPack.h"
 #include "pack/gPackUtils.h"
 
 namespace {
-
-int NameStart(const QString& path) { return std::max(path.lastIndexOf('\\'), path.lastIndexOf('/')) + 1; }
-QString FileNamePart(const QString& path) { return path.mid(NameStart(path)); }
-QString FolderPart(const QString& path) { return path.left(NameStart(path)); }
 
 QString ShortHash(const QByteArray& bytes) {
   return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(16));
@@ -44,13 +41,15 @@ bool WriteIfChanged(const QString& path, const QByteArray& bytes) {
 QString CachePicture(const QString& logicalName) {
   const QString folder = PictureCacheFolder();
   if (!QDir().mkpath(folder)) return {};
-  const QString path = folder + ShortHash(PackKeyOf(logicalName)) + '_' + FileNamePart(logicalName);
+  const QString path = folder + ShortHash(PackKeyOf(logicalName)) + '_' + platform::FileNameOfName(logicalName);
   const std::unique_ptr<TPack> stream = OpenPackStream(logicalName);
   return WriteIfChanged(path, stream->data()) ? path : QString();
 }
 
-bool IsAbsoluteName(const QString& name) {
-  return name.startsWith('/') || name.startsWith('\\') || (name.size() > 1 && name[1] == ':');
+// A picture the sheet names as it stands rather than under the sheet's folder: absolute, or starting
+// with '\'.
+bool TakenAsItStands(const QString& reference) {
+  return platform::IsAbsoluteName(reference) || reference.startsWith(QLatin1Char('\\'));
 }
 
 bool IsResourceUrl(const QString& reference) {
@@ -68,7 +67,8 @@ QString RewritePictureUrls(const QString& sheet, const QString& sheetFolder) {
   for (const QRegularExpressionMatch& match : urlPattern.globalMatch(sheet)) {
     const QString reference = match.captured(2).trimmed();
     if (reference.isEmpty() || IsResourceUrl(reference)) continue;
-    const QString logicalName = IsAbsoluteName(reference) ? reference : sheetFolder + QString(reference).replace('/', '\\');
+    const QString logicalName =
+        TakenAsItStands(reference) ? reference : sheetFolder + platform::WithBackslashes(reference);
     const QString key = QString::fromLatin1(PackKeyOf(logicalName));
     if (!cached.contains(key)) cached.insert(key, PackFileExists(logicalName) ? CachePicture(logicalName) : QString());
     const QString& path = cached[key];
@@ -150,18 +150,18 @@ TThemeLink::TThemeLink(const QString& path) : path_(path) {
                                          "вид окна не изменён.").arg(path));
     return;
   }
-  sheet_ = RewritePictureUrls(text, FolderPart(path));
+  sheet_ = RewritePictureUrls(text, platform::FolderOfName(path));
   valid_ = true;
 }
 
 bool TSkSkin::AddSkin(const QString& path) {
   if (path.isEmpty() || FindLink(path)) return false;
-  engines_.push_back({FileNamePart(path), std::make_unique<TThemeLink>(path)});
+  engines_.push_back({platform::FileNameOfName(path), std::make_unique<TThemeLink>(path)});
   return true;
 }
 
 const TThemeLink* TSkSkin::FindLink(const QString& pathOrName) const {
-  const QString name = FileNamePart(pathOrName);
+  const QString name = platform::FileNameOfName(pathOrName);
   for (const AExEngine& engine : engines_)
     if (engine.name.compare(name, Qt::CaseInsensitive) == 0) return engine.link.get();
   return nullptr;

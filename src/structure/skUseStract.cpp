@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QIcon>
@@ -20,6 +19,7 @@
 #include <map>
 #include <set>
 
+#include "platform/LogicalNames.h"
 #include "platform/Messages.h"
 #include "platform/Registry.h"
 #include "pack/gPack.h"
@@ -911,7 +911,7 @@ void TSkStract::ShowSplash(const QString& value) {
   QString rest = value;
   const QString file = CutBefore(rest, QStringLiteral("*"));
   // A JPEG is named as it stands; other pictures are found beside the program.
-  const bool jpeg = QFileInfo(file).suffix().compare(u"jpg", Qt::CaseInsensitive) == 0;
+  const bool jpeg = platform::LowerExtensionOf(file) == u".jpg";
   QImage picture;
   try {
     picture = LoadPackBitmap(jpeg ? file : ResolveProgramPath(file));

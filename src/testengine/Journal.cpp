@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include "platform/CodePage.h"
+#include "platform/LogicalNames.h"
 #include "pack/gPack.h"
 #include "pack/gPackUtils.h"
 #include "util/uUtils.h"
@@ -61,8 +62,7 @@ QString Save(const QString& dirJournal, const RJournalText& journal) {
 }  // namespace
 
 QString JournalFolder(const QString& dirJournal) {
-  QString name = dirJournal;
-  name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  const QString name = platform::WithSlashes(dirJournal);
   return QDir::cleanPath(SpecialFolderPath(kCsidlAppData) + QLatin1Char('/') + name) + QLatin1Char('/');
 }
 

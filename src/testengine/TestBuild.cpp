@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/LogicalNames.h"
 #include "platform/Messages.h"
 #include "pack/gPackUtils.h"
 #include "util/uArrayInt.h"
@@ -377,8 +378,7 @@ void AddEntry(RPageBuild& build, const TArrayInt& config, int entry, int variant
 }  // namespace
 
 QChar KindLetterOf(const QString& fileName) {
-  const qsizetype slash = std::max(fileName.lastIndexOf(QLatin1Char('\\')), fileName.lastIndexOf(QLatin1Char('/')));
-  const QString name = fileName.mid(slash + 1);
+  const QString name = platform::FileNameOfName(fileName);
   return name.size() >= 5 ? name[4] : QChar();
 }
 

@@ -8,9 +8,9 @@
 
 #include <limits>
 
-#include "platform/DiskNames.h"
 #include "platform/Drives.h"
 #include "platform/Folders.h"
+#include "platform/LogicalNames.h"
 #include "platform/Messages.h"
 #include "platform/Printers.h"
 #include "platform/Registry.h"
@@ -175,8 +175,7 @@ void SetProgramFolder(const QString& folder) {
     ProgramFolderOverride().clear();
     return;
   }
-  QString slashed = folder;
-  slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  const QString slashed = platform::WithSlashes(folder);
   ProgramFolderOverride() = WithTrailingSlash(QDir::cleanPath(QFileInfo(slashed).absoluteFilePath()));
 }
 
@@ -187,7 +186,7 @@ QString ResolveProgramPath(const QString& fileName) {
 }
 
 QString AddBackslash(const QString& path) {
-  if (path.isEmpty() || path.endsWith(QLatin1Char('\\')) || path.endsWith(QLatin1Char('/'))) return path;
+  if (path.isEmpty() || platform::EndsWithSeparator(path)) return path;
   return path + QLatin1Char('\\');
 }
 

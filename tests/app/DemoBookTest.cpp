@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "EventWait.h"
+#include "platform/LogicalNames.h"
 #include "platform/Messages.h"
 #include "QtPrinters.h"
 #include "platform/Registry.h"
@@ -333,7 +334,8 @@ TEST_F(DemoBook, EveryPageOfTheContentsReadsWholeAndItsLinksLead) {
   }
   for (const auto& [page, link] : links) {
     if (link.startsWith(u'$')) continue;  // commands, followed by other tests
-    const QString target = StripProgramFolder(ResolveDiskPath(link.section(u'#', 0, 0), FolderOfName(page)));
+    const QString folder = platform::FolderOfName(page);
+    const QString target = StripProgramFolder(ResolveDiskPath(link.section(u'#', 0, 0), folder));
     EXPECT_TRUE(PackFileExists(target)) << page.toStdString() << " -> " << link.toStdString();
     const QString anchor = link.section(u'#', 1);
     if (!anchor.isEmpty() && anchorsOfPage.contains(target)) {

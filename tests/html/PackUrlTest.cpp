@@ -73,16 +73,9 @@ TEST_F(PackUrlTest, UrlsTheEngineResolvesMapToLogicalNames) {
         << c.url;
 }
 
-TEST_F(PackUrlTest, NameHelpersSplitLogicalNames) {
-  EXPECT_EQ(FolderOfName("C:\\prog\\ch1\\p.htm"), "C:\\prog\\ch1\\");
-  EXPECT_EQ(FolderOfName("/srv/a/b.htm"), "/srv/a/");
-  EXPECT_EQ(FolderOfName("p.htm"), "");
-  EXPECT_EQ(FileNameOfName("content/css\\main.css"), "main.css");
-  EXPECT_EQ(LowerExtensionOf("pic/a.JPG"), ".jpg");
-  EXPECT_EQ(LowerExtensionOf("a.b/readme"), "");
+TEST_F(PackUrlTest, StripProgramFolderCutsOnlyTheProgramFolder) {
   EXPECT_EQ(StripProgramFolder(ProgramFolder() + "content\\a.htm"), "content\\a.htm");
   EXPECT_EQ(StripProgramFolder("/elsewhere/content/a.htm"), "/elsewhere/content/a.htm");
-  EXPECT_TRUE(SameFileName(ProgramFolder() + "Content\\A.htm", ProgramFolder() + "content/a.HTM"));
 }
 
 struct PictureCase {

@@ -23,18 +23,6 @@ class CurrentDir {
 
 }  // namespace
 
-TEST(DiskNames, AbsoluteNames) {
-  struct Case {
-    const char* name;
-    bool absolute;
-  };
-  const Case cases[] = {{"C:\\course\\a.txt", true}, {"c:", true},         {"/opt/course", true},
-                        {"/", true},                 {"content\\a.htm", false}, {"\\content\\a.htm", false},
-                        {"", false},                 {"a", false},          {"ab:c", false},
-                        {"./a", false}};
-  for (const Case& c : cases) EXPECT_EQ(IsAbsoluteName(QString::fromUtf8(c.name)), c.absolute) << c.name;
-}
-
 TEST(DiskNames, FindsLogicalNamesWithoutRegardToCase) {
   TempDir dir;
   const QString gif = dir.Write("Content/Img/A.gif", "GIF89a");
@@ -77,9 +65,12 @@ TEST(DiskNames, RelativeNamesStartAtTheCurrentFolder) {
   EXPECT_EQ(FindOnDisk(QStringLiteral("content\\nothing")), QString());
 }
 
-TEST(DiskNames, DiskFileExistsIsTrueForFilesOnly) {
+TEST(DiskNames, FilesAreFoundButNotFolders) {
   TempDir dir;
-  dir.Write("Content/Page.htm", "x");
+  const QString page = dir.Write("Content/Page.htm", "x");
+  EXPECT_EQ(FindDiskFile(dir.Path() + "content\\page.htm"), page);
+  EXPECT_EQ(FindDiskFile(dir.Path() + "content"), QString());
+  EXPECT_EQ(FindDiskFile(dir.Path() + "content\\other.htm"), QString());
   EXPECT_TRUE(DiskFileExists(dir.Path() + "content\\page.htm"));
   EXPECT_FALSE(DiskFileExists(dir.Path() + "content"));
   EXPECT_FALSE(DiskFileExists(dir.Path() + "content\\other.htm"));

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/CodePage.h"
+#include "platform/LogicalNames.h"
 #include "pack/gPack.h"
 
 namespace {
@@ -141,8 +142,7 @@ QByteArray BuildPack(const std::vector<PackRecord>& records) {
 }
 
 bool PackNameOf(const QString& relativePath, QByteArray& name, QString& error) {
-  QString logical = relativePath;
-  logical.replace(QLatin1Char('/'), QLatin1Char('\\'));
+  const QString logical = platform::WithBackslashes(relativePath);
   name = platform::EncodeCp1251(logical);
   if (platform::DecodeCp1251(name) != logical) {
     error = QStringLiteral("%1: the name has characters Windows-1251 cannot hold").arg(relativePath);
