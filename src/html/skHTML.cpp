@@ -60,7 +60,7 @@ void TSkHtml::SetLinkTreeEx(QObject* tree) { linkTreeEx_ = tree; }
 
 void TSkHtml::SetLinkTree(QObject* tree) { linkTree_ = tree; }
 
-void TSkHtml::SetTitleLabel(QObject* label) { titleLabel_ = qobject_cast<QLabel*>(label); }
+void TSkHtml::SetTitleLabel(QLabel* label) { titleLabel_ = label; }
 
 // ---- links
 

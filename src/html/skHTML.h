@@ -10,7 +10,7 @@
 #include "structure/LinkedViews.h"
 #include "html/uHTMLEx.h"
 
-class TSkHtml : public THtmlEx, public ISkControl, public ISkHtmlHistory {
+class TSkHtml : public THtmlEx, public ISkControl, public ISkLinkedView, public ISkHtmlHistory {
   Q_OBJECT
  public:
   static constexpr Kind kKind = Kind::Html;
@@ -30,9 +30,9 @@ class TSkHtml : public THtmlEx, public ISkControl, public ISkHtmlHistory {
   QObject* LinkTree() const { return linkTree_; }
   QLabel* TitleLabel() const { return titleLabel_; }
   // Also called by the keys of trees and labels that name this view.
-  Q_INVOKABLE void SetLinkTreeEx(QObject* tree);
-  Q_INVOKABLE void SetLinkTree(QObject* tree);
-  Q_INVOKABLE void SetTitleLabel(QObject* label);
+  void SetLinkTreeEx(QObject* tree) override;
+  void SetLinkTree(QObject* tree) override;
+  void SetTitleLabel(QLabel* label) override;
 
   // True when the click is handled and the link is not followed.
   bool HandleLinkClick(const QString& src);

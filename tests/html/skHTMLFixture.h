@@ -77,6 +77,7 @@ class SkHtmlFixture : public HtmlFixture {
   TSkHtml& Build(const QStringList& lines) {
     const QStringList head{"[main]", "type=form", "width=700", "height=500", "moving=1"};
     Write("s.txt", ((head + lines).join("\r\n") + "\r\n").toUtf8());
+    stract_.reset();  // before the window it is bound to
     form_ = std::make_unique<RecordingForm>();
     stract_ = std::make_unique<TSkStract>(form_.get(), "s.txt");
     stract_->LoadStructure();

@@ -359,8 +359,11 @@ TEST_F(Lookups, MissesAreReportedUnlessReportsAreOff) {
   Build("[main]\ntype=form\n[Panel_A]\ntype=fake_panel\n[item]\ntype=fake_item\n");
   EXPECT_EQ(stract->Get<FakePanel>("panel_a"), stract->GetControl("PANEL_A"));
   EXPECT_EQ(stract->Get<FakePanel>("item"), nullptr);
+  EXPECT_EQ(stract->Get<ISkPanelSizing>("panel_a", Kind::Panel), stract->Get<FakePanel>("panel_a"));
+  EXPECT_EQ(stract->Get<ISkPanelSizing>("ITEM", Kind::Label), nullptr) << "of the kind, but no panel";
   EXPECT_EQ(stract->GetControl("ghost"), nullptr);
   EXPECT_EQ(messages.Texts(), QStringList({ErrorText("GetComponent. Не найден контрол: item"),
+                                           ErrorText("GetComponent. Не найден контрол: ITEM"),
                                            ErrorText("GetControl. Не найден контрол: ghost")}));
   messages.Clear();
   stract->SetReportErrors(false);
