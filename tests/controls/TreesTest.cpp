@@ -734,7 +734,7 @@ TEST_F(TreesTest, FavouritesBookmarkThePlainTreesNodeByIndexAndTheExtendedTreesL
   auto* menu = Get<TSkPopMenu>("fav");
   ASSERT_EQ(menu->ItemCount(), 2);
   EXPECT_EQ(menu->ItemAt(0)->text(), "B");
-  EXPECT_EQ(menu->ItemAt(1)->ActionText, "open*3");
+  EXPECT_EQ(menu->ItemAt(1)->ActionText(), "open*3");
   EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join(u'|').toStdString();
 }
 

@@ -437,7 +437,7 @@ last_action=form_close
   const QStringList actions{"a1", "g", "a3", "g", "form_close"};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(menu->ItemAt(i)->text(), captions[i]) << i;
-    EXPECT_EQ(menu->ItemAt(i)->ActionText, actions[i]) << i;
+    EXPECT_EQ(menu->ItemAt(i)->ActionText(), actions[i]) << i;
   }
   EXPECT_EQ(menu->HeadCount, 4);
   EXPECT_EQ(menu->TailCount, 1);
