@@ -37,7 +37,7 @@ const KeyTable<H>& HtmlKeys() {
 
 }  // namespace
 
-std::function<void(const QString& document, const QString& picture)> TSkHtml::pictureWindowHook;
+TSkHtml::PictureWindowOpen TSkHtml::pictureWindowHook([](const QString&, const QString&) { return false; });
 
 TSkHtml::TSkHtml(QWidget* parent) : THtmlEx(parent) {
   connect(this, &THtmlEx::historyChanged, this, &TSkHtml::ShowHistoryTitle);
@@ -82,10 +82,7 @@ void TSkHtml::SendAction(const QString& action) {
 }
 
 void TSkHtml::OpenPictureWindow(const QString& document, const QString& picture) {
-  if (pictureWindowHook)
-    pictureWindowHook(document, picture);
-  else
-    SendAction(PrefixedAction(ActionPrefix, picture));
+  if (!pictureWindowHook(document, picture)) SendAction(PrefixedAction(ActionPrefix, picture));
 }
 
 QString TSkHtml::ShowPicture(const QString& documentPath, const QString& pictureName) {

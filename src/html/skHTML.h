@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <functional>
 
+#include "platform/Seam.h"
 #include "structure/KindRegistry.h"
 #include "structure/LinkedViews.h"
 #include "html/uHTMLEx.h"
@@ -40,9 +41,10 @@ class TSkHtml : public THtmlEx, public ISkControl, public ISkLinkedView, public 
   // Shows the picture, named relative to the document's folder, alone; returns its resolved path.
   QString ShowPicture(const QString& documentPath, const QString& pictureName);
 
-  // The picture window, once there is one, opens through this; until then picture links are
-  // sent as actions.
-  static std::function<void(const QString& document, const QString& picture)> pictureWindowHook;
+  // Opens the picture window, once there is one; false until then, and picture links are sent as
+  // actions instead.
+  using PictureWindowOpen = platform::Seam<bool(const QString& document, const QString& picture)>;
+  static PictureWindowOpen pictureWindowHook;
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
   std::optional<RHelpAction> EventAction(TSkStract&) override { return std::nullopt; }

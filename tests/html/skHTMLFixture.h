@@ -59,18 +59,9 @@ class SkHtmlFixture : public HtmlFixture {
                              [](TSkStract&, QWidget* master, const QString&) -> QWidget* { return new FakeTree(master); }});
   }
 
-  SkHtmlFixture() {
-    THtmlEx::shellOpenHook = [this](const QString& file, const QString& parameters, const QString& verb) {
-      shell_.push_back({file, parameters, verb});
-      return false;
-    };
-  }
   ~SkHtmlFixture() override {
     stract_.reset();
     form_.reset();
-    THtmlEx::shellOpenHook = OpenWithShell;
-    THtmlEx::driveKindHook = DriveKindOf;
-    TSkHtml::pictureWindowHook = nullptr;
   }
 
   // A shown window of the form section and these lines; the html object is "html".
@@ -123,4 +114,9 @@ class SkHtmlFixture : public HtmlFixture {
   std::unique_ptr<TSkStract> stract_;
   QStringList owner_;
   std::vector<RShellCall> shell_;
+  const THtmlEx::ShellOpen::Override shellRecorder_{
+      THtmlEx::shellOpenHook, [this](const QString& file, const QString& parameters, const QString& verb) {
+        shell_.push_back({file, parameters, verb});
+        return false;
+      }};
 };

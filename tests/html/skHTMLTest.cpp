@@ -258,7 +258,8 @@ TEST_F(SkHtmlTest, AltEOpensTheCurrentFileForEditingOnPressAndRelease) {
   EXPECT_EQ(shell_, (std::vector<RShellCall>{{"/opt/editor/bin/htmledit", "\"" + edit.file + "\"", "open"}}));
   platform::RegistryStore::User().DeleteValue(key, "EditHtml");
 
-  THtmlEx::driveKindHook = [](const QString&) { return int(platform::kDriveCdRom); };
+  const THtmlEx::DriveKind::Override onCdRom(THtmlEx::driveKindHook,
+                                              [](const QString&) { return int(platform::kDriveCdRom); });
   shell_.clear();
   SendKey(QEvent::KeyPress, Qt::Key_E, Qt::AltModifier);
   EXPECT_TRUE(shell_.empty());
