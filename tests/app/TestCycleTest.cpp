@@ -112,11 +112,11 @@ TEST_F(TestCycle, ShowMainStartsTheCallingProgramWithThePlacementAndCloses) {
     OpenWindow();
     window->setGeometry(30, 40, 700, 500);
     QStringList calls;
-    const TSkForm::ShellOpen::Override shellRecorder(
-        TSkForm::shellOpenHook, [&calls](const QString& file, const QString& parameters, const QString& verb) {
-          calls << file + '|' + parameters + '|' + verb;
-          return false;
-        });
+    const auto record = [&calls](const QString& file, const QString& parameters, const QString& verb) {
+      calls << file + '|' + parameters + '|' + verb;
+      return false;
+    };
+    const TSkForm::ShellOpen::Override shellRecorder(TSkForm::shellOpenHook, record);
     Run("show_main");
     EXPECT_EQ(calls, QStringList{QString::fromLatin1(c.program) + "|0#30#40#700#500|open"});
     EXPECT_FALSE(window->isVisible());

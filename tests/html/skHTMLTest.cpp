@@ -154,8 +154,8 @@ TEST_F(LinkedControlsTest, ATreeAndALabelThatNameTheViewFollowThePageShown) {
   Write("toc.txt", "One;content\\p1.htm\r\nTwo;content\\p2.htm\r\n");
   for (const char* kind : {"tree_ex", "tree"}) {
     SCOPED_TRACE(kind);
-    Build(HtmlSection() + QStringList{"[toc]", QStringLiteral("type=") + kind, "load=toc.txt", "link_html=HTML",
-                                      "[title]", "type=label", "html_title=Html"});
+    Build(HtmlSection() + QStringList{"[toc]", QStringLiteral("type=") + kind, "load=toc.txt",
+                                      "link_html=HTML", "[title]", "type=label", "html_title=Html"});
     const auto* tree = dynamic_cast<TSkTreeWidget*>(stract_->GetControl("toc"));
     ASSERT_NE(tree, nullptr);
     const QLabel* label = stract_->Get<TSkLabel>("title");
@@ -171,12 +171,15 @@ TEST_F(LinkedControlsTest, ATreeAndALabelThatNameTheViewFollowThePageShown) {
 
 TEST_F(LinkedControlsTest, NamingAnObjectThatIsNoViewOrNoObjectGivesTheLookUpsMessage) {
   Write("toc.txt", "One;p1.htm\r\n");
-  TSkHtml& view = Build(HtmlSection() + QStringList{"[title]", "type=label", "[toc]", "type=tree_ex", "load=toc.txt",
-                                                     "link_html=title", "[plain]", "type=tree", "load=toc.txt",
-                                                     "link_html=nowhere", "[caption]", "type=label", "html_title=toc",
-                                                     "[heading]", "type=label", "html_title=nowhere"});
+  const QStringList others{"[title]", "type=label",
+                           "[toc]", "type=tree_ex", "load=toc.txt", "link_html=title",
+                           "[plain]", "type=tree", "load=toc.txt", "link_html=nowhere",
+                           "[caption]", "type=label", "html_title=toc",
+                           "[heading]", "type=label", "html_title=nowhere"};
+  TSkHtml& view = Build(HtmlSection() + others);
   const QString miss = QStringLiteral("s.txt\r\nGetComponent. Не найден контрол: ");
-  EXPECT_EQ(messages_.Texts(), (QStringList{miss + "title", miss + "nowhere", miss + "toc", miss + "nowhere"}));
+  EXPECT_EQ(messages_.Texts(),
+            (QStringList{miss + "title", miss + "nowhere", miss + "toc", miss + "nowhere"}));
   EXPECT_EQ(view.LinkTreeEx(), nullptr);
   EXPECT_EQ(view.LinkTree(), nullptr);
   EXPECT_EQ(view.TitleLabel(), nullptr);
