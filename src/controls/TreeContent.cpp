@@ -104,9 +104,8 @@ void TSkTreeWidget::SetExpandButtonsShown(bool on) {
 
 void TSkTreeWidget::SetBorder(bool on) { setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame); }
 
-void TSkTreeWidget::LinkHtml(TSkStract& stract, const QString& htmlName, const char* viewMethod) {
-  if (QObject* view = stract.GetComponent(htmlName, Kind::Html))
-    QMetaObject::invokeMethod(view, viewMethod, Q_ARG(QObject*, this));
+void TSkTreeWidget::LinkHtml(TSkStract& stract, const QString& htmlName, ViewFollows follows) {
+  if (auto* view = stract.Get<ISkLinkedView>(htmlName, Kind::Html)) (view->*follows)(this);
 }
 
 QString TSkTreeWidget::CurrentCaption() const {

@@ -7,6 +7,8 @@
 #include <QTreeWidget>
 #include <functional>
 
+#include "structure/LinkedViews.h"
+
 class TSkStract;
 
 // One line of a tree content file: indentation (each tab or space is one level), the caption up to
@@ -92,9 +94,9 @@ class TSkTreeWidget : public QTreeWidget {
   void SetExpandButtonsShown(bool on);
   bool ExpandButtonsShown() const { return expandButtons_; }
   void SetBorder(bool on);
-  // The named html view follows this tree from now on; the view's method for this kind of tree is
-  // called by name, as html views live above the controls.
-  void LinkHtml(TSkStract& stract, const QString& htmlName, const char* viewMethod);
+  // The named html view follows this tree from now on, told so by its method for this kind of tree.
+  using ViewFollows = void (ISkLinkedView::*)(QObject* tree);
+  void LinkHtml(TSkStract& stract, const QString& htmlName, ViewFollows follows);
   QString CurrentCaption() const;
 
  protected:

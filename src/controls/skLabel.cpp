@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "structure/AnchorLayout.h"
+#include "structure/LinkedViews.h"
 #include "structure/skUseStract.h"
 #include "util/uUtils.h"
 
@@ -113,10 +114,8 @@ void TSkLabel::ApplyKey(TSkStract& stract, const QString& key, const QString& va
   RunKey(keys, *this, stract, key, value);
 }
 
-// The view's method is called by name, as html views live above the controls.
 void TSkLabel::ShowTitleOf(TSkStract& stract, const QString& htmlName) {
-  if (QObject* view = stract.GetComponent(htmlName, Kind::Html))
-    QMetaObject::invokeMethod(view, "SetTitleLabel", Q_ARG(QObject*, this));
+  if (auto* view = stract.Get<ISkLinkedView>(htmlName, Kind::Html)) view->SetTitleLabel(this);
 }
 
 std::optional<RHelpAction> TSkLabel::EventAction(TSkStract&) {

@@ -168,7 +168,8 @@ void TSkTreeEx::ApplyKey(TSkStract& stract, const QString& key, const QString& v
        [](T& t, TSkStract&, const QString& v) { colourKey(t, &RColours::scrollBars, v); }},
       {QStringLiteral("check"), [](T& t, TSkStract&, const QString& v) { t.CheckBoxes = ParseBool(v, true); }},
       {QStringLiteral("bordur"), [](T& t, TSkStract&, const QString& v) { t.SetBorder(ParseBool(v, true)); }},
-      {QStringLiteral("link_html"), [](T& t, TSkStract& s, const QString& v) { t.LinkHtml(s, v, "SetLinkTreeEx"); }},
+      {QStringLiteral("link_html"),
+       [](T& t, TSkStract& s, const QString& v) { t.LinkHtml(s, v, &ISkLinkedView::SetLinkTreeEx); }},
   };
   RunKey(keys, *this, stract, key, value);
 }

@@ -38,7 +38,7 @@ const KeyTable<H>& HtmlKeys() {
 
 }  // namespace
 
-std::function<void(const QString& document, const QString& picture)> TSkHtml::pictureWindowHook;
+TSkHtml::PictureWindowOpen TSkHtml::pictureWindowHook([](const QString&, const QString&) { return false; });
 
 TSkHtml::TSkHtml(QWidget* parent) : THtmlEx(parent) {
   connect(this, &THtmlEx::historyChanged, this, &TSkHtml::ShowHistoryTitle);
@@ -61,7 +61,7 @@ void TSkHtml::SetLinkTreeEx(QObject* tree) { linkTreeEx_ = tree; }
 
 void TSkHtml::SetLinkTree(QObject* tree) { linkTree_ = tree; }
 
-void TSkHtml::SetTitleLabel(QObject* label) { titleLabel_ = qobject_cast<QLabel*>(label); }
+void TSkHtml::SetTitleLabel(QLabel* label) { titleLabel_ = label; }
 
 // ---- links
 
@@ -83,10 +83,7 @@ void TSkHtml::SendAction(const QString& action) {
 }
 
 void TSkHtml::OpenPictureWindow(const QString& document, const QString& picture) {
-  if (pictureWindowHook)
-    pictureWindowHook(document, picture);
-  else
-    SendAction(PrefixedAction(ActionPrefix, picture));
+  if (!pictureWindowHook(document, picture)) SendAction(PrefixedAction(ActionPrefix, picture));
 }
 
 QString TSkHtml::ShowPicture(const QString& documentPath, const QString& pictureName) {

@@ -6,11 +6,12 @@
 #include <QPointer>
 #include <functional>
 
+#include "platform/Seam.h"
 #include "structure/KindRegistry.h"
 #include "structure/LinkedViews.h"
 #include "html/uHTMLEx.h"
 
-class TSkHtml : public THtmlEx, public ISkControl, public ISkHtmlHistory {
+class TSkHtml : public THtmlEx, public ISkControl, public ISkLinkedView, public ISkHtmlHistory {
   Q_OBJECT
  public:
   static constexpr Kind kKind = Kind::Html;
@@ -30,9 +31,9 @@ class TSkHtml : public THtmlEx, public ISkControl, public ISkHtmlHistory {
   QObject* LinkTree() const { return linkTree_; }
   QLabel* TitleLabel() const { return titleLabel_; }
   // Also called by the keys of trees and labels that name this view.
-  Q_INVOKABLE void SetLinkTreeEx(QObject* tree);
-  Q_INVOKABLE void SetLinkTree(QObject* tree);
-  Q_INVOKABLE void SetTitleLabel(QObject* label);
+  void SetLinkTreeEx(QObject* tree) override;
+  void SetLinkTree(QObject* tree) override;
+  void SetTitleLabel(QLabel* label) override;
 
   // True when the click is handled and the link is not followed.
   bool HandleLinkClick(const QString& src);
@@ -40,9 +41,10 @@ class TSkHtml : public THtmlEx, public ISkControl, public ISkHtmlHistory {
   // Shows the picture, named relative to the document's folder, alone; returns its resolved path.
   QString ShowPicture(const QString& documentPath, const QString& pictureName);
 
-  // The picture window, once there is one, opens through this; until then picture links are
-  // sent as actions.
-  static std::function<void(const QString& document, const QString& picture)> pictureWindowHook;
+  // Opens the picture window, once there is one; false until then, and picture links are sent as
+  // actions instead.
+  using PictureWindowOpen = platform::Seam<bool(const QString& document, const QString& picture)>;
+  static PictureWindowOpen pictureWindowHook;
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
   std::optional<RHelpAction> EventAction(TSkStract&) override { return std::nullopt; }

@@ -79,8 +79,8 @@ QString DiskNameOf(const QString& name) {
 
 }  // namespace
 
-THtmlEx::ShellOpen THtmlEx::shellOpenHook = OpenWithShell;
-std::function<int(const QString& path)> THtmlEx::driveKindHook = DriveKindOf;
+THtmlEx::ShellOpen THtmlEx::shellOpenHook(OpenWithShell);
+THtmlEx::DriveKind THtmlEx::driveKindHook(DriveKindOf);
 
 QString PictureDocumentLine(const QString& pictureName) {
   return QStringLiteral("<img src=\"") + PackUrlOfName(pictureName).toString(QUrl::FullyEncoded).toHtmlEscaped() +

@@ -14,6 +14,7 @@
 
 #include "html/HtmlHistory.h"
 #include "html/PageBridge.h"
+#include "platform/Seam.h"
 
 class QKeyEvent;
 class QMouseEvent;
@@ -91,9 +92,10 @@ class THtmlEx : public QWidget {
   bool WriteFormControls(const QList<RPageControl>& controls);
 
   // What the view hands to the system; tests replace them.
-  using ShellOpen = std::function<bool(const QString& file, const QString& parameters, const QString& verb)>;
-  static ShellOpen shellOpenHook;                                  // OpenWithShell
-  static std::function<int(const QString& path)> driveKindHook;    // DriveKindOf
+  using ShellOpen = platform::Seam<bool(const QString& file, const QString& parameters, const QString& verb)>;
+  using DriveKind = platform::Seam<int(const QString& path)>;
+  static ShellOpen shellOpenHook;  // OpenWithShell
+  static DriveKind driveKindHook;  // DriveKindOf
 
  signals:
   void loadFinished(bool ok);

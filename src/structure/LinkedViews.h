@@ -3,6 +3,9 @@
 // other's classes (trees and labels live below the HTML view in the library order).
 #include <QString>
 
+class QLabel;
+class QObject;
+
 // A table-of-contents tree an HTML view keeps in step with the page shown.
 class ISkLinkedTree {
  public:
@@ -13,6 +16,18 @@ class ISkLinkedTree {
   // view, as the view's synchronisation does (extended trees run their action, plain trees only
   // select and record history).
   virtual void SelectLink(const QString& link) = 0;
+};
+
+// An html view, as the trees and labels that name it attach themselves to it.
+class ISkLinkedView {
+ public:
+  virtual ~ISkLinkedView() = default;
+  // The trees the view keeps in step with the page shown (ISkLinkedTree); an extended tree is served
+  // before a plain one.
+  virtual void SetLinkTreeEx(QObject* tree) = 0;
+  virtual void SetLinkTree(QObject* tree) = 0;
+  // The label that shows the title of the page shown.
+  virtual void SetTitleLabel(QLabel* label) = 0;
 };
 
 // The visit history a history menu lists (an html view's pages, a plain tree's nodes); entry 0 is

@@ -12,7 +12,6 @@
 #include "platform/DiskNames.h"
 #include "platform/Drives.h"
 #include "platform/Messages.h"
-#include "platform/Shell.h"
 #include "structure/SkinnedFrame.h"
 #include "structure/skPopMenu.h"
 #include "util/uUtils.h"
@@ -33,10 +32,8 @@ QPoint SlideOffset(const QString& effect, const QSize& size) {
 
 }  // namespace
 
-TSkForm::ShellOpen TSkForm::shellOpenHook = [](const QString& file, const QString& parameters, const QString& verb) {
-  return platform::ShellExecute(file, parameters, verb);
-};
-std::function<void()> TSkForm::endInstanceHook = [] { QCoreApplication::exit(0); };
+TSkForm::ShellOpen TSkForm::shellOpenHook(OpenWithShell);
+TSkForm::EndInstance TSkForm::endInstanceHook([] { QCoreApplication::exit(0); });
 QString TSkForm::RestartParameters;
 
 TSkForm::TSkForm(QWidget* owner)

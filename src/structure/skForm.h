@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/Seam.h"
 #include "structure/skCommand.h"
 #include "structure/skHotKey.h"
 
@@ -95,9 +96,10 @@ class TSkForm : public QDialog {
   void HelpButtonPressed();
 
   // What Ctrl+Alt+Q and Ctrl+Alt+E hand to the system; tests replace them.
-  using ShellOpen = std::function<bool(const QString& file, const QString& parameters, const QString& verb)>;
-  static ShellOpen shellOpenHook;       // platform::ShellExecute
-  static std::function<void()> endInstanceHook;  // ends the event loops of this instance
+  using ShellOpen = platform::Seam<bool(const QString& file, const QString& parameters, const QString& verb)>;
+  using EndInstance = platform::Seam<void()>;
+  static ShellOpen shellOpenHook;      // OpenWithShell
+  static EndInstance endInstanceHook;  // ends the event loops of this instance
   // What Ctrl+Alt+Q restarts the program with, so a course started from elsewhere comes back.
   static QString RestartParameters;
 

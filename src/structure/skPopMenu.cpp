@@ -35,11 +35,14 @@ QKeySequence KeySequenceOf(std::uint16_t shortCut) {
   return QKeySequence(key | modifiers);
 }
 
-// Index of the first item whose field equals the text after both are lower-cased, or -1.
-int IndexOfText(const QList<TSkItem*>& items, QString TSkItem::*field, const QString& text) {
+QString ActionOf(const TSkItem& item) { return item.ActionText(); }
+QString FavoriteKeyOf(const TSkItem& item) { return item.FavoriteKey; }
+
+// Index of the first item whose text of that kind equals the text after both are lower-cased, or -1.
+int IndexOfText(const QList<TSkItem*>& items, QString (*textOf)(const TSkItem&), const QString& text) {
   const QString wanted = text.toLower();
   for (int i = 0; i < items.size(); ++i)
-    if ((items[i]->*field).toLower() == wanted) return i;
+    if (textOf(*items[i]).toLower() == wanted) return i;
   return -1;
 }
 
@@ -47,7 +50,7 @@ int IndexOfText(const QList<TSkItem*>& items, QString TSkItem::*field, const QSt
 
 std::optional<RHelpAction> TSkItem::EventAction(TSkStract&) {
   RHelpAction action;
-  action.action = ActionText;
+  action.action = ActionText();
   action.sender = this;
   return action;
 }
@@ -55,8 +58,7 @@ std::optional<RHelpAction> TSkItem::EventAction(TSkStract&) {
 TSkPopMenu::TSkPopMenu(QWidget* parent) : QMenu(parent) {}
 
 TSkItem* TSkPopMenu::MakeItem(const QString& caption, const QString& action, const QString& shortCut) {
-  auto* item = new TSkItem(ShortenAtWord(caption, CaptionLength), this);
-  item->ActionText = action;
+  auto* item = new TSkItem(ShortenAtWord(caption, CaptionLength), action, this);
   // The window's hot keys run the shortcut; the menu only shows it and takes it while it is open.
   item->setShortcut(KeySequenceOf(TextToShortCut(shortCut)));
   item->setShortcutContext(Qt::WidgetShortcut);
@@ -87,17 +89,17 @@ TSkItem* TSkPopMenu::ItemAt(int index) const {
 }
 
 TSkItem* TSkPopMenu::FindByAction(const QString& text) const {
-  return ItemAt(IndexOfText(items_, &TSkItem::ActionText, text));
+  return ItemAt(IndexOfText(items_, ActionOf, text));
 }
 
 int TSkPopMenu::DeleteByAction(const QString& text) {
-  const int index = IndexOfText(items_, &TSkItem::ActionText, text);
+  const int index = IndexOfText(items_, ActionOf, text);
   DeleteAt(index);
   return index;
 }
 
 int TSkPopMenu::DeleteByFavoriteKey(const QString& text) {
-  const int index = IndexOfText(items_, &TSkItem::FavoriteKey, text);
+  const int index = IndexOfText(items_, FavoriteKeyOf, text);
   DeleteAt(index);
   return index;
 }

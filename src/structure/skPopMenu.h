@@ -11,13 +11,17 @@
 class TSkItem : public QAction, public ISkControl {
   Q_OBJECT
  public:
-  using QAction::QAction;
+  TSkItem(const QString& caption, const QString& action, QObject* parent)
+      : QAction(caption, parent), action_(action) {}
   QString FavoriteKey;
-  QString ActionText;
 
   void ApplyKey(TSkStract&, const QString&, const QString&) override {}
   std::optional<RHelpAction> EventAction(TSkStract& stract) override;
+  QString ActionText() const override { return action_; }
   QString DisplayText() const override { return text(); }
+
+ private:
+  QString action_;
 };
 
 class TSkPopMenu : public QMenu, public ISkControl {

@@ -759,8 +759,12 @@ QWidget* TSkStract::GetControl(const QString& name) {
 
 QObject* TSkStract::GetComponent(const QString& name, Kind kind) {
   if (QObject* object = FirstNamed(Objects(kind), name)) return object;
-  ShowError(QStringLiteral("GetComponent. Не найден контрол: ") + name);
+  ReportMissingComponent(name);
   return nullptr;
+}
+
+void TSkStract::ReportMissingComponent(const QString& name) {
+  ShowError(QStringLiteral("GetComponent. Не найден контрол: ") + name);
 }
 
 QObject* TSkStract::FindSilently(const QString& name, Kind kind) {

@@ -39,9 +39,13 @@ class TSkStract : public QObject {
   // Look-ups (case-insensitive section names). A miss is reported through ShowError.
   QWidget* GetControl(const QString& name);
   QObject* GetComponent(const QString& name, Kind kind);
+  // The object as a T (a class or an interface); one of the kind that is no T is a miss too.
   template <class T>
-  T* Get(const QString& name) {
-    return dynamic_cast<T*>(GetComponent(name, T::kKind));
+  T* Get(const QString& name, Kind kind = T::kKind) {
+    QObject* object = GetComponent(name, kind);
+    auto* typed = dynamic_cast<T*>(object);
+    if (object && !typed) ReportMissingComponent(name);
+    return typed;
   }
   // GetComponent with error reports off, for look-ups that are allowed to fail.
   QObject* FindSilently(const QString& name, Kind kind);
@@ -154,6 +158,7 @@ class TSkStract : public QObject {
   void BindWindowHooks();
   void ReadSplashBar(QString fields);
   QObject* FindByFirstCommand(Kind kind, const QString& name) const;
+  void ReportMissingComponent(const QString& name);
 
   int pageIndex_ = 0;
   bool savePosition_ = false;

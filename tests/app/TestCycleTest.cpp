@@ -20,10 +20,6 @@ class TestCycle : public SmallCourse {
     SmallCourse::SetUp();
     OpenWindow();
   }
-  void TearDown() override {
-    TSkForm::shellOpenHook = previousShell;
-    SmallCourse::TearDown();
-  }
   // The page's controls as the check reads them: kind, checked state and value.
   QStringList ControlStates() {
     QStringList states;
@@ -36,8 +32,6 @@ class TestCycle : public SmallCourse {
     ASSERT_NE(sound, nullptr);
     sound->Structure().ControlEvent(sound->Structure().Get<TSkSpeedButton>("but_play"));
   }
-
-  TSkForm::ShellOpen previousShell = TSkForm::shellOpenHook;
 };
 
 // ---- commands
@@ -118,10 +112,11 @@ TEST_F(TestCycle, ShowMainStartsTheCallingProgramWithThePlacementAndCloses) {
     OpenWindow();
     window->setGeometry(30, 40, 700, 500);
     QStringList calls;
-    TSkForm::shellOpenHook = [&calls](const QString& file, const QString& parameters, const QString& verb) {
+    const auto record = [&calls](const QString& file, const QString& parameters, const QString& verb) {
       calls << file + '|' + parameters + '|' + verb;
       return false;
     };
+    const TSkForm::ShellOpen::Override shellRecorder(TSkForm::shellOpenHook, record);
     Run("show_main");
     EXPECT_EQ(calls, QStringList{QString::fromLatin1(c.program) + "|0#30#40#700#500|open"});
     EXPECT_FALSE(window->isVisible());

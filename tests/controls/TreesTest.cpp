@@ -15,13 +15,13 @@
 namespace {
 
 // Stands for the html view: records the trees it is told to follow.
-class TFakeHtml : public QWidget {
-  Q_OBJECT
+class TFakeHtml : public QWidget, public ISkLinkedView {
  public:
   static constexpr Kind kKind = Kind::Html;
   using QWidget::QWidget;
-  Q_INVOKABLE void SetLinkTreeEx(QObject* tree) { linkedEx = tree; }
-  Q_INVOKABLE void SetLinkTree(QObject* tree) { linked = tree; }
+  void SetLinkTreeEx(QObject* tree) override { linkedEx = tree; }
+  void SetLinkTree(QObject* tree) override { linked = tree; }
+  void SetTitleLabel(QLabel*) override {}
   QPointer<QObject> linkedEx;
   QPointer<QObject> linked;
 };
@@ -734,7 +734,7 @@ TEST_F(TreesTest, FavouritesBookmarkThePlainTreesNodeByIndexAndTheExtendedTreesL
   auto* menu = Get<TSkPopMenu>("fav");
   ASSERT_EQ(menu->ItemCount(), 2);
   EXPECT_EQ(menu->ItemAt(0)->text(), "B");
-  EXPECT_EQ(menu->ItemAt(1)->ActionText, "open*3");
+  EXPECT_EQ(menu->ItemAt(1)->ActionText(), "open*3");
   EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join(u'|').toStdString();
 }
 
@@ -773,4 +773,3 @@ TEST_F(TreesTest, CommandsNamingNoTreeReportTheLookUp) {
 
 }  // namespace
 
-#include "TreesTest.moc"

@@ -61,7 +61,11 @@ TEST_F(LinkClickTest, PictureLinksAreHandledAndNeverShownByTheEngine) {
 
   view.PictureWindow = true;
   QStringList opened;
-  TSkHtml::pictureWindowHook = [&](const QString& document, const QString& picture) { opened << document << picture; };
+  const TSkHtml::PictureWindowOpen::Override pictureWindow(
+      TSkHtml::pictureWindowHook, [&](const QString& document, const QString& picture) {
+        opened << document << picture;
+        return true;
+      });
   Click("#pic");
   ASSERT_TRUE(WaitFor([&] { return !opened.isEmpty(); }));
   EXPECT_EQ(opened, (QStringList{Chapter(1), "img/a.png"}));

@@ -59,24 +59,16 @@ class SkHtmlFixture : public HtmlFixture {
                              [](TSkStract&, QWidget* master, const QString&) -> QWidget* { return new FakeTree(master); }});
   }
 
-  SkHtmlFixture() {
-    THtmlEx::shellOpenHook = [this](const QString& file, const QString& parameters, const QString& verb) {
-      shell_.push_back({file, parameters, verb});
-      return false;
-    };
-  }
   ~SkHtmlFixture() override {
     stract_.reset();
     form_.reset();
-    THtmlEx::shellOpenHook = OpenWithShell;
-    THtmlEx::driveKindHook = DriveKindOf;
-    TSkHtml::pictureWindowHook = nullptr;
   }
 
   // A shown window of the form section and these lines; the html object is "html".
   TSkHtml& Build(const QStringList& lines) {
     const QStringList head{"[main]", "type=form", "width=700", "height=500", "moving=1"};
     Write("s.txt", ((head + lines).join("\r\n") + "\r\n").toUtf8());
+    stract_.reset();  // before the window it is bound to
     form_ = std::make_unique<RecordingForm>();
     stract_ = std::make_unique<TSkStract>(form_.get(), "s.txt");
     stract_->LoadStructure();
@@ -122,4 +114,9 @@ class SkHtmlFixture : public HtmlFixture {
   std::unique_ptr<TSkStract> stract_;
   QStringList owner_;
   std::vector<RShellCall> shell_;
+  const THtmlEx::ShellOpen::Override shellRecorder_{
+      THtmlEx::shellOpenHook, [this](const QString& file, const QString& parameters, const QString& verb) {
+        shell_.push_back({file, parameters, verb});
+        return false;
+      }};
 };

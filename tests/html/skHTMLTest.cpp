@@ -8,6 +8,8 @@
 #include "platform/Drives.h"
 #include "platform/Registry.h"
 #include "skHTMLFixture.h"
+#include "controls/TreeContent.h"
+#include "controls/TreeKinds.h"
 #include "controls/skLabel.h"
 #include "structure/skPopMenu.h"
 
@@ -131,13 +133,55 @@ TEST_F(SkHtmlTest, SyncTreesServesOneTreeAndFindsRelativeNamesByThePageShown) {
   view.SyncTrees("CONTENT\\CH2.HTM");  // the tree is there already
   EXPECT_EQ(Tree("plain").selected.size(), 2);
 
-  ASSERT_TRUE(QMetaObject::invokeMethod(&view, "SetLinkTreeEx", Q_ARG(QObject*, &Tree("toc"))));
+  view.SetLinkTreeEx(&Tree("toc"));
   view.SyncTrees(view.CurrentFile());
   EXPECT_EQ(Tree("toc").selected, QStringList{"content\\ch1.htm"});
   EXPECT_EQ(Tree("plain").selected.size(), 2);  // only the extended tree is served
+}
 
-  FakeTree* label = nullptr;
-  EXPECT_TRUE(QMetaObject::invokeMethod(&view, "SetTitleLabel", Q_ARG(QObject*, label)));
+// The real trees and labels, which name the view in their own keys.
+class LinkedControlsTest : public SkHtmlFixture {
+ protected:
+  static void SetUpTestSuite() {
+    SkHtmlFixture::SetUpTestSuite();
+    RegisterTreeControls();
+  }
+};
+
+TEST_F(LinkedControlsTest, ATreeAndALabelThatNameTheViewFollowThePageShown) {
+  Write("content/p1.htm", TitledPage("First"));
+  Write("content/p2.htm", TitledPage("Second"));
+  Write("toc.txt", "One;content\\p1.htm\r\nTwo;content\\p2.htm\r\n");
+  for (const char* kind : {"tree_ex", "tree"}) {
+    SCOPED_TRACE(kind);
+    Build(HtmlSection() + QStringList{"[toc]", QStringLiteral("type=") + kind, "load=toc.txt",
+                                      "link_html=HTML", "[title]", "type=label", "html_title=Html"});
+    const auto* tree = dynamic_cast<TSkTreeWidget*>(stract_->GetControl("toc"));
+    ASSERT_NE(tree, nullptr);
+    const QLabel* label = stract_->Get<TSkLabel>("title");
+    RunAndWait("html_load*html*content\\p2.htm");
+    EXPECT_EQ(tree->CurrentCaption(), "Two");
+    EXPECT_EQ(label->text(), "Second");
+    RunAndWait("html_load*html*content\\p1.htm");
+    EXPECT_EQ(tree->CurrentCaption(), "One");
+    EXPECT_EQ(label->text(), "First");
+  }
+  EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join('\n').toStdString();
+}
+
+TEST_F(LinkedControlsTest, NamingAnObjectThatIsNoViewOrNoObjectGivesTheLookUpsMessage) {
+  Write("toc.txt", "One;p1.htm\r\n");
+  const QStringList others{"[title]", "type=label",
+                           "[toc]", "type=tree_ex", "load=toc.txt", "link_html=title",
+                           "[plain]", "type=tree", "load=toc.txt", "link_html=nowhere",
+                           "[caption]", "type=label", "html_title=toc",
+                           "[heading]", "type=label", "html_title=nowhere"};
+  TSkHtml& view = Build(HtmlSection() + others);
+  const QString miss = QStringLiteral("s.txt\r\nGetComponent. Не найден контрол: ");
+  EXPECT_EQ(messages_.Texts(),
+            (QStringList{miss + "title", miss + "nowhere", miss + "toc", miss + "nowhere"}));
+  EXPECT_EQ(view.LinkTreeEx(), nullptr);
+  EXPECT_EQ(view.LinkTree(), nullptr);
   EXPECT_EQ(view.TitleLabel(), nullptr);
 }
 
@@ -217,7 +261,8 @@ TEST_F(SkHtmlTest, AltEOpensTheCurrentFileForEditingOnPressAndRelease) {
   EXPECT_EQ(shell_, (std::vector<RShellCall>{{"/opt/editor/bin/htmledit", "\"" + edit.file + "\"", "open"}}));
   platform::RegistryStore::User().DeleteValue(key, "EditHtml");
 
-  THtmlEx::driveKindHook = [](const QString&) { return int(platform::kDriveCdRom); };
+  const THtmlEx::DriveKind::Override onCdRom(THtmlEx::driveKindHook,
+                                              [](const QString&) { return int(platform::kDriveCdRom); });
   shell_.clear();
   SendKey(QEvent::KeyPress, Qt::Key_E, Qt::AltModifier);
   EXPECT_TRUE(shell_.empty());

@@ -24,11 +24,11 @@ TEST_F(Favorites, ATreeNodeBookmarkedTwiceIsOneFavouriteAndGoesAgain) {
   EXPECT_EQ(stract->Favorites(), QStringList({"Раздел 1.2=html_load*html*2"}));
   ASSERT_EQ(FavoriteItems("bookmarks").size(), 1);
   EXPECT_EQ(FavoriteItems("bookmarks")[0]->text(), "Раздел 1.2");
-  EXPECT_EQ(FavoriteItems("bookmarks")[0]->ActionText, "fake_open*html_load*html*2");
+  EXPECT_EQ(FavoriteItems("bookmarks")[0]->ActionText(), "fake_open*html_load*html*2");
   EXPECT_EQ(FavoriteItems("bookmarks")[0]->FavoriteKey, "html_load*html*2");
   EXPECT_EQ(Menu("bookmarks")->ItemAt(3)->text(), "Закрыть") << "the last group stays at the bottom";
   ASSERT_EQ(FavoriteItems("own").size(), 1);
-  EXPECT_EQ(FavoriteItems("own")[0]->ActionText, "html_load*html*2") << "nil: the value is the action";
+  EXPECT_EQ(FavoriteItems("own")[0]->ActionText(), "html_load*html*2") << "nil: the value is the action";
 
   Menu("bookmarks")->ItemAt(1)->trigger();  // tree_del_favorite*toc
   EXPECT_TRUE(stract->Favorites().isEmpty());
@@ -278,7 +278,7 @@ load=toc.txt
   }
   QStringList Actions(const QString& name) {
     QStringList actions;
-    for (int i = 0; i < Menu(name)->ItemCount(); ++i) actions.append(Menu(name)->ItemAt(i)->ActionText);
+    for (int i = 0; i < Menu(name)->ItemCount(); ++i) actions.append(Menu(name)->ItemAt(i)->ActionText());
     return actions;
   }
 

@@ -200,24 +200,14 @@ struct RestartCase {
 
 class RestartKeys : public FormFixture, public ::testing::WithParamInterface<RestartCase> {
  protected:
-  void SetUp() override {
-    FormFixture::SetUp();
-    savedShell = TSkForm::shellOpenHook;
-    savedEnd = TSkForm::endInstanceHook;
-    TSkForm::shellOpenHook = [this](const QString& file, const QString& parameters, const QString& verb) {
-      opened.append(file + '|' + parameters + '|' + verb);
-      return true;
-    };
-    TSkForm::endInstanceHook = [this] { ++ended; };
-  }
-  void TearDown() override {
-    TSkForm::shellOpenHook = savedShell;
-    TSkForm::endInstanceHook = savedEnd;
-  }
-  TSkForm::ShellOpen savedShell;
-  std::function<void()> savedEnd;
   QStringList opened;
   int ended = 0;
+  const TSkForm::ShellOpen::Override shellRecorder{
+      TSkForm::shellOpenHook, [this](const QString& file, const QString& parameters, const QString& verb) {
+        opened.append(file + '|' + parameters + '|' + verb);
+        return true;
+      }};
+  const TSkForm::EndInstance::Override endCounter{TSkForm::endInstanceHook, [this] { ++ended; }};
 };
 
 TEST_P(RestartKeys, OnlyCtrlAltQStartsTheProgramAgainAndEndsThisOne) {

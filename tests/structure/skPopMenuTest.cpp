@@ -43,7 +43,7 @@ TEST_P(InsertItems, KeepTheListAndTheShownMenuAlike) {
   const TSkItem* item = menu.InsertItem(GetParam().index, QStringLiteral("new"), QString(), QStringLiteral("act"));
   EXPECT_EQ(Captions(menu), GetParam().expected);
   EXPECT_EQ(ShownCaptions(menu), GetParam().expected);
-  EXPECT_EQ(item->ActionText, QStringLiteral("act"));
+  EXPECT_EQ(item->ActionText(), QStringLiteral("act"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Indexes, InsertItems,
@@ -175,6 +175,8 @@ TEST(PopMenuItem, RunsItsActionWithoutPosition) {
   EXPECT_EQ(action->left, 0);
   EXPECT_EQ(action->top, 0);
   EXPECT_EQ(action->sender, item);
+  const ISkControl& control = *item;
+  EXPECT_EQ(control.ActionText(), action->action) << "read as the action text of any object";
 }
 
 }  // namespace

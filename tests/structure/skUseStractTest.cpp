@@ -359,8 +359,11 @@ TEST_F(Lookups, MissesAreReportedUnlessReportsAreOff) {
   Build("[main]\ntype=form\n[Panel_A]\ntype=fake_panel\n[item]\ntype=fake_item\n");
   EXPECT_EQ(stract->Get<FakePanel>("panel_a"), stract->GetControl("PANEL_A"));
   EXPECT_EQ(stract->Get<FakePanel>("item"), nullptr);
+  EXPECT_EQ(stract->Get<ISkPanelSizing>("panel_a", Kind::Panel), stract->Get<FakePanel>("panel_a"));
+  EXPECT_EQ(stract->Get<ISkPanelSizing>("ITEM", Kind::Label), nullptr) << "of the kind, but no panel";
   EXPECT_EQ(stract->GetControl("ghost"), nullptr);
   EXPECT_EQ(messages.Texts(), QStringList({ErrorText("GetComponent. Не найден контрол: item"),
+                                           ErrorText("GetComponent. Не найден контрол: ITEM"),
                                            ErrorText("GetControl. Не найден контрол: ghost")}));
   messages.Clear();
   stract->SetReportErrors(false);
@@ -434,7 +437,7 @@ last_action=form_close
   const QStringList actions{"a1", "g", "a3", "g", "form_close"};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(menu->ItemAt(i)->text(), captions[i]) << i;
-    EXPECT_EQ(menu->ItemAt(i)->ActionText, actions[i]) << i;
+    EXPECT_EQ(menu->ItemAt(i)->ActionText(), actions[i]) << i;
   }
   EXPECT_EQ(menu->HeadCount, 4);
   EXPECT_EQ(menu->TailCount, 1);
