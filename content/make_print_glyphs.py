@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Draws the glyphs of the demo course's print preview toolbar as 24-bit BMP files.
 
-Run from the repository root: python3 content/make_print_glyphs.py
-The files go to content/demo/content/img/print/.
+    python3 content/make_print_glyphs.py [DEMO_FOLDER]
+
+The files go to DEMO_FOLDER/content/img/print/ (default: content/demo).
 """
 import os
 import struct
+import sys
 
 SIZE = 24
 BACKGROUND = (0xEC, 0xE8, 0xDC)  # the toolbar's colour, as the other glyphs of the course
@@ -215,7 +217,9 @@ GLYPHS = {
 
 
 def main():
-    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "demo", "content", "img", "print")
+    here = os.path.dirname(os.path.abspath(__file__))
+    demo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "demo")
+    folder = os.path.join(demo, "content", "img", "print")
     os.makedirs(folder, exist_ok=True)
     for name, draw in GLYPHS.items():
         canvas = Canvas()

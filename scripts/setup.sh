@@ -12,6 +12,7 @@ packages=(
   libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
   gstreamer1.0-plugins-good gstreamer1.0-plugins-base gstreamer1.0-libav
   xvfb xauth fonts-dejavu-core
+  python3  # the demo course's generators and the checks of the tree; they need its standard library only
 )
 # Node's npm fetches the Flash player; a machine may already have Node from elsewhere,
 # whose package conflicts with Debian's npm.

@@ -1,21 +1,26 @@
 """Writes the demo book into content/demo: pages, style sheet, tree files and structure files; with
---pictures also the illustrations and toolbar glyphs (they need ImageMagick's convert and identify,
-which the build machines lack, so the results are kept in the tree and never made by the build).
+--pictures also the illustrations and toolbar glyphs (they need ImageMagick's convert, which the
+build machines lack, so the results are kept in the tree and never made by the build).
 
     python3 content/make_demo_book/make_demo.py [DEMO_FOLDER] [--pictures]
+
+Without --pictures the pages take the sizes of the pictures kept in content/demo, wherever they go.
 
 Every text is written in Windows-1251 with CR LF line ends, the glossary in UTF-8."""
 import html
 import os
-import subprocess
 import sys
 
 from chapters import CHAPTERS, GLOSSARY, INDEX, START_TITLE
+from raster import picture_size
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ARGS = [a for a in sys.argv[1:] if not a.startswith('--')]
-DEMO = ARGS[0] if ARGS else os.path.join(HERE, '..', 'demo')
+TREE_DEMO = os.path.join(HERE, '..', 'demo')
+DEMO = ARGS[0] if ARGS else TREE_DEMO
 CONTENT = os.path.join(DEMO, 'content')
+MAKE_PICTURES = '--pictures' in sys.argv
+PICTURES = os.path.join(DEMO if MAKE_PICTURES else TREE_DEMO, 'content', 'pic')
 
 
 def write(path, text, encoding='cp1251'):
@@ -43,13 +48,6 @@ def anchor_heading(style, anchor, caption):
     return f'<h2><a name="{anchor}"></a>{caption}</h2>\n'
 
 
-def picture_size(name):
-    out = subprocess.run(['identify', '-format', '%w %h', os.path.join(CONTENT, 'pic', name)],
-                         capture_output=True, text=True, check=True).stdout
-    width, height = out.split()
-    return int(width), int(height)
-
-
 def block_html(block, style):
     kind = block[0]
     if kind == 'p':
@@ -58,7 +56,7 @@ def block_html(block, style):
         return anchor_heading(style, block[1], block[2])
     if kind == 'fig':
         _, picture, caption, big = block
-        width, height = picture_size(picture)
+        width, height = picture_size(os.path.join(PICTURES, picture))
         image = f'<img src="pic/{picture}" width="{width}" height="{height}" alt="{html.escape(caption)}">'
         if big:
             image = f'<a href="pic/{big}">{image}</a>'
@@ -785,9 +783,9 @@ skin=default
 
 
 def main():
-    if '--pictures' in sys.argv:
+    if MAKE_PICTURES:
         import pictures
-        pictures.write_all(os.path.join(CONTENT, 'pic'), os.path.join(CONTENT, 'img'))
+        pictures.write_all(PICTURES, os.path.join(CONTENT, 'img'))
     for index, chapter in enumerate(CHAPTERS):
         write(os.path.join(CONTENT, chapter['stem'] + '.htm'), chapter_page(index, chapter))
     write(os.path.join(CONTENT, 'start.htm'), start_page())

@@ -156,6 +156,30 @@ def write_via_convert(path, rows, w, h, *options):
     subprocess.run(['convert', 'ppm:-', *options, path], input=ppm, check=True)
 
 
+def picture_size(path):
+    """Width and height of a PNG, GIF or baseline/progressive JPEG file, read from its header."""
+    data = open(path, 'rb').read()
+    if data.startswith(b'\x89PNG'):
+        return struct.unpack('>II', data[16:24])
+    if data.startswith(b'GIF'):
+        return struct.unpack('<HH', data[6:10])
+    if data.startswith(b'\xff\xd8'):
+        return jpeg_size(data, path)
+    raise ValueError(path)
+
+
+def jpeg_size(data, path):
+    # Segments follow the start marker; the first start-of-frame (C0..CF, not DHT, JPG or DAC) holds the size.
+    i = 2
+    while i + 9 <= len(data) and data[i] == 0xff:
+        marker, length = data[i + 1], struct.unpack('>H', data[i + 2:i + 4])[0]
+        if 0xc0 <= marker <= 0xcf and marker not in (0xc4, 0xc8, 0xcc):
+            height, width = struct.unpack('>HH', data[i + 5:i + 9])
+            return width, height
+        i += 2 + length
+    raise ValueError(path)
+
+
 def save(canvas, path):
     rows = canvas.pixels()
     if path.endswith('.png'):
