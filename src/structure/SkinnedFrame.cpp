@@ -11,7 +11,6 @@
 #include <QToolButton>
 #include <QWindow>
 
-#include "structure/skForm.h"
 
 namespace {
 
@@ -105,16 +104,17 @@ void TSkCaptionBar::paintEvent(QPaintEvent*) {
 
 void TSkCaptionBar::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) frame_->BeginMove(event->globalPosition().toPoint());
-  if (event->button() == Qt::RightButton) frame_->Form()->ShowSystemMenu(event->globalPosition().toPoint());
+  if (event->button() == Qt::RightButton) frame_->Framed().ShowSystemMenu(event->globalPosition().toPoint());
 }
 
 void TSkCaptionBar::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && frame_->Form()->HasMaximizeIcon()) frame_->Form()->ToggleMaximized();
+  if (event->button() == Qt::LeftButton && frame_->Framed().HasMaximizeIcon()) frame_->Framed().ToggleMaximized();
 }
 
 // ---- frame
 
-TSkFrame::TSkFrame(TSkForm* form) : QWidget(form), form_(form), caption_(new TSkCaptionBar(this)) {
+TSkFrame::TSkFrame(QWidget* window, ISkFramedWindow& framed)
+    : QWidget(window), window_(window), framed_(framed), caption_(new TSkCaptionBar(this)) {
   setObjectName(QStringLiteral("frame"));
   setMouseTracking(true);
   iconButton_ = MakeBorderIcon(QStringLiteral("but_icon"), QString());
@@ -138,14 +138,14 @@ TSkFrame::TSkFrame(TSkForm* form) : QWidget(form), form_(form), caption_(new TSk
   for (QToolButton* button : {helpButton_, minButton_, maxButton_, closeButton_}) row->addWidget(button);
 
   connect(iconButton_, &QToolButton::clicked, this,
-          [this] { form_->ShowSystemMenu(iconButton_->mapToGlobal(QPoint(0, iconButton_->height()))); });
-  connect(helpButton_, &QToolButton::clicked, form_, &TSkForm::HelpButtonPressed);
-  connect(minButton_, &QToolButton::clicked, form_, &TSkForm::MinimizeFrame);
-  connect(maxButton_, &QToolButton::clicked, form_, &TSkForm::ToggleMaximized);
-  connect(closeButton_, &QToolButton::clicked, form_, &QWidget::close);
-  connect(form_, &QWidget::windowTitleChanged, this, &TSkFrame::SyncCaptionText);
-  connect(form_, &QWidget::windowIconChanged, this, &TSkFrame::SyncWindowIcon);
-  form_->installEventFilter(this);
+          [this] { framed_.ShowSystemMenu(iconButton_->mapToGlobal(QPoint(0, iconButton_->height()))); });
+  connect(helpButton_, &QToolButton::clicked, this, [this] { framed_.HelpButtonPressed(); });
+  connect(minButton_, &QToolButton::clicked, this, [this] { framed_.MinimizeFrame(); });
+  connect(maxButton_, &QToolButton::clicked, this, [this] { framed_.ToggleMaximized(); });
+  connect(closeButton_, &QToolButton::clicked, window_, &QWidget::close);
+  connect(window_, &QWidget::windowTitleChanged, this, &TSkFrame::SyncCaptionText);
+  connect(window_, &QWidget::windowIconChanged, this, &TSkFrame::SyncWindowIcon);
+  window_->installEventFilter(this);
   SyncCaptionText();
   SyncWindowIcon();
   UpdateBorderIcons();
@@ -166,13 +166,13 @@ QToolButton* TSkFrame::MakeBorderIcon(const QString& name, const QString& toolTi
 void TSkFrame::SetBorderWidth(int width) {
   if (width == borderWidth_ || width < 0) return;
   borderWidth_ = width;
-  if (form_->Frame() == this) form_->SyncClientGeometry();
+  framed_.FrameMetricsChanged(*this);
 }
 
 void TSkFrame::SetCaptionHeight(int height) {
   if (height == captionHeight_ || height < 0) return;
   captionHeight_ = height;
-  if (form_->Frame() == this) form_->SyncClientGeometry();
+  framed_.FrameMetricsChanged(*this);
 }
 
 void TSkFrame::SetCaptionHidden(bool hidden) {
@@ -180,29 +180,29 @@ void TSkFrame::SetCaptionHidden(bool hidden) {
   caption_->setVisible(!hidden);
 }
 
-bool TSkFrame::IsActiveLook() const { return form_->isActiveWindow(); }
+bool TSkFrame::IsActiveLook() const { return window_->isActiveWindow(); }
 
 int TSkFrame::EffectiveBorder() const {
-  return captionHidden_ || form_->IsFrameMaximized() ? 0 : borderWidth_;
+  return captionHidden_ || framed_.IsFrameMaximized() ? 0 : borderWidth_;
 }
 
 QRect TSkFrame::ClientRect() const {
   const int border = EffectiveBorder();
   const int top = border + (captionHidden_ ? 0 : captionHeight_);
-  return QRect(border, top, std::max(0, form_->width() - 2 * border), std::max(0, form_->height() - top - border));
+  return QRect(border, top, std::max(0, window_->width() - 2 * border), std::max(0, window_->height() - top - border));
 }
 
 void TSkFrame::FitToWindow() {
-  setGeometry(form_->rect());
+  setGeometry(window_->rect());
   lower();
   const int border = EffectiveBorder();
   caption_->setGeometry(border, border, std::max(0, width() - 2 * border), captionHeight_);
 }
 
-void TSkFrame::SyncCaptionText() { title_->setText(form_->windowTitle()); }
+void TSkFrame::SyncCaptionText() { title_->setText(window_->windowTitle()); }
 
 void TSkFrame::SyncWindowIcon() {
-  const QIcon icon = form_->windowIcon();
+  const QIcon icon = window_->windowIcon();
   iconButton_->setIcon(icon.isNull() ? style()->standardIcon(QStyle::SP_TitleBarMenuButton) : icon);
 }
 
@@ -217,12 +217,12 @@ void TSkFrame::SyncActiveLook() {
 }
 
 void TSkFrame::UpdateBorderIcons() {
-  helpButton_->setVisible(form_->HasHelpIcon());
-  minButton_->setVisible(form_->HasMinimizeIcon());
-  maxButton_->setVisible(form_->HasMaximizeIcon());
-  const bool maximized = form_->IsFrameMaximized();
+  helpButton_->setVisible(framed_.HasHelpIcon());
+  minButton_->setVisible(framed_.HasMinimizeIcon());
+  maxButton_->setVisible(framed_.HasMaximizeIcon());
+  const bool maximized = framed_.IsFrameMaximized();
   setProperty("frameMaximized", maximized);
-  setProperty("sizeable", form_->IsSizeable());
+  setProperty("sizeable", framed_.IsSizeable());
   maxButton_->setProperty("frameMaximized", maximized);
   maxButton_->setToolTip(maximized ? QStringLiteral("Восстановить") : QStringLiteral("Развернуть"));
   // Drawn glyphs take the caption's text colour; a sheet's qproperty-icon replaces them on polish.
@@ -264,7 +264,7 @@ void TSkFrame::paintEvent(QPaintEvent*) {
 
 Qt::Edges TSkFrame::EdgesAt(const QPoint& pos) const {
   const int grip = EffectiveBorder();
-  if (!form_->IsSizeable() || grip == 0) return {};
+  if (!framed_.IsSizeable() || grip == 0) return {};
   Qt::Edges edges;
   if (pos.x() < grip) edges |= Qt::LeftEdge;
   else if (pos.x() >= width() - grip) edges |= Qt::RightEdge;
@@ -300,20 +300,20 @@ void TSkFrame::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) BeginResize(edges, event->globalPosition().toPoint());
   } else if (ClientRect().contains(pos)) {
     // No notebook lies over the client area: the press is the window's own.
-    form_->DragMouseDown(event->button());
+    framed_.DragMouseDown(event->button());
   }
 }
 
 void TSkFrame::BeginMove(const QPoint& globalPos) {
-  if (form_->IsFrameMaximized() || following_) return;
-  QWindow* window = form_->windowHandle();
+  if (framed_.IsFrameMaximized() || following_) return;
+  QWindow* window = window_->windowHandle();
   if (window && window->startSystemMove()) return;
   StartFollowingMouse({}, globalPos);
 }
 
 void TSkFrame::BeginResize(Qt::Edges edges, const QPoint& globalPos) {
-  if (!form_->IsSizeable() || form_->IsFrameMaximized() || following_ || !edges) return;
-  QWindow* window = form_->windowHandle();
+  if (!framed_.IsSizeable() || framed_.IsFrameMaximized() || following_ || !edges) return;
+  QWindow* window = window_->windowHandle();
   if (window && window->startSystemResize(edges)) return;
   StartFollowingMouse(edges, globalPos);
 }
@@ -322,7 +322,7 @@ void TSkFrame::StartFollowingMouse(Qt::Edges edges, const QPoint& globalPos) {
   following_ = true;
   followEdges_ = edges;
   followStart_ = globalPos;
-  followGeometry_ = form_->geometry();
+  followGeometry_ = window_->geometry();
   qApp->installEventFilter(this);
 }
 
@@ -334,10 +334,10 @@ void TSkFrame::StopFollowingMouse() {
 void TSkFrame::FollowMouse(const QPoint& globalPos) {
   const QPoint delta = globalPos - followStart_;
   if (!followEdges_) {
-    form_->move(followGeometry_.topLeft() + delta);
+    window_->move(followGeometry_.topLeft() + delta);
     return;
   }
-  const QSize smallest = form_->minimumSize().expandedTo(
+  const QSize smallest = window_->minimumSize().expandedTo(
       QSize(kSmallestClientWidth + 2 * borderWidth_, captionHeight_ + 2 * borderWidth_));
   QRect bounds = followGeometry_;
   if (followEdges_ & Qt::LeftEdge) bounds.setLeft(std::min(bounds.left() + delta.x(), bounds.right() + 1 - smallest.width()));
@@ -345,11 +345,11 @@ void TSkFrame::FollowMouse(const QPoint& globalPos) {
   if (followEdges_ & Qt::TopEdge) bounds.setTop(std::min(bounds.top() + delta.y(), bounds.bottom() + 1 - smallest.height()));
   if (followEdges_ & Qt::BottomEdge)
     bounds.setBottom(std::max(bounds.bottom() + delta.y(), bounds.top() - 1 + smallest.height()));
-  form_->setGeometry(bounds);
+  window_->setGeometry(bounds);
 }
 
 bool TSkFrame::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == form_ && event->type() == QEvent::ActivationChange) SyncActiveLook();
+  if (watched == window_ && event->type() == QEvent::ActivationChange) SyncActiveLook();
   // While following the mouse, its moves and the release belong to the drag, not to the control
   // that took the press. Events of the window system's windows pass on to reach the widgets.
   if (!following_ || !watched->isWidgetType()) return false;

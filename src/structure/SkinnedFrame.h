@@ -10,8 +10,26 @@
 
 class QLabel;
 class QToolButton;
-class TSkForm;
 class TSkFrame;
+
+// What the frame asks of the window it draws; the window base implements it.
+class ISkFramedWindow {
+ public:
+  virtual ~ISkFramedWindow() = default;
+  virtual bool IsSizeable() const = 0;
+  virtual bool HasMaximizeIcon() const = 0;
+  virtual bool HasMinimizeIcon() const = 0;
+  virtual bool HasHelpIcon() const = 0;
+  virtual bool IsFrameMaximized() const = 0;
+  virtual void ToggleMaximized() = 0;
+  virtual void MinimizeFrame() = 0;
+  virtual void HelpButtonPressed() = 0;
+  virtual void ShowSystemMenu(const QPoint& globalPos) = 0;
+  virtual void DragMouseDown(Qt::MouseButton button) = 0;
+  // The frame's border or caption changed size: the window refits its client area when that
+  // frame is its own.
+  virtual void FrameMetricsChanged(const TSkFrame& frame) = 0;
+};
 
 class TSkCaptionBar : public QWidget {
   Q_OBJECT
@@ -32,9 +50,10 @@ class TSkFrame : public QWidget {
   Q_PROPERTY(int borderWidth READ BorderWidth WRITE SetBorderWidth)
   Q_PROPERTY(int captionHeight READ CaptionHeight WRITE SetCaptionHeight)
  public:
-  explicit TSkFrame(TSkForm* form);
+  // window is the framed window's widget; framed is the same window's side of the frame.
+  TSkFrame(QWidget* window, ISkFramedWindow& framed);
 
-  TSkForm* Form() const { return form_; }
+  ISkFramedWindow& Framed() const { return framed_; }
   QWidget* CaptionBar() const { return caption_; }
   int BorderWidth() const { return borderWidth_; }
   void SetBorderWidth(int width);
@@ -75,7 +94,8 @@ class TSkFrame : public QWidget {
   void FollowMouse(const QPoint& globalPos);
   void StopFollowingMouse();
 
-  TSkForm* form_;
+  QWidget* window_;
+  ISkFramedWindow& framed_;
   TSkCaptionBar* caption_;
   QToolButton* iconButton_;
   QLabel* title_;

@@ -39,7 +39,7 @@ QString TSkForm::RestartParameters;
 TSkForm::TSkForm(QWidget* owner)
     : QDialog(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
-  frame_ = new TSkFrame(this);
+  frame_ = new TSkFrame(this, *this);
   MakeDefaultSystemMenu();
   systemMenu_ = defaultSystemMenu_.get();
   // Key preview and drags by the page: the window sees its controls' events first.
@@ -272,6 +272,10 @@ void TSkForm::NotePress(QObject* watched, const QMouseEvent* event) {
   // The press reaches the page again when a control under it leaves it; only a press on the page
   // itself is the page's.
   if (IsPage(widget) && !widget->childAt(event->position().toPoint())) DragMouseDown(event->button());
+}
+
+void TSkForm::FrameMetricsChanged(const TSkFrame& frame) {
+  if (&frame == frame_) SyncClientGeometry();
 }
 
 void TSkForm::HelpButtonPressed() {

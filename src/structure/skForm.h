@@ -15,14 +15,14 @@
 #include "platform/Seam.h"
 #include "structure/skCommand.h"
 #include "structure/skHotKey.h"
+#include "structure/SkinnedFrame.h"
 
 class QKeyEvent;
 class QMouseEvent;
 class QStackedWidget;
 class TSkPopMenu;
-class TSkFrame;
 
-class TSkForm : public QDialog {
+class TSkForm : public QDialog, public ISkFramedWindow {
   Q_OBJECT
  public:
   explicit TSkForm(QWidget* owner = nullptr);
@@ -51,13 +51,13 @@ class TSkForm : public QDialog {
   void SetHelpButton(bool on);
   void SetHideCaption(bool on);  // no border and no caption bar
   void SetMinimumFrameSize(int width, int height);
-  bool IsSizeable() const { return sizeable_; }
-  bool HasMaximizeIcon() const { return maximizeIcon_; }
-  bool HasMinimizeIcon() const { return minimizeIcon_; }
-  bool HasHelpIcon() const { return helpButton_; }
-  bool IsFrameMaximized() const;
-  void ToggleMaximized();
-  void MinimizeFrame();
+  bool IsSizeable() const override { return sizeable_; }
+  bool HasMaximizeIcon() const override { return maximizeIcon_; }
+  bool HasMinimizeIcon() const override { return minimizeIcon_; }
+  bool HasHelpIcon() const override { return helpButton_; }
+  bool IsFrameMaximized() const override;
+  void ToggleMaximized() override;
+  void MinimizeFrame() override;
   void SuspendPainting();
   void ResumePainting();
 
@@ -66,7 +66,7 @@ class TSkForm : public QDialog {
   void SetFrameThemeObject(const QString& name);
   void SetSystemMenu(TSkPopMenu* menu);  // none: the default system menu
   TSkPopMenu* SystemMenu() const;
-  void ShowSystemMenu(const QPoint& globalPos);
+  void ShowSystemMenu(const QPoint& globalPos) override;
   QWidget* CaptionBar() const;
   TSkFrame* Frame() const { return frame_; }
 
@@ -89,11 +89,12 @@ class TSkForm : public QDialog {
   QColor PageColour;
 
   // A mouse press that controls hand over, so the window can be dragged by its client area.
-  virtual void DragMouseDown(Qt::MouseButton button);
+  void DragMouseDown(Qt::MouseButton button) override;
   // Applies the hot keys, Esc, Ctrl+Alt+Q and Ctrl+Alt+E; true when the key was used.
   bool FormKeyDown(int qtKey, Qt::KeyboardModifiers modifiers);
   // The help border icon: runs the help action through the action hook.
-  void HelpButtonPressed();
+  void HelpButtonPressed() override;
+  void FrameMetricsChanged(const TSkFrame& frame) override;
 
   // What Ctrl+Alt+Q and Ctrl+Alt+E hand to the system; tests replace them.
   using ShellOpen = platform::Seam<bool(const QString& file, const QString& parameters, const QString& verb)>;
