@@ -1,4 +1,5 @@
 #pragma once
+// The pack-backed loaders: a file as text, lines or a picture.
 #include <QImage>
 #include <QString>
 #include <QStringList>

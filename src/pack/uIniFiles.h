@@ -1,4 +1,4 @@
-// TPakIniFile: iNI text as structure files use it: trimmed lines, ';' comments, sections and keys in file order,
+// TPakIniFile, INI text as structure files use it: trimmed lines, ';' comments, sections and keys in file order,
 // case-insensitive look-up, the first of two equal keys wins.
 #pragma once
 #include <QHash>

@@ -1,4 +1,5 @@
 #pragma once
+// Drive kinds: what holds a path (CD-ROM, remote, RAM disk, removable, fixed).
 #include <QByteArrayView>
 #include <QString>
 #include <functional>

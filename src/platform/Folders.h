@@ -1,4 +1,5 @@
 #pragma once
+// The special folders: per-user application data and the wallpaper folder.
 #include <QString>
 
 namespace platform {

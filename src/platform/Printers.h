@@ -1,4 +1,5 @@
 #pragma once
+// The default printer.
 #include <QString>
 
 namespace platform {

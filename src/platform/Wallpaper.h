@@ -1,4 +1,5 @@
 #pragma once
+// The desktop wallpaper.
 #include <QString>
 
 namespace platform {

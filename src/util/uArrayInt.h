@@ -1,4 +1,6 @@
 #pragma once
+// TArrayInt, an ordered list of records (value, type, file, title flag, from, to): the test
+// configuration, and a random order of indexes.
 #include <QString>
 #include <vector>
 

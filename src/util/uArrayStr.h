@@ -1,4 +1,5 @@
 #pragma once
+// TArrayStr, an ordered list of texts.
 #include <QString>
 #include <QStringList>
 

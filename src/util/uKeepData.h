@@ -1,4 +1,5 @@
 #pragma once
+// TKeepData, a list of name=value lines.
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
