@@ -13,7 +13,9 @@
 #include <optional>
 
 #include "structure/skCommand.h"
+#include "structure/KeyTable.h"
 #include "structure/KindRegistry.h"
+#include "structure/ObjectSweep.h"
 #include "pack/uIniFiles.h"
 
 class TSkForm;
@@ -112,39 +114,34 @@ class TSkStract : public QObject {
   static QString EvaluateParameter(const QString& parameter);
 
  private:
-  struct Entry {
-    QString name;
-    QString master;
-  };
   // A section's keys in file order (names in lower case), each with the value a look-up yields.
   struct RKey {
     QString name;
     QString value;
   };
   using KeyList = QList<RKey>;
-  class ObjectSweep;
 
+  // Loading passes (StructureLoading.cpp)
   KeyList SectionKeys(const QString& section) const;
   QString TypeOf(const QString& section) const;
-  QStringList TakeEntriesOfType(QList<Entry>& entries, const QString& type) const;
-  void FormPass(QList<Entry>& entries);
-  void MenuPass(QList<Entry>& entries);
-  void ObjectPass(const QList<Entry>& entries);
+  QStringList TakeEntriesOfType(QList<RSectionEntry>& entries, const QString& type) const;
+  void FormPass(QList<RSectionEntry>& entries);
+  void MenuPass(QList<RSectionEntry>& entries);
+  void ObjectPass(const QList<RSectionEntry>& entries);
   void FinishLoading();
-  void ReportUnplaced(const QList<Entry>& entries);
+  void ReportUnplaced(const QList<RSectionEntry>& entries);
   QObject* MakeObject(QWidget* master, const QString& name, const QString& type);
   QWidget* MakeControl(QWidget* master, const QString& name, const RKindInfo& kind);
   void SetProperty(QObject* control, const QString& name, const QString& type);
+
+  // The engine's own keys (EngineKeys.cpp)
+  static const KeyTable<TSkForm>& FormKeys();
+  static const KeyTable<TSkPopMenu>& MenuKeys();
   void ApplyCommonKeys(QWidget* control, const QString& name, const KeyList& keys);
-  void ApplyCommonKey(QWidget* control, const RKey& key);
-  void ApplySizeKey(QWidget* control, bool width, const QString& value);
   void ApplyFormKeys(const QString& name, const KeyList& keys);
-  void ApplyFormKey(const RKey& key);
   void ApplyFormSkin(const QString& value);
-  void CreateChildren(QWidget* container, const QString& name, ObjectSweep& sweep);
   void AddHotKeys(const QString& section);
   void CheckShortCutText(const QString& section, const QString& text);
-  void ApplyMenuKey(TSkPopMenu* menu, const QString& section, const RKey& key);
   void AddMenuGroup(TSkPopMenu* menu, const QString& section, const QString& prefix, int& count);
   void Register(QObject* object, Kind kind, const QString& section);
   void Forget(QObject* gone);
