@@ -19,15 +19,6 @@ QString FirstField(const QString& text) { return TextBefore(text, QStringLiteral
 
 QStringList NamesOf(const QString& list) { return list.split(u';', Qt::SkipEmptyParts); }
 
-QString AskForFile(const QString& filter) {
-  return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(), filter);
-}
-
-TSkStract::OpenFileDialog& OpenFileDialogHook() {
-  static TSkStract::OpenFileDialog dialog = AskForFile;
-  return dialog;
-}
-
 // Turns the report-errors switch off for one look-up.
 class SilentLookUp {
  public:
@@ -145,16 +136,16 @@ void TSkStract::ShowError(const QString& text) {
 
 // ---- Actions -----------------------------------------------------------------------------------
 
-void TSkStract::SetOpenFileDialog(OpenFileDialog dialog) {
-  OpenFileDialogHook() = dialog ? std::move(dialog) : AskForFile;
-}
+TSkStract::OpenFileDialogSeam TSkStract::OpenFileDialog([](const QString& filter) {
+  return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(), filter);
+});
 
 QString TSkStract::EvaluateParameter(const QString& parameter) {
   static const QString prefix = QStringLiteral("open_file(");
   const QString lower = parameter.toLower();
   if (!lower.startsWith(prefix) || !lower.endsWith(u')')) return parameter;
   const QString pattern = lower.mid(prefix.size(), lower.size() - prefix.size() - 1);
-  return OpenFileDialogHook()(u'*' + pattern);
+  return OpenFileDialog(u'*' + pattern);
 }
 
 void TSkStract::RunAction(const QString& action) {

@@ -17,6 +17,7 @@
 #include "structure/KindRegistry.h"
 #include "structure/ObjectSweep.h"
 #include "pack/uIniFiles.h"
+#include "platform/Seam.h"
 
 class TSkForm;
 class TSkSkin;
@@ -105,10 +106,10 @@ class TSkStract : public QObject {
   void ShowSplash(const QString& value);
   void SplashStep();
 
-  // How an open_file parameter asks for a file (filter "*.ext"); tests replace it, an empty
-  // function brings the file dialog back.
-  using OpenFileDialog = std::function<QString(const QString& filter)>;
-  static void SetOpenFileDialog(OpenFileDialog dialog);
+  // How an open_file parameter asks for a file (filter "*.ext"): the file dialog, unless a test
+  // overrides it.
+  using OpenFileDialogSeam = platform::Seam<QString(const QString& filter)>;
+  static OpenFileDialogSeam OpenFileDialog;
 
   // Resolves one command parameter: an open_file(.ext) parameter asks for a file now.
   static QString EvaluateParameter(const QString& parameter);

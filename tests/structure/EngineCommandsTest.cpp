@@ -33,15 +33,6 @@ class Dispatch : public StructureFixture {
     StructureFixture::SetUp();
     RegisterTestCommands();
     Calls().clear();
-    dialogFilters.clear();
-    TSkStract::SetOpenFileDialog([this](const QString& filter) {
-      dialogFilters.append(filter);
-      return QStringLiteral("/chosen/file.txt");
-    });
-  }
-  void TearDown() override {
-    TSkStract::SetOpenFileDialog({});
-    StructureFixture::TearDown();
   }
   void WithOwner() {
     stract->SetOwnerCallback([this](const RHelpAction& action) { handed.push_back(action); });
@@ -49,6 +40,11 @@ class Dispatch : public StructureFixture {
 
   QStringList dialogFilters;
   std::vector<RHelpAction> handed;
+  // Every open_file parameter is answered with this file; the filters asked for are kept.
+  const TSkStract::OpenFileDialogSeam::Override dialog{TSkStract::OpenFileDialog, [this](const QString& filter) {
+    dialogFilters.append(filter);
+    return QStringLiteral("/chosen/file.txt");
+  }};
 };
 
 struct DispatchCase {
