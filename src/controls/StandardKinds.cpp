@@ -17,6 +17,7 @@
 #include "controls/skTrackBar.h"
 #include "controls/TreeKinds.h"
 #include "structure/skUseStract.h"
+#include "structure/TargetCommands.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -105,14 +106,6 @@ void RegisterKinds() {
   // Its value change is bound after the keys, so that min and max run no action.
   RegisterControlKind<TSkSpinEdit>(QStringLiteral("spin_edit"), false,
                                    [](TSkSpinEdit&, TSkStract&, const QString&) {});
-}
-
-// A command on the object that its first parameter names; a miss is reported by the look-up.
-template <class T>
-void RegisterTargetCommand(const QString& name, void (*run)(T& target, RCommandCall& call)) {
-  RegisterCommand(name, [run](RCommandCall& call) {
-    if (T* target = call.stract.Get<T>(call.p1)) run(*target, call);
-  });
 }
 
 void RegisterCommands() {

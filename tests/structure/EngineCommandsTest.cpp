@@ -7,6 +7,7 @@
 
 #include "StructureFixture.h"
 #include "structure/skPopMenu.h"
+#include "structure/TargetCommands.h"
 #include "structure/uFORM.h"
 
 namespace {
@@ -27,11 +28,23 @@ void RegisterTestCommands() {
   });
 }
 
+// "aim" and "aim_visible" act on the fake button that p1 names and record its name with p2.
+void RegisterTargetTestCommands() {
+  const auto record = [](const QString& command) {
+    return [command](FakeButton& button, RCommandCall& call) {
+      Calls().append(command + ' ' + button.objectName() + '|' + call.p2);
+    };
+  };
+  RegisterTargetCommand<FakeButton>("aim", record("aim"));
+  RegisterTargetCommand<FakeButton>("aim_visible", TargetState::VisibleOnly, record("aim_visible"));
+}
+
 class Dispatch : public StructureFixture {
  protected:
   void SetUp() override {
     StructureFixture::SetUp();
     RegisterTestCommands();
+    RegisterTargetTestCommands();
     Calls().clear();
   }
   void WithOwner() {
@@ -120,6 +133,18 @@ TEST_F(Dispatch, ANumberThatIsNoNumberStopsTheRestOfTheString) {
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Error);
   EXPECT_EQ(messages.Messages()[0].text, "\"abc\" — не целое число");
+}
+
+TEST_F(Dispatch, ATargetCommandActsOnTheObjectOfItsKindThatP1Names) {
+  Build("[main]\ntype=form\n[shown]\ntype=fake_button\n[hidden]\ntype=fake_button\nvisible=0\n[item]\ntype=fake_item\n");
+  window.show();
+  stract->RunAction("aim*SHOWN*x//aim*hidden*y//aim_visible*shown*z//aim_visible*hidden*w");
+  EXPECT_EQ(Calls(), QStringList({"aim shown|x", "aim hidden|y", "aim_visible shown|z"}));
+  EXPECT_TRUE(messages.Messages().empty());
+  stract->RunAction("aim*item//aim*missing//aim*shown");
+  EXPECT_EQ(messages.Texts(), QStringList({ErrorText("GetComponent. Не найден контрол: item"),
+                                           ErrorText("GetComponent. Не найден контрол: missing")}));
+  EXPECT_EQ(Calls().last(), "aim shown|") << "a miss does not end the string";
 }
 
 TEST_F(Dispatch, ControlAndKeyEventsRunTheSendersAction) {
