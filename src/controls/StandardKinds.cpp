@@ -1,5 +1,7 @@
 #include "controls/StandardKinds.h"
 
+#include <mutex>
+
 #include "controls/skButton.h"
 #include "controls/skCheckBox.h"
 #include "controls/skComboBox.h"
@@ -140,7 +142,10 @@ void RegisterCommands() {
 }  // namespace
 
 void RegisterStandardControls() {
-  RegisterKinds();
-  RegisterCommands();
-  RegisterTreeControls();
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterKinds();
+    RegisterCommands();
+    RegisterTreeControls();
+  });
 }

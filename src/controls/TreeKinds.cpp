@@ -1,5 +1,7 @@
 #include "controls/TreeKinds.h"
 
+#include <mutex>
+
 #include "controls/skTreeView.h"
 #include "controls/skTreeViewEx.h"
 #include "structure/skUseStract.h"
@@ -68,7 +70,10 @@ void RegisterTreeCommands() {
 }  // namespace
 
 void RegisterTreeControls() {
-  RegisterKinds();
-  RegisterTreeExCommands();
-  RegisterTreeCommands();
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterKinds();
+    RegisterTreeExCommands();
+    RegisterTreeCommands();
+  });
 }

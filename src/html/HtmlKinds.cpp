@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWebEngineView>
+#include <mutex>
 
 #include "html/skHTML.h"
 #include "structure/skUseStract.h"
@@ -15,9 +16,7 @@ void MoveInHistory(TSkHtml& view, int step) {
   view.SyncTrees(view.CurrentFile());
 }
 
-}  // namespace
-
-void RegisterHtmlControls() {
+void RegisterViewKind() {
   RegisterKind(RKindInfo{QStringLiteral("html"), Kind::Html, false,
                          [](TSkStract& stract, QWidget* master, const QString&) -> QWidget* {
                            auto* view = new TSkHtml(master);
@@ -27,6 +26,9 @@ void RegisterHtmlControls() {
                            };
                            return view;
                          }});
+}
+
+void RegisterViewCommands() {
   // Moving, copying and selecting only while the view is visible.
   const TargetState visible = TargetState::VisibleOnly;
   RegisterTargetCommand<TSkHtml>(QStringLiteral("html_back"), visible,
@@ -47,5 +49,15 @@ void RegisterHtmlControls() {
                                  [](TSkHtml& view, RCommandCall&) { view.SetDocPosition(0); });
   RegisterTargetCommand<TSkHtml>(QStringLiteral("html_go_history"), [](TSkHtml& view, RCommandCall& call) {
     view.SetHistoryIndex(ParseInteger(call.p2));
+  });
+}
+
+}  // namespace
+
+void RegisterHtmlControls() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterViewKind();
+    RegisterViewCommands();
   });
 }

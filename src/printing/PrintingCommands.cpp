@@ -1,5 +1,7 @@
 #include "printing/PrintingCommands.h"
 
+#include <mutex>
+
 #include "structure/skForm.h"
 #include "html/skHTML.h"
 #include "structure/KindRegistry.h"
@@ -9,9 +11,13 @@
 #include "util/uUtils.h"
 
 void RegisterPrintingCommands() {
-  RegisterTargetCommand<TSkHtml>(QStringLiteral("html_print"), [](TSkHtml& view, RCommandCall&) { PrintHtml(&view); });
-  RegisterTargetCommand<TSkHtml>(QStringLiteral("html_preview"), [](TSkHtml& view, RCommandCall& call) {
-    PreviewHtml(call.stract.Window(), &view);
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterTargetCommand<TSkHtml>(QStringLiteral("html_print"),
+                                   [](TSkHtml& view, RCommandCall&) { PrintHtml(&view); });
+    RegisterTargetCommand<TSkHtml>(QStringLiteral("html_preview"), [](TSkHtml& view, RCommandCall& call) {
+      PreviewHtml(call.stract.Window(), &view);
+    });
+    SetPrinterMessageHandler([](const QString& message) { ShowMessageWindow(message); });
   });
-  SetPrinterMessageHandler([](const QString& message) { ShowMessageWindow(message); });
 }

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "platform/Messages.h"
-#include "structure/EngineCommands.h"
 #include "structure/skForm.h"
 #include "structure/skSkin.h"
 #include "util/uUtils.h"
@@ -38,7 +37,6 @@ class SilentLookUp {
 
 TSkStract::TSkStract(TSkForm* window, const QString& structureFileName)
     : skins_(std::make_unique<TSkSkin>(window)), window_(window), fileName_(structureFileName) {
-  RegisterEngineCommands();
   window_->SuspendPainting();
   window_->StructureFileName = structureFileName;
   BindActionHooks();

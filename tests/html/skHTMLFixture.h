@@ -8,6 +8,7 @@
 #include "controls/StandardKinds.h"
 #include "html/skHTML.h"
 #include "html/HtmlKinds.h"
+#include "structure/EngineCommands.h"
 #include "structure/LinkedViews.h"
 #include "structure/skUseStract.h"
 #include "structure/uFORM.h"
@@ -52,11 +53,14 @@ inline void PrintTo(const RShellCall& call, std::ostream* out) {
 class SkHtmlFixture : public HtmlFixture {
  protected:
   static void SetUpTestSuite() {
+    RegisterEngineCommands();
     RegisterStandardControls();
     RegisterHtmlControls();
+    // Fake trees in place of the real ones.
     for (const auto& [name, kind] : {std::pair{"tree", Kind::Tree}, std::pair{"tree_ex", Kind::TreeEx}})
       RegisterKind(RKindInfo{QString::fromLatin1(name), kind, false,
-                             [](TSkStract&, QWidget* master, const QString&) -> QWidget* { return new FakeTree(master); }});
+                             [](TSkStract&, QWidget* master, const QString&) -> QWidget* { return new FakeTree(master); }},
+                   Registration::Replace);
   }
 
   SkHtmlFixture() {

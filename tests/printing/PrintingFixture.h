@@ -28,6 +28,7 @@
 #include "controls/StandardKinds.h"
 #include "html/HtmlKinds.h"
 #include "printing/PrintingCommands.h"
+#include "structure/EngineCommands.h"
 #include "structure/skUseStract.h"
 #include "printing/skUtils.h"
 #include "html/uHTMLEx.h"
@@ -51,6 +52,7 @@ inline QByteArray ChapterHtml(int pages) {
 class PrintingFixture : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    RegisterEngineCommands();
     RegisterStandardControls();
     RegisterHtmlControls();
     RegisterPrintingCommands();

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
+#include <mutex>
 
 #include "StructureFixture.h"
 #include "structure/skPopMenu.h"
@@ -19,17 +20,14 @@ QStringList& Calls() {
   return calls;
 }
 
-// "rec" records its evaluated parameters; "need_number" wants a number in p1.
+// "rec" records its evaluated parameters; "need_number" wants a number in p1; "aim" and
+// "aim_visible" act on the fake button that p1 names and record its name with p2.
 void RegisterTestCommands() {
   RegisterCommand("rec", [](RCommandCall& call) { Calls().append(call.p1 + '|' + call.p2); });
   RegisterCommand("need_number", [](RCommandCall& call) {
     ParseInteger(call.p1);
     Calls().append("number");
   });
-}
-
-// "aim" and "aim_visible" act on the fake button that p1 names and record its name with p2.
-void RegisterTargetTestCommands() {
   const auto record = [](const QString& command) {
     return [command](FakeButton& button, RCommandCall& call) {
       Calls().append(command + ' ' + button.objectName() + '|' + call.p2);
@@ -41,10 +39,13 @@ void RegisterTargetTestCommands() {
 
 class Dispatch : public StructureFixture {
  protected:
+  static void SetUpTestSuite() {
+    StructureFixture::SetUpTestSuite();
+    static std::once_flag once;
+    std::call_once(once, RegisterTestCommands);
+  }
   void SetUp() override {
     StructureFixture::SetUp();
-    RegisterTestCommands();
-    RegisterTargetTestCommands();
     Calls().clear();
   }
   void WithOwner() {

@@ -812,7 +812,8 @@ TEST_F(Splash, TheBarAdvancesPerObjectAndStartsOverAfterAHundred) {
                   const auto* bar = splash ? splash->findChild<QProgressBar*>() : nullptr;
                   seen.append(bar ? bar->value() : -1);
                   return new FakeControl(master);
-                }});
+                }},
+               Registration::Replace);
   QByteArray text = "[main]\ntype=form\nsplash=splash.bmp*10*5*200*300*12\nsplash_close_auto=0\n";
   for (int i = 0; i < 12; ++i) text += "[probe" + QByteArray::number(i) + "]\ntype=splash_probe\n";
   Build(text);
@@ -840,7 +841,8 @@ TEST_F(Splash, APictureAloneHasNoBarAndClosesWithTheLoad) {
                   during = OpenSplash();
                   hadBar = during && during->findChild<QProgressBar*>();
                   return new FakeControl(master);
-                }});
+                }},
+               Registration::Replace);
   Build("[main]\ntype=form\nsplash=splash.bmp*x\n[probe]\ntype=splash_probe\n");
   EXPECT_NE(during, nullptr);
   EXPECT_TRUE(hadBar) << "fields after the name put a bar up even when the first is no number";
