@@ -27,8 +27,8 @@ const TCommandTable<TfrmMain>& ApplicationCommands() {
       {
           {QStringLiteral("resize_form"),
            [](TfrmMain& w) {
-             if (auto* html = qobject_cast<TSkHtml*>(w.Structure().FindSilently(QStringLiteral("html"), Kind::Html)))
-               html->repaint();
+             QObject* html = w.Structure().FindSilently(QStringLiteral("html"), Kind::Html);
+             if (auto* view = qobject_cast<TSkHtml*>(html)) view->repaint();
            }},
           {QStringLiteral("go_examen"), [](TfrmMain& w) { w.BuildTest(); }},
           {QStringLiteral("test_rep"), [](TfrmMain& w) { w.BuildTest(); }},

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         // the parameters are answered before the command is looked up
         TableCase{UnknownCommand::ShowName, OwnerParameters::Evaluated, "other*open_file(.htm)//plain", {},
                   {"other"}, {"*.htm"}},
-        TableCase{UnknownCommand::ShowAction, OwnerParameters::AsWritten, "other*x//plain", {}, {"other*x//plain"},
-                  {}}));
+        TableCase{UnknownCommand::ShowAction, OwnerParameters::AsWritten, "other*x//plain", {},
+                  {"other*x//plain"}, {}}));
 
 }  // namespace

@@ -14,6 +14,7 @@
 namespace {
 
 using platform::MessageKind;
+using FileDialog = TSkStract::OpenFileDialogSeam;
 
 QStringList& Calls() {
   static QStringList calls;
@@ -55,7 +56,7 @@ class Dispatch : public StructureFixture {
   QStringList dialogFilters;
   std::vector<RHelpAction> handed;
   // Every open_file parameter is answered with this file; the filters asked for are kept.
-  const TSkStract::OpenFileDialogSeam::Override dialog{TSkStract::OpenFileDialog, [this](const QString& filter) {
+  const FileDialog::Override dialog{TSkStract::OpenFileDialog, [this](const QString& filter) {
     dialogFilters.append(filter);
     return QStringLiteral("/chosen/file.txt");
   }};
@@ -137,7 +138,8 @@ TEST_F(Dispatch, ANumberThatIsNoNumberStopsTheRestOfTheString) {
 }
 
 TEST_F(Dispatch, ATargetCommandActsOnTheObjectOfItsKindThatP1Names) {
-  Build("[main]\ntype=form\n[shown]\ntype=fake_button\n[hidden]\ntype=fake_button\nvisible=0\n[item]\ntype=fake_item\n");
+  Build("[main]\ntype=form\n[shown]\ntype=fake_button\n[hidden]\ntype=fake_button\nvisible=0\n"
+        "[item]\ntype=fake_item\n");
   window.show();
   stract->RunAction("aim*SHOWN*x//aim*hidden*y//aim_visible*shown*z//aim_visible*hidden*w");
   EXPECT_EQ(Calls(), QStringList({"aim shown|x", "aim hidden|y", "aim_visible shown|z"}));

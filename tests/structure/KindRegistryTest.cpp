@@ -24,7 +24,8 @@ TEST_F(Registrations, ASecondKindIsRefusedAndAReplacementTakesTheName) {
   {
     const WarningCapture log;
     EXPECT_FALSE(RegisterKind(ProbeKind("Registry_Probe", "refused")));
-    EXPECT_EQ(log.Warnings(), QStringList({"The kind \"registry_probe\" is registered already; the new one is refused"}));
+    EXPECT_EQ(log.Warnings(),
+              QStringList({"The kind \"registry_probe\" is registered already; the new one is refused"}));
   }
   Build(file);
   EXPECT_EQ(FakeCreationLog(), QStringList({"first"}));

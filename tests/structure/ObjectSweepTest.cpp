@@ -25,7 +25,8 @@ RSweepResult Sweep(const QStringList& texts, const QString& formName, const QStr
   RSweepResult result;
   const auto make = [&](int entry, int container) {
     const QString& name = entries[entry].name;
-    result.built.append(name + '@' + (container == kOnPage ? QStringLiteral("page") : entries[container].name));
+    const QString master = container == kOnPage ? QStringLiteral("page") : entries[container].name;
+    result.built.append(name + '@' + master);
     return containers.contains(name);
   };
   for (const RSectionEntry& entry : SweepObjects(entries, formName, make)) result.unplaced.append(entry.name);
@@ -54,7 +55,7 @@ TEST_P(SweepOrder, BuildsInsideTheContainersInSweepOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SweepOrder,
     testing::Values(
-        SweepCase{"entries without a master or with the form's, in any letter case, go on the page in file order",
+        SweepCase{"no master, or the form's in any letter case: on the page, in file order",
                   {"a", "b:main", "c:MAIN"},
                   {},
                   {"a@page", "b@page", "c@page"},

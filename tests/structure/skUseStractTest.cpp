@@ -636,7 +636,8 @@ ico=bad.ico
   EXPECT_TRUE(window.EscCloses);
   EXPECT_TRUE(window.CaptionBar()->isHidden());
   EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipText), QColor(0x40, 0x50, 0x60));
-  EXPECT_EQ(messages.Texts(), QStringList({ErrorText("Не удалось загрузить значок " + dir.Path() + "bad.ico")}));
+  const QString icon = dir.Path() + "bad.ico";
+  EXPECT_EQ(messages.Texts(), QStringList({ErrorText("Не удалось загрузить значок " + icon)}));
 }
 
 // Key names in any letter case; a key written twice keeps its first value; the keys that place a
