@@ -134,8 +134,9 @@ class TSkStract : public QObject {
   QObject* MakeObject(QWidget* master, const QString& name, const QString& type);
   QWidget* MakeControl(QWidget* master, const QString& name, const RKindInfo& kind);
   void SetProperty(QObject* control, const QString& name, const QString& type);
+  void ApplyPageColour(QWidget* page) const;
 
-  // The engine's own keys (EngineKeys.cpp)
+  // The engine's own keys and the splash (EngineKeys.cpp)
   static const KeyTable<TSkForm>& FormKeys();
   static const KeyTable<TSkPopMenu>& MenuKeys();
   void ApplyCommonKeys(QWidget* control, const QString& name, const KeyList& keys);
@@ -144,14 +145,15 @@ class TSkStract : public QObject {
   void AddHotKeys(const QString& section);
   void CheckShortCutText(const QString& section, const QString& text);
   void AddMenuGroup(TSkPopMenu* menu, const QString& section, const QString& prefix, int& count);
+  void ReadSplashBar(QString fields);
+
+  // Object lists, look-ups and window hooks (skUseStract.cpp)
   void Register(QObject* object, Kind kind, const QString& section);
   void Forget(QObject* gone);
   void DestroyObjects();
-  void ApplyPageColour(QWidget* page) const;
+  QObject* FindByFirstCommand(Kind kind, const QString& name) const;
   void BindActionHooks();
   void BindWindowHooks();
-  void ReadSplashBar(QString fields);
-  QObject* FindByFirstCommand(Kind kind, const QString& name) const;
 
   int pageIndex_ = 0;
   bool savePosition_ = false;
