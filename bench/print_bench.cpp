@@ -19,6 +19,7 @@
 #include "printing/PrintStatusForm.h"
 #include "pack/gPack.h"
 #include "controls/StandardKinds.h"
+#include "structure/EngineCommands.h"
 #include "html/uHTMLEx.h"
 #include "html/PackScheme.h"
 #include "printing/PageRecorder.h"
@@ -163,6 +164,7 @@ int main(int argc, char** argv) {
   PrepareWebEngine();
   QApplication app(argc, argv);
   platform::SetMessageSink([](const platform::MessageRequest& request) { platform::WriteMessageToStderr(request); });
+  RegisterEngineCommands();
   RegisterStandardControls();
   const Course course;
   ChapterWindow window;

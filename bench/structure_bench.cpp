@@ -13,6 +13,7 @@
 
 #include "platform/Messages.h"
 #include "controls/StandardKinds.h"
+#include "structure/EngineCommands.h"
 #include "structure/skForm.h"
 #include "structure/skUseStract.h"
 #include "util/uUtils.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   platform::SetMessageSink([](const platform::MessageRequest& request) { platform::WriteMessageToStderr(request); });
+  RegisterEngineCommands();
   RegisterStandardControls();
   const StructureFiles files;
   benchmark::Initialize(&argc, argv);

@@ -21,6 +21,7 @@
 #include "pupilpack/PackWriter.h"
 #include "pack/gPack.h"
 #include "controls/StandardKinds.h"
+#include "structure/EngineCommands.h"
 #include "html/skHTML.h"
 #include "html/HtmlKinds.h"
 #include "structure/skUseStract.h"
@@ -395,6 +396,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   PrepareWebEngine();
   QApplication app(argc, argv);
+  RegisterEngineCommands();
   RegisterStandardControls();
   RegisterHtmlControls();
   benchmark::Initialize(&argc, argv);

@@ -3,8 +3,10 @@
 #include "controls/StandardKinds.h"
 #include "html/HtmlKinds.h"
 #include "printing/PrintingCommands.h"
+#include "structure/EngineCommands.h"
 
 void RegisterProgramKinds() {
+  RegisterEngineCommands();
   RegisterStandardControls();
   RegisterHtmlControls();
   RegisterPrintingCommands();

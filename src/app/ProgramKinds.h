@@ -1,3 +1,3 @@
 #pragma once
-// Every object kind and dispatcher command the program's windows can use.
+// Every object kind and dispatcher command the program's windows can use, the engine's own included.
 void RegisterProgramKinds();

@@ -1,28 +1,15 @@
 #pragma once
 // Key handling shared by the control units: the keys that mean the same on every kind that lists
 // them, the theme object, and the hand-over of mouse presses to the window.
-#include <QHash>
 #include <QPalette>
 #include <QString>
 #include <QWidget>
 
 #include "structure/KindRegistry.h"
 #include "structure/AnchorLayout.h"
+#include "structure/KeyTable.h"
 
 class TSkStract;
-
-// A kind's key table: lower-case key name -> what it does to the control.
-template <class T>
-using KeyHandler = void (*)(T& control, TSkStract& stract, const QString& value);
-template <class T>
-using KeyTable = QHash<QString, KeyHandler<T>>;
-
-// Applies the key when the kind lists it; other keys are ignored.
-template <class T>
-void RunKey(const KeyTable<T>& table, T& control, TSkStract& stract, const QString& key,
-            const QString& value) {
-  if (const auto handler = table.value(key)) handler(control, stract, value);
-}
 
 // Controls that carry an action string.
 class TSkActionControl : public ISkControl {

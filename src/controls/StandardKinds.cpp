@@ -1,5 +1,7 @@
 #include "controls/StandardKinds.h"
 
+#include <mutex>
+
 #include "controls/skButton.h"
 #include "controls/skCheckBox.h"
 #include "controls/skComboBox.h"
@@ -17,6 +19,7 @@
 #include "controls/skTrackBar.h"
 #include "controls/TreeKinds.h"
 #include "structure/skUseStract.h"
+#include "structure/TargetCommands.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -107,14 +110,6 @@ void RegisterKinds() {
                                    [](TSkSpinEdit&, TSkStract&, const QString&) {});
 }
 
-// A command on the object that its first parameter names; a miss is reported by the look-up.
-template <class T>
-void RegisterTargetCommand(const QString& name, void (*run)(T& target, RCommandCall& call)) {
-  RegisterCommand(name, [run](RCommandCall& call) {
-    if (T* target = call.stract.Get<T>(call.p1)) run(*target, call);
-  });
-}
-
 void RegisterCommands() {
   RegisterTargetCommand<TSkButton>(QStringLiteral("click_but"),
                                    [](TSkButton& b, RCommandCall& call) { call.stract.ControlEvent(&b); });
@@ -147,7 +142,10 @@ void RegisterCommands() {
 }  // namespace
 
 void RegisterStandardControls() {
-  RegisterKinds();
-  RegisterCommands();
-  RegisterTreeControls();
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterKinds();
+    RegisterCommands();
+    RegisterTreeControls();
+  });
 }

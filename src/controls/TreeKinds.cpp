@@ -1,8 +1,11 @@
 #include "controls/TreeKinds.h"
 
+#include <mutex>
+
 #include "controls/skTreeView.h"
 #include "controls/skTreeViewEx.h"
 #include "structure/skUseStract.h"
+#include "structure/TargetCommands.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -29,45 +32,43 @@ void RegisterKinds() {
                          }});
 }
 
-// A command on the tree that its first parameter names; a miss is reported by the look-up.
-template <class T>
-void RegisterTreeCommand(const QString& name, void (*run)(T& tree, const RCommandCall& call)) {
-  RegisterCommand(name, [run](RCommandCall& call) {
-    if (T* tree = call.stract.Get<T>(call.p1)) run(*tree, call);
-  });
-}
-
 void RegisterTreeExCommands() {
   using X = TSkTreeEx;
-  RegisterTreeCommand<X>(QStringLiteral("treeex_go"), [](X& t, const RCommandCall& c) { t.GoToLink(c.p2); });
-  RegisterTreeCommand<X>(QStringLiteral("treeex_check_all"), [](X& t, const RCommandCall&) { t.CheckAll(); });
-  RegisterTreeCommand<X>(QStringLiteral("treeex_un_check_all"), [](X& t, const RCommandCall&) { t.UncheckAll(); });
-  RegisterTreeCommand<X>(QStringLiteral("treeex_show_or_hide"), [](X& t, const RCommandCall&) { t.ShowOrHide(); });
-  RegisterTreeCommand<X>(QStringLiteral("treeex_next"), [](X& t, const RCommandCall&) { t.SelectNext(); });
-  RegisterTreeCommand<X>(QStringLiteral("treeex_prev"), [](X& t, const RCommandCall&) { t.SelectPrev(); });
-  RegisterTreeCommand<X>(QStringLiteral("treeex_add_favorite"), [](X& t, const RCommandCall& c) {
+  RegisterTargetCommand<X>(QStringLiteral("treeex_go"),
+                           [](X& t, const RCommandCall& c) { t.GoToLink(c.p2); });
+  RegisterTargetCommand<X>(QStringLiteral("treeex_check_all"),
+                           [](X& t, const RCommandCall&) { t.CheckAll(); });
+  RegisterTargetCommand<X>(QStringLiteral("treeex_un_check_all"),
+                           [](X& t, const RCommandCall&) { t.UncheckAll(); });
+  RegisterTargetCommand<X>(QStringLiteral("treeex_show_or_hide"),
+                           [](X& t, const RCommandCall&) { t.ShowOrHide(); });
+  RegisterTargetCommand<X>(QStringLiteral("treeex_next"), [](X& t, const RCommandCall&) { t.SelectNext(); });
+  RegisterTargetCommand<X>(QStringLiteral("treeex_prev"), [](X& t, const RCommandCall&) { t.SelectPrev(); });
+  RegisterTargetCommand<X>(QStringLiteral("treeex_add_favorite"), [](X& t, const RCommandCall& c) {
     if (const QString entry = t.FavoriteEntry(); !entry.isEmpty()) c.stract.AddFavorite(entry);
   });
 }
 
 void RegisterTreeCommands() {
   using T = TSkTree;
-  RegisterTreeCommand<T>(QStringLiteral("tree_go_history"),
-                         [](T& t, const RCommandCall& c) { t.GoHistory(ParseInteger(c.p2)); });
-  RegisterTreeCommand<T>(QStringLiteral("tree_back"),
-                         [](T& t, const RCommandCall&) { t.GoHistory(t.HistoryPos() + 1); });
-  RegisterTreeCommand<T>(QStringLiteral("tree_forward"),
-                         [](T& t, const RCommandCall&) { t.GoHistory(t.HistoryPos() - 1); });
-  RegisterTreeCommand<T>(QStringLiteral("tree_go"), [](T& t, const RCommandCall& c) { t.GoToLink(c.p2); });
-  RegisterTreeCommand<T>(QStringLiteral("tree_show_or_hide"), [](T& t, const RCommandCall&) { t.ShowOrHide(); });
-  RegisterTreeCommand<T>(QStringLiteral("tree_next"), [](T& t, const RCommandCall&) { t.SelectNext(); });
-  RegisterTreeCommand<T>(QStringLiteral("tree_prev"), [](T& t, const RCommandCall&) { t.SelectPrev(); });
-  RegisterTreeCommand<T>(QStringLiteral("tree_expand"), [](T& t, const RCommandCall&) { t.ExpandAll(); });
-  RegisterTreeCommand<T>(QStringLiteral("tree_collapse"), [](T& t, const RCommandCall&) { t.CollapseAll(); });
-  RegisterTreeCommand<T>(QStringLiteral("tree_add_favorite"), [](T& t, const RCommandCall& c) {
+  RegisterTargetCommand<T>(QStringLiteral("tree_go_history"),
+                           [](T& t, const RCommandCall& c) { t.GoHistory(ParseInteger(c.p2)); });
+  RegisterTargetCommand<T>(QStringLiteral("tree_back"),
+                           [](T& t, const RCommandCall&) { t.GoHistory(t.HistoryPos() + 1); });
+  RegisterTargetCommand<T>(QStringLiteral("tree_forward"),
+                           [](T& t, const RCommandCall&) { t.GoHistory(t.HistoryPos() - 1); });
+  RegisterTargetCommand<T>(QStringLiteral("tree_go"), [](T& t, const RCommandCall& c) { t.GoToLink(c.p2); });
+  RegisterTargetCommand<T>(QStringLiteral("tree_show_or_hide"),
+                           [](T& t, const RCommandCall&) { t.ShowOrHide(); });
+  RegisterTargetCommand<T>(QStringLiteral("tree_next"), [](T& t, const RCommandCall&) { t.SelectNext(); });
+  RegisterTargetCommand<T>(QStringLiteral("tree_prev"), [](T& t, const RCommandCall&) { t.SelectPrev(); });
+  RegisterTargetCommand<T>(QStringLiteral("tree_expand"), [](T& t, const RCommandCall&) { t.ExpandAll(); });
+  RegisterTargetCommand<T>(QStringLiteral("tree_collapse"),
+                           [](T& t, const RCommandCall&) { t.CollapseAll(); });
+  RegisterTargetCommand<T>(QStringLiteral("tree_add_favorite"), [](T& t, const RCommandCall& c) {
     if (const QString entry = t.FavoriteEntry(); !entry.isEmpty()) c.stract.AddFavorite(entry);
   });
-  RegisterTreeCommand<T>(QStringLiteral("tree_del_favorite"), [](T& t, const RCommandCall& c) {
+  RegisterTargetCommand<T>(QStringLiteral("tree_del_favorite"), [](T& t, const RCommandCall& c) {
     if (const QString value = t.FavoriteValue(); !value.isEmpty()) c.stract.DeleteFavorite(value);
   });
 }
@@ -75,7 +76,10 @@ void RegisterTreeCommands() {
 }  // namespace
 
 void RegisterTreeControls() {
-  RegisterKinds();
-  RegisterTreeExCommands();
-  RegisterTreeCommands();
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterKinds();
+    RegisterTreeExCommands();
+    RegisterTreeCommands();
+  });
 }

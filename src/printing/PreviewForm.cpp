@@ -17,6 +17,7 @@
 #include "printing/PreviewLayout.h"
 #include "printing/PrintStatusForm.h"
 #include "controls/skComboBox.h"
+#include "structure/CommandTable.h"
 #include "structure/Cursors.h"
 #include "controls/skLabel.h"
 #include "controls/ScrollBox.h"
@@ -200,8 +201,7 @@ void TfrmPreviewForm::ShowPrintZoom() {
 // ---- commands
 
 void TfrmPreviewForm::HandlePreviewCommand(const RHelpAction& action) {
-  using Handler = void (*)(TfrmPreviewForm&);
-  static const QHash<QString, Handler> handlers{
+  static const TCommandTable<TfrmPreviewForm> handlers{UnknownCommand::ShowAction, {
       {QStringLiteral("resize_form"), [](TfrmPreviewForm&) {}},
       {QStringLiteral("zoom"),
        [](TfrmPreviewForm& f) {
@@ -246,13 +246,9 @@ void TfrmPreviewForm::HandlePreviewCommand(const RHelpAction& action) {
       {QStringLiteral("num_page"), [](TfrmPreviewForm& f) { f.TogglePageNumbers(); }},
       {QStringLiteral("print_event"), [](TfrmPreviewForm& f) { f.PrintEvenPages(); }},
       {QStringLiteral("print_no_event"), [](TfrmPreviewForm& f) { f.PrintOddPages(); }},
-  };
-  const TSkCommand commands(action.action);
-  if (commands.Count() == 0 || !pages_) return;
-  if (const Handler handler = handlers.value(commands.Command(0).name))
-    handler(*this);
-  else
-    platform::ShowMessage(MessageKind::Plain, action.action);
+  }};
+  // Nothing runs while there are no pages.
+  if (pages_) handlers.Run(*this, action);
 }
 
 // ---- formatting and layout

@@ -1,19 +1,24 @@
 #include "printing/PrintingCommands.h"
 
+#include <mutex>
+
 #include "structure/skForm.h"
 #include "html/skHTML.h"
 #include "structure/KindRegistry.h"
+#include "structure/TargetCommands.h"
 #include "structure/skUseStract.h"
 #include "printing/HtmlPrinting.h"
 #include "printing/skUtils.h"
 #include "util/uUtils.h"
 
 void RegisterPrintingCommands() {
-  RegisterCommand(QStringLiteral("html_print"), [](RCommandCall& call) {
-    if (TSkHtml* view = call.stract.Get<TSkHtml>(call.p1)) PrintHtml(view);
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterTargetCommand<TSkHtml>(QStringLiteral("html_print"),
+                                   [](TSkHtml& view, RCommandCall&) { PrintHtml(&view); });
+    RegisterTargetCommand<TSkHtml>(QStringLiteral("html_preview"), [](TSkHtml& view, RCommandCall& call) {
+      PreviewHtml(call.stract.Window(), &view);
+    });
+    SetPrinterMessageHandler([](const QString& message) { ShowMessageWindow(message); });
   });
-  RegisterCommand(QStringLiteral("html_preview"), [](RCommandCall& call) {
-    if (TSkHtml* view = call.stract.Get<TSkHtml>(call.p1)) PreviewHtml(call.stract.Window(), view);
-  });
-  SetPrinterMessageHandler([](const QString& message) { ShowMessageWindow(message); });
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
+#include <mutex>
 
 #include "platform/DiskNames.h"
 #include "platform/Messages.h"
@@ -112,7 +113,8 @@ void Help(RCommandCall& call) {
 }  // namespace
 
 void RegisterEngineCommands() {
-  static const bool registered = [] {
+  static std::once_flag once;
+  std::call_once(once, [] {
     RegisterCommand(QStringLiteral("form_close"), FormClose);
     RegisterCommand(QStringLiteral("form_mini"), [](RCommandCall& call) { call.stract.Window()->MinimizeFrame(); });
     RegisterCommand(QStringLiteral("form_maxi"), FormMaximize);
@@ -128,7 +130,5 @@ void RegisterEngineCommands() {
     RegisterCommand(QStringLiteral("test"), [](RCommandCall& call) {
       platform::ShowMessage(MessageKind::Plain, call.p1 + u'*' + call.p2);
     });
-    return true;
-  }();
-  (void)registered;
+  });
 }

@@ -1,4 +1,4 @@
 #pragma once
 // The commands the structure engine runs itself (windows, menus, visibility, programs, help).
-// Registered once, by the first interpreter.
+// The program registers them with its kinds; calling this again does nothing.
 void RegisterEngineCommands();

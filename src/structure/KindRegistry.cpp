@@ -1,5 +1,6 @@
 #include "structure/KindRegistry.h"
 
+#include <QtGlobal>
 #include <map>
 
 namespace {
@@ -21,17 +22,30 @@ const typename Map::mapped_type* Find(const Map& map, const QString& key) {
   return it == map.end() ? nullptr : &it->second;
 }
 
+// Two units claiming one name is a fault of the program: the log names it.
+template <class Map>
+bool Install(Map& map, const char* what, const QString& key, typename Map::mapped_type value,
+             Registration registration) {
+  if (registration == Registration::Replace) {
+    map.insert_or_assign(key, std::move(value));
+    return true;
+  }
+  if (map.try_emplace(key, std::move(value)).second) return true;
+  qWarning("The %s \"%s\" is registered already; the new one is refused", what, qUtf8Printable(key));
+  return false;
+}
+
 }  // namespace
 
-void RegisterKind(RKindInfo info) {
-  QString key = info.name.toLower();
-  Kinds().insert_or_assign(std::move(key), std::move(info));
+bool RegisterKind(RKindInfo info, Registration registration) {
+  const QString key = info.name.toLower();
+  return Install(Kinds(), "kind", key, std::move(info), registration);
 }
 
 const RKindInfo* FindKind(const QString& lowerCaseName) { return Find(Kinds(), lowerCaseName); }
 
-void RegisterCommand(const QString& lowerCaseName, CommandHandler handler) {
-  Commands().insert_or_assign(lowerCaseName.toLower(), std::move(handler));
+bool RegisterCommand(const QString& lowerCaseName, CommandHandler handler, Registration registration) {
+  return Install(Commands(), "command", lowerCaseName.toLower(), std::move(handler), registration);
 }
 
 const CommandHandler* FindCommand(const QString& lowerCaseName) { return Find(Commands(), lowerCaseName); }

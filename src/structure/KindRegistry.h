@@ -68,7 +68,13 @@ struct RKindInfo {
   std::function<QWidget*(TSkStract& stract, QWidget* master, const QString& name)> create;
 };
 
-void RegisterKind(RKindInfo info);
+// What registering a name that is registered already does.
+enum class Registration {
+  New,      // refused: false, and what the name has stays
+  Replace,  // the new one takes the name (a test's stand-in, say)
+};
+
+bool RegisterKind(RKindInfo info, Registration registration = Registration::New);
 const RKindInfo* FindKind(const QString& lowerCaseName);
 
 // p1 and p2 are the first two parameters after evaluation (open_file dialogs already answered).
@@ -80,5 +86,6 @@ struct RCommandCall {
   const RHelpAction& incoming;
 };
 using CommandHandler = std::function<void(RCommandCall& call)>;
-void RegisterCommand(const QString& lowerCaseName, CommandHandler handler);
+bool RegisterCommand(const QString& lowerCaseName, CommandHandler handler,
+                     Registration registration = Registration::New);
 const CommandHandler* FindCommand(const QString& lowerCaseName);

@@ -1,10 +1,12 @@
-// Favourites (bookmarks kept in the favourite menus and in the registry) and history menus.
+// What the interpreter keeps in the registry: values under the form's reg_dat path, the window's
+// position, and the favourites (bookmarks kept in the favourite menus); and the history menus.
 #include <QStringList>
 #include <utility>
 
 #include "platform/Registry.h"
 #include "structure/skCommand.h"
 #include "structure/LinkedViews.h"
+#include "structure/skForm.h"
 #include "structure/skPopMenu.h"
 #include "structure/skUseStract.h"
 #include "util/uUtils.h"
@@ -98,6 +100,45 @@ void FillFromTree(TSkStract& stract, TSkPopMenu& menu, const ISkTreeHistory& tre
 }
 
 }  // namespace
+
+bool TSkStract::WriteReg(const QString& valueName, const QString& text) {
+  if (registryPath_.isEmpty()) {
+    ShowError(QStringLiteral("WriteReg. Укажите путь в реестре (reg_dat для form)"));
+    return false;
+  }
+  platform::RegistryStore& store = platform::RegistryStore::User();
+  if (store.CreateKey(registryPath_) && store.WriteString(registryPath_, valueName, text)) return true;
+  ShowError(QStringLiteral("WriteReg. ") + store.LastError());
+  return false;
+}
+
+QString TSkStract::ReadReg(const QString& valueName) {
+  if (registryPath_.isEmpty()) {
+    ShowError(QStringLiteral("WriteReg. Укажите путь в реестре (reg_dat для form)"));
+    return {};
+  }
+  return platform::RegistryStore::User().ReadString(registryPath_, valueName).value_or(QString());
+}
+
+void TSkStract::SavePosition() {
+  const QStringList fields{QString::number(window_->y()), QString::number(window_->x()),
+                           QString::number(window_->width()), QString::number(window_->height()),
+                           window_->IsFrameMaximized() ? QStringLiteral("1") : QStringLiteral("0")};
+  WriteReg(QStringLiteral("pos_") + window_->objectName(), fields.join(u';'));
+}
+
+bool TSkStract::RestorePosition() {
+  QString text = ReadReg(QStringLiteral("pos_") + window_->objectName());
+  const QString separator = QStringLiteral(";");
+  const QString top = CutBefore(text, separator);
+  const QString left = CutBefore(text, separator);
+  const QString width = CutBefore(text, separator);
+  const QString height = CutBefore(text, separator);
+  if (top.isEmpty() || left.isEmpty() || width.isEmpty() || height.isEmpty()) return false;
+  window_->move(ParseInteger(left), ParseInteger(top));
+  window_->resize(ParseInteger(width), ParseInteger(height));
+  return true;
+}
 
 bool TSkStract::FillHistoryMenu(TSkPopMenu* menu) {
   if (!menu || !(menu->HistoryBack || menu->HistoryForward || menu->HistoryAll)) return false;

@@ -13,8 +13,11 @@
 #include <optional>
 
 #include "structure/skCommand.h"
+#include "structure/KeyTable.h"
 #include "structure/KindRegistry.h"
+#include "structure/ObjectSweep.h"
 #include "pack/uIniFiles.h"
+#include "platform/Seam.h"
 
 class TSkForm;
 class TSkSkin;
@@ -107,57 +110,54 @@ class TSkStract : public QObject {
   void ShowSplash(const QString& value);
   void SplashStep();
 
-  // How an open_file parameter asks for a file (filter "*.ext"); tests replace it, an empty
-  // function brings the file dialog back.
-  using OpenFileDialog = std::function<QString(const QString& filter)>;
-  static void SetOpenFileDialog(OpenFileDialog dialog);
+  // How an open_file parameter asks for a file (filter "*.ext"): the file dialog, unless a test
+  // overrides it.
+  using OpenFileDialogSeam = platform::Seam<QString(const QString& filter)>;
+  static OpenFileDialogSeam OpenFileDialog;
 
   // Resolves one command parameter: an open_file(.ext) parameter asks for a file now.
   static QString EvaluateParameter(const QString& parameter);
 
  private:
-  struct Entry {
-    QString name;
-    QString master;
-  };
   // A section's keys in file order (names in lower case), each with the value a look-up yields.
   struct RKey {
     QString name;
     QString value;
   };
   using KeyList = QList<RKey>;
-  class ObjectSweep;
 
+  // Loading passes (StructureLoading.cpp)
   KeyList SectionKeys(const QString& section) const;
   QString TypeOf(const QString& section) const;
-  QStringList TakeEntriesOfType(QList<Entry>& entries, const QString& type) const;
-  void FormPass(QList<Entry>& entries);
-  void MenuPass(QList<Entry>& entries);
-  void ObjectPass(const QList<Entry>& entries);
+  QStringList TakeEntriesOfType(QList<RSectionEntry>& entries, const QString& type) const;
+  void FormPass(QList<RSectionEntry>& entries);
+  void MenuPass(QList<RSectionEntry>& entries);
+  void ObjectPass(const QList<RSectionEntry>& entries);
   void FinishLoading();
-  void ReportUnplaced(const QList<Entry>& entries);
+  void ReportUnplaced(const QList<RSectionEntry>& entries);
   QObject* MakeObject(QWidget* master, const QString& name, const QString& type);
   QWidget* MakeControl(QWidget* master, const QString& name, const RKindInfo& kind);
   void SetProperty(QObject* control, const QString& name, const QString& type);
+  void ApplyPageColour(QWidget* page) const;
+
+  // The engine's own keys and the splash (EngineKeys.cpp)
+  static const KeyTable<TSkForm>& FormKeys();
+  static const KeyTable<TSkPopMenu>& MenuKeys();
   void ApplyCommonKeys(QWidget* control, const QString& name, const KeyList& keys);
-  void ApplyCommonKey(QWidget* control, const RKey& key);
-  void ApplySizeKey(QWidget* control, bool width, const QString& value);
   void ApplyFormKeys(const QString& name, const KeyList& keys);
-  void ApplyFormKey(const RKey& key);
   void ApplyFormSkin(const QString& value);
-  void CreateChildren(QWidget* container, const QString& name, ObjectSweep& sweep);
   void AddHotKeys(const QString& section);
   void CheckShortCutText(const QString& section, const QString& text);
-  void ApplyMenuKey(TSkPopMenu* menu, const QString& section, const RKey& key);
   void AddMenuGroup(TSkPopMenu* menu, const QString& section, const QString& prefix, int& count);
+  void ReadSplashBar(QString fields);
+
+  // Object lists, look-ups and window hooks (skUseStract.cpp)
   void Register(QObject* object, Kind kind, const QString& section);
   void Forget(QObject* gone);
   void DestroyObjects();
-  void ApplyPageColour(QWidget* page) const;
+  QObject* FindByFirstCommand(Kind kind, const QString& name) const;
   void BindActionHooks();
   void BindWindowHooks();
-  void ReadSplashBar(QString fields);
-  QObject* FindByFirstCommand(Kind kind, const QString& name) const;
   void ReportMissingComponent(const QString& name);
 
   int pageIndex_ = 0;

@@ -8,6 +8,7 @@
 #include "platform/Messages.h"
 #include "controls/skLabel.h"
 #include "controls/skSpeedButton.h"
+#include "structure/CommandTable.h"
 #include "structure/skUseStract.h"
 
 namespace {
@@ -103,9 +104,14 @@ void TfrmSound::UpdateSoundLabel() {
   label->SetFullCaption(FormatPlaysCaption(captionTemplate_, playsLeft_, PlaysWord(playsLeft_)));
 }
 
+// Only play is the window's own; other commands are ignored.
 void TfrmSound::HandleSoundCommand(const RHelpAction& action) {
-  const TSkCommand commands(action.action);
-  if (commands.Count() == 0 || commands.Command(0).name != QLatin1String("play")) return;
+  static const TCommandTable<TfrmSound> commands{UnknownCommand::Ignore,
+                                                 {{QStringLiteral("play"), [](TfrmSound& w) { w.Play(); }}}};
+  commands.Run(*this, action);
+}
+
+void TfrmSound::Play() {
   --playsLeft_;
   UpdateSoundLabel();
   if (!player_) player_ = MakeMediaSoundPlayer();

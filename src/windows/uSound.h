@@ -39,6 +39,8 @@ class TfrmSound : public TSkForm {
  private:
   void FormCreate();
   void HandleSoundCommand(const RHelpAction& action);
+  // Uses up one play, plays the file and closes the window.
+  void Play();
 
   std::unique_ptr<TSkStract> stract_;
   std::unique_ptr<ISoundPlayer> player_;

@@ -22,6 +22,7 @@
 #include "html/HtmlKinds.h"
 #include "controls/skLabel.h"
 #include "controls/skSpeedButton.h"
+#include "structure/EngineCommands.h"
 #include "structure/skUseStract.h"
 #include "testengine/Journal.h"
 #include "app/uMain.h"
@@ -154,6 +155,7 @@ align=client
 class TestCycleFixture : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    RegisterEngineCommands();
     RegisterStandardControls();
     RegisterHtmlControls();
   }

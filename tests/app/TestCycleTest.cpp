@@ -90,7 +90,7 @@ TEST_F(TestCycle, ApplicationCommandsOfTheFormActionAreDropped) {
 }
 
 TEST_F(TestCycle, ParametersAreResolvedLikeTheEnginesOwn) {
-  TSkStract::SetOpenFileDialog([](const QString& filter) {
+  const TSkStract::OpenFileDialogSeam::Override dialog(TSkStract::OpenFileDialog, [](const QString& filter) {
     EXPECT_EQ(filter, QStringLiteral("*.wav"));
     return QStringLiteral("test\\sound.wav");
   });
@@ -98,7 +98,6 @@ TEST_F(TestCycle, ParametersAreResolvedLikeTheEnginesOwn) {
     EXPECT_EQ(window->SoundWindow().FileName(), Prog() + "test/sound.wav");
     modal.close();
   });
-  TSkStract::SetOpenFileDialog({});
 }
 
 TEST_F(TestCycle, ShowMainStartsTheCallingProgramWithThePlacementAndCloses) {

@@ -13,6 +13,7 @@
 #include "platform/Messages.h"
 #include "TempDir.h"
 #include "controls/StandardKinds.h"
+#include "structure/EngineCommands.h"
 #include "structure/skUseStract.h"
 #include "structure/uFORM.h"
 #include "util/uUtils.h"
@@ -36,7 +37,10 @@ inline void TypeText(QWidget* target, const QString& text) {
 
 class ControlsFixture : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { RegisterStandardControls(); }
+  static void SetUpTestSuite() {
+    RegisterEngineCommands();
+    RegisterStandardControls();
+  }
 
   ControlsFixture() { SetProgramFolder(dir_.Path()); }
   ~ControlsFixture() override {

@@ -72,10 +72,12 @@ class TreesTest : public ControlsFixture {
     // Favourites are kept in the user's registry file: a fresh one for this run.
     static QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    RegisterStandardControls();
+    ControlsFixture::SetUpTestSuite();
+    // A stand-in for the html view.
     RegisterKind(
         RKindInfo{QStringLiteral("html"), Kind::Html, false,
-                  [](TSkStract&, QWidget* master, const QString&) -> QWidget* { return new TFakeHtml(master); }});
+                  [](TSkStract&, QWidget* master, const QString&) -> QWidget* { return new TFakeHtml(master); }},
+        Registration::Replace);
   }
 
   // The four-line example: two top-level items, the first with two children, the second child without a link.

@@ -3,11 +3,14 @@
 // controls, trees that record what the view asks of them, and the shell and owner recorded.
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <array>
 
 #include "HtmlFixture.h"
 #include "controls/StandardKinds.h"
+#include "controls/TreeKinds.h"
 #include "html/skHTML.h"
 #include "html/HtmlKinds.h"
+#include "structure/EngineCommands.h"
 #include "structure/LinkedViews.h"
 #include "structure/skUseStract.h"
 #include "structure/uFORM.h"
@@ -52,11 +55,23 @@ inline void PrintTo(const RShellCall& call, std::ostream* out) {
 class SkHtmlFixture : public HtmlFixture {
  protected:
   static void SetUpTestSuite() {
+    RegisterEngineCommands();
     RegisterStandardControls();
     RegisterHtmlControls();
-    for (const auto& [name, kind] : {std::pair{"tree", Kind::Tree}, std::pair{"tree_ex", Kind::TreeEx}})
-      RegisterKind(RKindInfo{QString::fromLatin1(name), kind, false,
-                             [](TSkStract&, QWidget* master, const QString&) -> QWidget* { return new FakeTree(master); }});
+    UseTrees(TreeKinds::Fake);
+  }
+
+  enum class TreeKinds { Fake, Real };
+  // The kinds tree and tree_ex: fakes that record what the view asks of them, or the real trees.
+  static void UseTrees(TreeKinds trees) {
+    RegisterTreeControls();
+    // Taken before any fake replaces them, so a suite can come back to them.
+    static const std::array<RKindInfo, 2> real{*FindKind(QStringLiteral("tree")), *FindKind(QStringLiteral("tree_ex"))};
+    for (const RKindInfo& kind : real) {
+      RKindInfo fake{kind.name, kind.kind, false,
+                     [](TSkStract&, QWidget* master, const QString&) -> QWidget* { return new FakeTree(master); }};
+      RegisterKind(trees == TreeKinds::Real ? kind : fake, Registration::Replace);
+    }
   }
 
   ~SkHtmlFixture() override {

@@ -9,7 +9,6 @@
 #include "platform/Registry.h"
 #include "skHTMLFixture.h"
 #include "controls/TreeContent.h"
-#include "controls/TreeKinds.h"
 #include "controls/skLabel.h"
 #include "structure/skPopMenu.h"
 
@@ -144,7 +143,7 @@ class LinkedControlsTest : public SkHtmlFixture {
  protected:
   static void SetUpTestSuite() {
     SkHtmlFixture::SetUpTestSuite();
-    RegisterTreeControls();
+    UseTrees(TreeKinds::Real);
   }
 };
 

@@ -28,6 +28,7 @@
 #include "controls/StandardKinds.h"
 #include "html/HtmlKinds.h"
 #include "printing/PrintingCommands.h"
+#include "structure/EngineCommands.h"
 #include "structure/skUseStract.h"
 #include "printing/HtmlPrinting.h"
 #include "printing/PageRangeChoice.h"
@@ -52,6 +53,7 @@ inline QByteArray ChapterHtml(int pages) {
 class PrintingFixture : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    RegisterEngineCommands();
     RegisterStandardControls();
     RegisterHtmlControls();
     RegisterPrintingCommands();

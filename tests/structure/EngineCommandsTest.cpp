@@ -4,44 +4,50 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
+#include <mutex>
 
 #include "StructureFixture.h"
 #include "structure/skPopMenu.h"
+#include "structure/TargetCommands.h"
 #include "structure/uFORM.h"
 
 namespace {
 
 using platform::MessageKind;
+using FileDialog = TSkStract::OpenFileDialogSeam;
 
 QStringList& Calls() {
   static QStringList calls;
   return calls;
 }
 
-// "rec" records its evaluated parameters; "need_number" wants a number in p1.
+// "rec" records its evaluated parameters; "need_number" wants a number in p1; "aim" and
+// "aim_visible" act on the fake button that p1 names and record its name with p2.
 void RegisterTestCommands() {
   RegisterCommand("rec", [](RCommandCall& call) { Calls().append(call.p1 + '|' + call.p2); });
   RegisterCommand("need_number", [](RCommandCall& call) {
     ParseInteger(call.p1);
     Calls().append("number");
   });
+  const auto record = [](const QString& command) {
+    return [command](FakeButton& button, RCommandCall& call) {
+      Calls().append(command + ' ' + button.objectName() + '|' + call.p2);
+    };
+  };
+  RegisterTargetCommand<FakeButton>("aim", record("aim"));
+  RegisterTargetCommand<FakeButton>("aim_visible", TargetState::VisibleOnly, record("aim_visible"));
 }
 
 class Dispatch : public StructureFixture {
  protected:
+  static void SetUpTestSuite() {
+    StructureFixture::SetUpTestSuite();
+    static std::once_flag once;
+    std::call_once(once, RegisterTestCommands);
+  }
   void SetUp() override {
     StructureFixture::SetUp();
-    RegisterTestCommands();
     Calls().clear();
-    dialogFilters.clear();
-    TSkStract::SetOpenFileDialog([this](const QString& filter) {
-      dialogFilters.append(filter);
-      return QStringLiteral("/chosen/file.txt");
-    });
-  }
-  void TearDown() override {
-    TSkStract::SetOpenFileDialog({});
-    StructureFixture::TearDown();
   }
   void WithOwner() {
     stract->SetOwnerCallback([this](const RHelpAction& action) { handed.push_back(action); });
@@ -49,6 +55,11 @@ class Dispatch : public StructureFixture {
 
   QStringList dialogFilters;
   std::vector<RHelpAction> handed;
+  // Every open_file parameter is answered with this file; the filters asked for are kept.
+  const FileDialog::Override dialog{TSkStract::OpenFileDialog, [this](const QString& filter) {
+    dialogFilters.append(filter);
+    return QStringLiteral("/chosen/file.txt");
+  }};
 };
 
 struct DispatchCase {
@@ -124,6 +135,19 @@ TEST_F(Dispatch, ANumberThatIsNoNumberStopsTheRestOfTheString) {
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Error);
   EXPECT_EQ(messages.Messages()[0].text, "\"abc\" — не целое число");
+}
+
+TEST_F(Dispatch, ATargetCommandActsOnTheObjectOfItsKindThatP1Names) {
+  Build("[main]\ntype=form\n[shown]\ntype=fake_button\n[hidden]\ntype=fake_button\nvisible=0\n"
+        "[item]\ntype=fake_item\n");
+  window.show();
+  stract->RunAction("aim*SHOWN*x//aim*hidden*y//aim_visible*shown*z//aim_visible*hidden*w");
+  EXPECT_EQ(Calls(), QStringList({"aim shown|x", "aim hidden|y", "aim_visible shown|z"}));
+  EXPECT_TRUE(messages.Messages().empty());
+  stract->RunAction("aim*item//aim*missing//aim*shown");
+  EXPECT_EQ(messages.Texts(), QStringList({ErrorText("GetComponent. Не найден контрол: item"),
+                                           ErrorText("GetComponent. Не найден контрол: missing")}));
+  EXPECT_EQ(Calls().last(), "aim shown|") << "a miss does not end the string";
 }
 
 TEST_F(Dispatch, ControlAndKeyEventsRunTheSendersAction) {

@@ -1,5 +1,7 @@
 #include "FakeKinds.h"
 
+#include <mutex>
+
 #include "structure/AnchorLayout.h"
 #include "structure/skUseStract.h"
 #include "util/uUtils.h"
@@ -66,11 +68,14 @@ void RegisterFake(const QString& name, bool container) {
 }  // namespace
 
 void RegisterFakeKinds() {
-  RegisterFake<FakeControl>("fake_item", false);
-  RegisterFake<FakeButton>("fake_button", false);
-  RegisterFake<FakeSpeedButton>("fake_sp_button", false);
-  RegisterFake<FakeCombo>("fake_combo", false);
-  RegisterFake<FakePanel>("fake_panel", true);
-  RegisterFake<FakeParentPanel>("fake_parent", true);
-  RegisterFake<FakeScrollBox>("fake_scroll", true);
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterFake<FakeControl>("fake_item", false);
+    RegisterFake<FakeButton>("fake_button", false);
+    RegisterFake<FakeSpeedButton>("fake_sp_button", false);
+    RegisterFake<FakeCombo>("fake_combo", false);
+    RegisterFake<FakePanel>("fake_panel", true);
+    RegisterFake<FakeParentPanel>("fake_parent", true);
+    RegisterFake<FakeScrollBox>("fake_scroll", true);
+  });
 }

@@ -71,6 +71,7 @@ class FakeScrollBox : public FakeControl {
 };
 
 // Kinds "fake_item" (label list), "fake_button", "fake_sp_button", "fake_combo", and the containers
-// "fake_panel", "fake_parent" and "fake_scroll". Every factory call is logged by section name.
+// "fake_panel", "fake_parent" and "fake_scroll", once in the process however often it is called.
+// Every factory call is logged by section name.
 void RegisterFakeKinds();
 QStringList& FakeCreationLog();

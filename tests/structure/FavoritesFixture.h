@@ -3,6 +3,7 @@
 // their own value), a plain tree and an extended tree over the same content, and its saved state
 // in a registry key of its own.
 #include <QTreeWidgetItem>
+#include <mutex>
 #include <ostream>
 
 #include "platform/Registry.h"
@@ -29,7 +30,10 @@ class FavoritesFixture : public StructureFixture {
   static void SetUpTestSuite() {
     StructureFixture::SetUpTestSuite();
     RegisterStandardControls();
-    RegisterCommand("fake_open", [](RCommandCall& call) { OpenedFiles().append(call.p1); });
+    static std::once_flag once;
+    std::call_once(once, [] {
+      RegisterCommand("fake_open", [](RCommandCall& call) { OpenedFiles().append(call.p1); });
+    });
   }
   void SetUp() override {
     StructureFixture::SetUp();

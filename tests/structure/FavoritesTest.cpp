@@ -217,9 +217,13 @@ class HistoryMenus : public FavoritesFixture {
  protected:
   static void SetUpTestSuite() {
     FavoritesFixture::SetUpTestSuite();
+    // Stand-ins for the html view and its history command.
     RegisterKind({"fake_html", Kind::Html, false,
-                  [](TSkStract&, QWidget* master, const QString&) -> QWidget* { return new FakeHtmlView(master); }});
-    RegisterCommand("html_go_history", [](RCommandCall& call) { HistoryJumps().append(call.p1 + '*' + call.p2); });
+                  [](TSkStract&, QWidget* master, const QString&) -> QWidget* { return new FakeHtmlView(master); }},
+                 Registration::Replace);
+    RegisterCommand(
+        "html_go_history", [](RCommandCall& call) { HistoryJumps().append(call.p1 + '*' + call.p2); },
+        Registration::Replace);
   }
   void SetUp() override {
     FavoritesFixture::SetUp();

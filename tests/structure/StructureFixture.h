@@ -8,13 +8,17 @@
 #include "FakeKinds.h"
 #include "platform/Messages.h"
 #include "TempDir.h"
+#include "structure/EngineCommands.h"
 #include "structure/skForm.h"
 #include "structure/skUseStract.h"
 #include "util/uUtils.h"
 
 class StructureFixture : public testing::Test {
  protected:
-  static void SetUpTestSuite() { RegisterFakeKinds(); }
+  static void SetUpTestSuite() {
+    RegisterEngineCommands();
+    RegisterFakeKinds();
+  }
   void SetUp() override {
     SetProgramFolder(dir.Path());
     FakeCreationLog().clear();

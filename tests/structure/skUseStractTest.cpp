@@ -488,6 +488,33 @@ favorite=true
   EXPECT_EQ(stract->FavoriteMenus(), "history;bookmarks");
 }
 
+TEST_F(Menus, SystemMenuCaptionLengthAndEachHistoryKeySetTheirOwn) {
+  Build(R"(
+[main]
+type=form
+[menu]
+type=pop_menu
+glob_action=nil
+MENU_SYSTEM=1
+Length=5
+history_prev=view
+[plain]
+type=pop_menu
+glob_action=nil
+menu_system=0
+)");
+  auto* menu = Find<TSkPopMenu>("menu");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->CaptionLength, 5);
+  EXPECT_EQ(menu->HistoryTarget, "view");
+  EXPECT_TRUE(menu->HistoryForward);
+  EXPECT_FALSE(menu->HistoryBack);
+  EXPECT_FALSE(menu->HistoryAll);
+  EXPECT_NE(window.SystemMenu(), menu) << "a later menu_system=0 gives the window its own menu back";
+  EXPECT_NE(window.SystemMenu(), Find<TSkPopMenu>("plain"));
+  EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join('\n').toStdString();
+}
+
 TEST_F(Menus, AHotKeySectionRegistersEveryKeyButItsType) {
   Build("[main]\ntype=form\n[keys]\ntype=hot_key\nmaster=main\nprint=Ctrl+P*test*a*b\nhelp=F1*nil\n");
   TSkHotKey& keys = window.HotKeys();
@@ -590,6 +617,52 @@ hint_color=#102030
   EXPECT_EQ(stract->RegistryPath(), "Software\\Test");
   EXPECT_EQ(window.MessageFont.pointSize(), 14);
   EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0x10, 0x20, 0x30));
+  EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join('\n').toStdString();
+}
+
+TEST_F(FormKeys, EachFrameKeySetsItsOwnPartOfTheWindow) {
+  dir.Write("bad.ico", "no picture");
+  Build(R"(
+[main]
+type=form
+min_width=300
+min_height=200
+size=0
+esc_close=1
+hide_caption=1
+hint_font_color=#405060
+ico=bad.ico
+)");
+  EXPECT_EQ(window.minimumSize(), QSize(300, 200));
+  EXPECT_FALSE(window.IsSizeable());
+  EXPECT_FALSE(window.HasMaximizeIcon());
+  EXPECT_TRUE(window.EscCloses);
+  EXPECT_TRUE(window.CaptionBar()->isHidden());
+  EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipText), QColor(0x40, 0x50, 0x60));
+  const QString icon = dir.Path() + "bad.ico";
+  EXPECT_EQ(messages.Texts(), QStringList({ErrorText("Не удалось загрузить значок " + icon)}));
+}
+
+// Key names in any letter case; a key written twice keeps its first value; the keys that place a
+// control among its siblings or show it leave a window to its owner.
+TEST_F(FormKeys, NamesIgnoreCaseTheFirstValueCountsAndAWindowTakesNoChildKeys) {
+  window.show();
+  const int anchors = AnchorsOf(&window);
+  Build(R"(
+[main]
+type=form
+Caption=Первый
+CAPTION=Второй
+Moving=1
+visible=0
+align=client
+anchor=10 * 10 *
+)");
+  EXPECT_EQ(window.windowTitle(), "Первый");
+  EXPECT_TRUE(window.Moving);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(LayoutOf(&window).align, TAlign::None);
+  EXPECT_EQ(AnchorsOf(&window), anchors);
   EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join('\n').toStdString();
 }
 
@@ -743,7 +816,8 @@ TEST_F(Splash, TheBarAdvancesPerObjectAndStartsOverAfterAHundred) {
                   const auto* bar = splash ? splash->findChild<QProgressBar*>() : nullptr;
                   seen.append(bar ? bar->value() : -1);
                   return new FakeControl(master);
-                }});
+                }},
+               Registration::Replace);
   QByteArray text = "[main]\ntype=form\nsplash=splash.bmp*10*5*200*300*12\nsplash_close_auto=0\n";
   for (int i = 0; i < 12; ++i) text += "[probe" + QByteArray::number(i) + "]\ntype=splash_probe\n";
   Build(text);
@@ -771,7 +845,8 @@ TEST_F(Splash, APictureAloneHasNoBarAndClosesWithTheLoad) {
                   during = OpenSplash();
                   hadBar = during && during->findChild<QProgressBar*>();
                   return new FakeControl(master);
-                }});
+                }},
+               Registration::Replace);
   Build("[main]\ntype=form\nsplash=splash.bmp*x\n[probe]\ntype=splash_probe\n");
   EXPECT_NE(during, nullptr);
   EXPECT_TRUE(hadBar) << "fields after the name put a bar up even when the first is no number";

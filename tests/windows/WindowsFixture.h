@@ -11,11 +11,15 @@
 #include "TempDir.h"
 #include "pack/gPack.h"
 #include "controls/StandardKinds.h"
+#include "structure/EngineCommands.h"
 #include "util/uUtils.h"
 
 class WindowsFixture : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { RegisterStandardControls(); }
+  static void SetUpTestSuite() {
+    RegisterEngineCommands();
+    RegisterStandardControls();
+  }
   void SetUp() override {
     ClosePack();
     SetProgramFolder(dir.Path());
