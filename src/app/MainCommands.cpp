@@ -79,6 +79,6 @@ void TfrmMain::PrintPage() {
 
 void TfrmMain::ShowMain() {
   // A missing return program is the shell's to refuse; the window closes all the same.
-  TSkForm::shellOpenHook(returnProgram_, WindowPlacementText(IsFrameMaximized(), geometry()), QStringLiteral("open"));
+  TSkForm::ShellOpen(returnProgram_, WindowPlacementText(IsFrameMaximized(), geometry()), QStringLiteral("open"));
   close();
 }

@@ -38,7 +38,7 @@ const KeyTable<H>& HtmlKeys() {
 
 }  // namespace
 
-TSkHtml::PictureWindowOpen TSkHtml::pictureWindowHook([](const QString&, const QString&) { return false; });
+TSkHtml::PictureWindowSeam TSkHtml::PictureWindowOpener([](const QString&, const QString&) { return false; });
 
 TSkHtml::TSkHtml(QWidget* parent) : THtmlEx(parent) {
   connect(this, &THtmlEx::historyChanged, this, &TSkHtml::ShowHistoryTitle);
@@ -71,7 +71,7 @@ bool TSkHtml::HandleLinkClick(const QString& src) {
   if (decision.openPictureWindow) OpenPictureWindow(CurrentFile(), src);
   if (!decision.syncTreeFile.isEmpty()) SyncTrees(decision.syncTreeFile);
   // A failing shell request is ignored.
-  if (!decision.shellOpen.isEmpty()) shellOpenHook(decision.shellOpen, QString(), QStringLiteral("open"));
+  if (!decision.shellOpen.isEmpty()) ShellOpen(decision.shellOpen, QString(), QStringLiteral("open"));
   return decision.handled;
 }
 
@@ -83,7 +83,7 @@ void TSkHtml::SendAction(const QString& action) {
 }
 
 void TSkHtml::OpenPictureWindow(const QString& document, const QString& picture) {
-  if (!pictureWindowHook(document, picture)) SendAction(PrefixedAction(ActionPrefix, picture));
+  if (!PictureWindowOpener(document, picture)) SendAction(PrefixedAction(ActionPrefix, picture));
 }
 
 QString TSkHtml::ShowPicture(const QString& documentPath, const QString& pictureName) {

@@ -43,8 +43,8 @@ class TSkHtml : public THtmlEx, public ISkControl, public ISkLinkedView, public 
 
   // Opens the picture window, once there is one; false until then, and picture links are sent as
   // actions instead.
-  using PictureWindowOpen = platform::Seam<bool(const QString& document, const QString& picture)>;
-  static PictureWindowOpen pictureWindowHook;
+  using PictureWindowSeam = platform::Seam<bool(const QString& document, const QString& picture)>;
+  static PictureWindowSeam PictureWindowOpener;
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
   std::optional<RHelpAction> EventAction(TSkStract&) override { return std::nullopt; }

@@ -79,8 +79,8 @@ QString DiskNameOf(const QString& name) {
 
 }  // namespace
 
-THtmlEx::ShellOpen THtmlEx::shellOpenHook(OpenWithShell);
-THtmlEx::DriveKind THtmlEx::driveKindHook(DriveKindOf);
+THtmlEx::ShellOpenSeam THtmlEx::ShellOpen(OpenWithShell);
+THtmlEx::DriveKindSeam THtmlEx::DriveKind(DriveKindOf);
 
 QString PictureDocumentLine(const QString& pictureName) {
   return QStringLiteral("<img src=\"") + PackUrlOfName(pictureName).toString(QUrl::FullyEncoded).toHtmlEscaped() +
@@ -417,13 +417,13 @@ bool THtmlEx::WriteFormControls(const QList<RPageControl>& controls) {
 // ---- authoring shortcut and input
 
 void THtmlEx::EditCurrentFile() {
-  if (driveKindHook(ProgramFolder()) == platform::kDriveCdRom) return;
+  if (DriveKind(ProgramFolder()) == platform::kDriveCdRom) return;
   const std::optional<QString> editor = platform::RegistryStore::User().ReadString(kEditorKey, kEditorValue);
   const QString file = DiskNameOf(currentFile_);
   if (editor)
-    shellOpenHook(*editor, QLatin1Char('"') + file + QLatin1Char('"'), QStringLiteral("open"));
+    ShellOpen(*editor, QLatin1Char('"') + file + QLatin1Char('"'), QStringLiteral("open"));
   else
-    shellOpenHook(file, QString(), QStringLiteral("edit"));
+    ShellOpen(file, QString(), QStringLiteral("edit"));
 }
 
 void THtmlEx::ViewerKey(const QKeyEvent& event) {

@@ -92,10 +92,10 @@ class THtmlEx : public QWidget {
   bool WriteFormControls(const QList<RPageControl>& controls);
 
   // What the view hands to the system; tests replace them.
-  using ShellOpen = platform::Seam<bool(const QString& file, const QString& parameters, const QString& verb)>;
-  using DriveKind = platform::Seam<int(const QString& path)>;
-  static ShellOpen shellOpenHook;  // OpenWithShell
-  static DriveKind driveKindHook;  // DriveKindOf
+  using ShellOpenSeam = platform::Seam<bool(const QString& file, const QString& parameters, const QString& verb)>;
+  using DriveKindSeam = platform::Seam<int(const QString& path)>;
+  static ShellOpenSeam ShellOpen;  // OpenWithShell
+  static DriveKindSeam DriveKind;  // DriveKindOf
 
  signals:
   void loadFinished(bool ok);

@@ -32,8 +32,8 @@ QPoint SlideOffset(const QString& effect, const QSize& size) {
 
 }  // namespace
 
-TSkForm::ShellOpen TSkForm::shellOpenHook(OpenWithShell);
-TSkForm::EndInstance TSkForm::endInstanceHook([] { QCoreApplication::exit(0); });
+TSkForm::ShellOpenSeam TSkForm::ShellOpen(OpenWithShell);
+TSkForm::EndInstanceSeam TSkForm::EndInstance([] { QCoreApplication::exit(0); });
 QString TSkForm::RestartParameters;
 
 TSkForm::TSkForm(QWidget* owner)
@@ -300,7 +300,7 @@ void TSkForm::OpenStructureForEditing() {
                                          "и не может быть открыт для правки.").arg(StructureFileName));
     return;
   }
-  shellOpenHook(path, QString(), QStringLiteral("open"));
+  ShellOpen(path, QString(), QStringLiteral("open"));
 }
 
 bool TSkForm::FormKeyDown(int qtKey, Qt::KeyboardModifiers modifiers) {
@@ -320,8 +320,8 @@ bool TSkForm::FormKeyDown(int qtKey, Qt::KeyboardModifiers modifiers) {
     return true;
   }
   if (qtKey == Qt::Key_Q && held == kCtrlAlt) {
-    shellOpenHook(QCoreApplication::applicationFilePath(), RestartParameters, QStringLiteral("open"));
-    endInstanceHook();
+    ShellOpen(QCoreApplication::applicationFilePath(), RestartParameters, QStringLiteral("open"));
+    EndInstance();
     return true;
   }
   if (qtKey == Qt::Key_E && held == kCtrlAlt && ProgramDriveKind() != platform::kDriveCdRom) {

@@ -97,10 +97,10 @@ class TSkForm : public QDialog, public ISkFramedWindow {
   void FrameMetricsChanged(const TSkFrame& frame) override;
 
   // What Ctrl+Alt+Q and Ctrl+Alt+E hand to the system; tests replace them.
-  using ShellOpen = platform::Seam<bool(const QString& file, const QString& parameters, const QString& verb)>;
-  using EndInstance = platform::Seam<void()>;
-  static ShellOpen shellOpenHook;      // OpenWithShell
-  static EndInstance endInstanceHook;  // ends the event loops of this instance
+  using ShellOpenSeam = platform::Seam<bool(const QString& file, const QString& parameters, const QString& verb)>;
+  using EndInstanceSeam = platform::Seam<void()>;
+  static ShellOpenSeam ShellOpen;      // OpenWithShell
+  static EndInstanceSeam EndInstance;  // ends the event loops of this instance
   // What Ctrl+Alt+Q restarts the program with, so a course started from elsewhere comes back.
   static QString RestartParameters;
 

@@ -115,7 +115,7 @@ TEST_F(TestCycle, ShowMainStartsTheCallingProgramWithThePlacementAndCloses) {
       calls << file + '|' + parameters + '|' + verb;
       return false;
     };
-    const TSkForm::ShellOpen::Override shellRecorder(TSkForm::shellOpenHook, record);
+    const TSkForm::ShellOpenSeam::Override shellRecorder(TSkForm::ShellOpen, record);
     Run("show_main");
     EXPECT_EQ(calls, QStringList{QString::fromLatin1(c.program) + "|0#30#40#700#500|open"});
     EXPECT_FALSE(window->isVisible());

@@ -61,8 +61,8 @@ TEST_F(LinkClickTest, PictureLinksAreHandledAndNeverShownByTheEngine) {
 
   view.PictureWindow = true;
   QStringList opened;
-  const TSkHtml::PictureWindowOpen::Override pictureWindow(
-      TSkHtml::pictureWindowHook, [&](const QString& document, const QString& picture) {
+  const TSkHtml::PictureWindowSeam::Override pictureWindow(
+      TSkHtml::PictureWindowOpener, [&](const QString& document, const QString& picture) {
         opened << document << picture;
         return true;
       });

@@ -129,8 +129,8 @@ class SkHtmlFixture : public HtmlFixture {
   std::unique_ptr<TSkStract> stract_;
   QStringList owner_;
   std::vector<RShellCall> shell_;
-  const THtmlEx::ShellOpen::Override shellRecorder_{
-      THtmlEx::shellOpenHook, [this](const QString& file, const QString& parameters, const QString& verb) {
+  const THtmlEx::ShellOpenSeam::Override shellRecorder_{
+      THtmlEx::ShellOpen, [this](const QString& file, const QString& parameters, const QString& verb) {
         shell_.push_back({file, parameters, verb});
         return false;
       }};

@@ -260,7 +260,7 @@ TEST_F(SkHtmlTest, AltEOpensTheCurrentFileForEditingOnPressAndRelease) {
   EXPECT_EQ(shell_, (std::vector<RShellCall>{{"/opt/editor/bin/htmledit", "\"" + edit.file + "\"", "open"}}));
   platform::RegistryStore::User().DeleteValue(key, "EditHtml");
 
-  const THtmlEx::DriveKind::Override onCdRom(THtmlEx::driveKindHook,
+  const THtmlEx::DriveKindSeam::Override onCdRom(THtmlEx::DriveKind,
                                               [](const QString&) { return int(platform::kDriveCdRom); });
   shell_.clear();
   SendKey(QEvent::KeyPress, Qt::Key_E, Qt::AltModifier);

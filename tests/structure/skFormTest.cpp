@@ -202,12 +202,12 @@ class RestartKeys : public FormFixture, public ::testing::WithParamInterface<Res
  protected:
   QStringList opened;
   int ended = 0;
-  const TSkForm::ShellOpen::Override shellRecorder{
-      TSkForm::shellOpenHook, [this](const QString& file, const QString& parameters, const QString& verb) {
+  const TSkForm::ShellOpenSeam::Override shellRecorder{
+      TSkForm::ShellOpen, [this](const QString& file, const QString& parameters, const QString& verb) {
         opened.append(file + '|' + parameters + '|' + verb);
         return true;
       }};
-  const TSkForm::EndInstance::Override endCounter{TSkForm::endInstanceHook, [this] { ++ended; }};
+  const TSkForm::EndInstanceSeam::Override endCounter{TSkForm::EndInstance, [this] { ++ended; }};
 };
 
 TEST_P(RestartKeys, OnlyCtrlAltQStartsTheProgramAgainAndEndsThisOne) {
