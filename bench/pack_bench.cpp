@@ -14,8 +14,8 @@
 
 #include <unistd.h>
 
-#include "pupilpack/PackWriter.h"
 #include "pack/gPack.h"
+#include "pupilpack/PackWriter.h"
 
 namespace {
 
@@ -36,7 +36,9 @@ constexpr LargeEntry kLargeEntries[] = {
     {"scrambled64m.bin", 64 * kMiB, kPackFlagScrambled},
 };
 
-QByteArray SmallName(int i) { return "content\\chapter" + QByteArray::number(i / 100) + "\\page" + QByteArray::number(i) + ".htm"; }
+QByteArray SmallName(int i) {
+  return "content\\chapter" + QByteArray::number(i / 100) + "\\page" + QByteArray::number(i) + ".htm";
+}
 
 QByteArray Filler(qint64 size) {
   QByteArray bytes(size, Qt::Uninitialized);
@@ -69,7 +71,8 @@ class Fixtures {
       std::mt19937 random(count);
       std::vector<QByteArray>& keys = keys_[count];
       for (int i = 0; i < kKeysPerRound; ++i)
-        keys.push_back(i % 2 == 0 ? SmallName(static_cast<int>(random() % count)) : SmallName(count + i) + "x");
+        keys.push_back(i % 2 == 0 ? SmallName(static_cast<int>(random() % count))
+                                  : SmallName(count + i) + "x");
     }
     WritePack(LargePack(), [](PackWriter& writer) {
       for (const LargeEntry& entry : kLargeEntries) writer.Add(entry.name, Filler(entry.size), entry.flag);
@@ -154,7 +157,8 @@ void BM_FindPackEntryName(benchmark::State& state) {
   const auto count = static_cast<int>(state.range(0));
   OpenPack(Fixtures::Get().SmallPack(count));
   std::vector<QString> names;
-  for (const QByteArray& key : Fixtures::Get().Keys(count)) names.push_back(QString::fromLatin1(key).toUpper());
+  for (const QByteArray& key : Fixtures::Get().Keys(count))
+    names.push_back(QString::fromLatin1(key).toUpper());
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(FindPackEntry(names[i]));
@@ -166,7 +170,8 @@ void BM_FindPackEntryName(benchmark::State& state) {
 void BM_FindPackEntryByScan(benchmark::State& state) {
   const auto count = static_cast<int>(state.range(0));
   OpenPack(Fixtures::Get().SmallPack(count));
-  RunLookups(state, Fixtures::Get().Keys(count), [](const QByteArray& key) { return FindPackEntryByScan(key); });
+  RunLookups(state, Fixtures::Get().Keys(count),
+             [](const QByteArray& key) { return FindPackEntryByScan(key); });
   ClosePack();
 }
 
@@ -297,21 +302,25 @@ void PrintRatios(const RecordingReporter& t) {
     const std::string size = "/" + std::to_string(n);
     PrintRatio(t, "open " + std::to_string(n) + ": OpenPack / unordered_map", "BM_OpenPack" + size,
                "BM_OpenUnorderedMap" + size, "<= 2", [](double r) { return r <= 2; });
-    PrintRatio(t, "look-up " + std::to_string(n) + ": byte key / unordered_map::find", "BM_FindPackEntryKey" + size,
-               "BM_UnorderedMapFind" + size, "<= 1.5", [](double r) { return r <= 1.5; });
-    PrintRatio(t, "look-up " + std::to_string(n) + ": name / unordered_map::find", "BM_FindPackEntryName" + size,
-               "BM_UnorderedMapFind" + size, "<= 1.5", [](double r) { return r <= 1.5; });
-    PrintRatio(t, "look-up " + std::to_string(n) + ": backward scan / key", "BM_FindPackEntryByScan" + size,
-               "BM_FindPackEntryKey" + size, n == 10000 ? ">= 100" : "(info)",
-               n == 10000 ? +[](double r) { return r >= 100; } : +[](double) { return true; });
+    PrintRatio(t, "look-up " + std::to_string(n) + ": byte key / unordered_map::find",
+               "BM_FindPackEntryKey" + size, "BM_UnorderedMapFind" + size, "<= 1.5",
+               [](double r) { return r <= 1.5; });
+    PrintRatio(t, "look-up " + std::to_string(n) + ": name / unordered_map::find",
+               "BM_FindPackEntryName" + size, "BM_UnorderedMapFind" + size, "<= 1.5",
+               [](double r) { return r <= 1.5; });
+    PrintRatio(
+        t, "look-up " + std::to_string(n) + ": backward scan / key", "BM_FindPackEntryByScan" + size,
+        "BM_FindPackEntryKey" + size, n == 10000 ? ">= 100" : "(info)",
+        n == 10000 ? +[](double r) { return r >= 100; } : +[](double) { return true; });
   }
   for (int i = 0; i < static_cast<int>(std::size(kLargeEntries)); ++i) {
     const LargeEntry& entry = kLargeEntries[i];
     const std::string arg = "/" + std::to_string(i);
     const bool scrambled = entry.flag == kPackFlagScrambled;
-    PrintRatio(t, std::string("read ") + entry.name + ": memcpy / ReadPackFile", "BM_Memcpy" + arg,
-               "BM_ReadPackFile" + arg, scrambled ? ">= 0.7" : ">= 0.9",
-               scrambled ? +[](double r) { return r >= 0.7; } : +[](double r) { return r >= 0.9; });
+    PrintRatio(
+        t, std::string("read ") + entry.name + ": memcpy / ReadPackFile", "BM_Memcpy" + arg,
+        "BM_ReadPackFile" + arg, scrambled ? ">= 0.7" : ">= 0.9",
+        scrambled ? +[](double r) { return r >= 0.7; } : +[](double r) { return r >= 0.9; });
     PrintRatio(t, std::string("read ") + entry.name + ": plain new buffer + memcpy / ReadPackFile",
                "BM_AllocateAndMemcpy" + arg, "BM_ReadPackFile" + arg, "(info)", [](double) { return true; });
   }

@@ -21,13 +21,13 @@
 #include <memory>
 #include <vector>
 
-#include "platform/CodePage.h"
-#include "pupilpack/PackWriter.h"
-#include "pack/gPack.h"
-#include "html/uHTMLEx.h"
 #include "html/PackScheme.h"
 #include "html/PackUrl.h"
 #include "html/PageBridge.h"
+#include "html/uHTMLEx.h"
+#include "pack/gPack.h"
+#include "platform/CodePage.h"
+#include "pupilpack/PackWriter.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -53,12 +53,15 @@ QByteArray Picture(int i) {
   return bytes;
 }
 
-QString PictureName(int i) { return QStringLiteral("img/p%1.%2").arg(i, 3, 10, QLatin1Char('0')).arg(i % 2 ? "jpg" : "png"); }
+QString PictureName(int i) {
+  return QStringLiteral("img/p%1.%2").arg(i, 3, 10, QLatin1Char('0')).arg(i % 2 ? "jpg" : "png");
+}
 
 QByteArray StyleSheet(int kib) {
   QByteArray sheet;
   for (int rule = 0; sheet.size() < kib * 1024; ++rule)
-    sheet += ".r" + QByteArray::number(kib) + "_" + QByteArray::number(rule) + " { margin: 1px; color: #335; }\n";
+    sheet +=
+        ".r" + QByteArray::number(kib) + "_" + QByteArray::number(rule) + " { margin: 1px; color: #335; }\n";
   return sheet;
 }
 
@@ -82,7 +85,9 @@ std::vector<RFile> ChapterFiles(const QString& copy) {
   return files;
 }
 
-QString CopyName(char kind, int repetition) { return QStringLiteral("%1%2").arg(kind).arg(repetition, 2, 10, QLatin1Char('0')); }
+QString CopyName(char kind, int repetition) {
+  return QStringLiteral("%1%2").arg(kind).arg(repetition, 2, 10, QLatin1Char('0'));
+}
 
 // Every repetition's copy of the chapter.
 std::vector<RFile> CopiesOf(char kind) {
@@ -95,7 +100,8 @@ std::vector<RFile> CopiesOf(char kind) {
 void WriteFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    qFatal("cannot write %s", qPrintable(path));
 }
 
 void WritePack(const QString& path, const std::vector<RFile>& files, std::uint8_t flag) {
@@ -125,10 +131,11 @@ bool WaitForSignal(Sender* sender, Signal signal, const std::function<void()>& s
 
 bool AllPicturesComplete(QWebEnginePage& page) {
   const std::optional<QVariant> answer = RunScriptAndWait(
-      page, QStringLiteral("document.images.length === %1 && Array.from(document.images).every(i => i.complete && "
-                           "i.naturalWidth > 0) && document.styleSheets.length === %2")
-                .arg(kPictures)
-                .arg(std::size(kSheetKiB)),
+      page,
+      QStringLiteral("document.images.length === %1 && Array.from(document.images).every(i => i.complete && "
+                     "i.naturalWidth > 0) && document.styleSheets.length === %2")
+          .arg(kPictures)
+          .arg(std::size(kSheetKiB)),
       10000);
   return answer && answer->toBool();
 }
@@ -176,8 +183,9 @@ double TimePackLoad(const QString& folder, const QString& copy) {
   view.WaitUntilLoaded(kLoadTimeoutMs);
   QElapsedTimer timer;
   timer.start();
-  const bool loaded = WaitForSignal(view.Page(), &QWebEnginePage::loadFinished,
-                                    [&] { view.LoadFile(QStringLiteral("content\\%1\\chapter.htm").arg(copy)); });
+  const bool loaded = WaitForSignal(view.Page(), &QWebEnginePage::loadFinished, [&] {
+    view.LoadFile(QStringLiteral("content\\%1\\chapter.htm").arg(copy));
+  });
   const double ms = timer.nsecsElapsed() / 1e6;
   view.WaitUntilLoaded(kLoadTimeoutMs);
   return loaded && AllPicturesComplete(*view.Page()) ? ms : -1;
@@ -185,8 +193,10 @@ double TimePackLoad(const QString& folder, const QString& copy) {
 
 double TimeFileLoad(const QString& copy) {
   QWebEngineView& view = *Bench().bareView;
-  WaitForSignal(view.page(), &QWebEnginePage::loadFinished, [&] { view.load(QUrl(QStringLiteral("about:blank"))); });
-  const QUrl chapter = QUrl::fromLocalFile(Bench().looseFolder + QStringLiteral("content/%1/chapter.htm").arg(copy));
+  WaitForSignal(view.page(), &QWebEnginePage::loadFinished,
+                [&] { view.load(QUrl(QStringLiteral("about:blank"))); });
+  const QUrl chapter =
+      QUrl::fromLocalFile(Bench().looseFolder + QStringLiteral("content/%1/chapter.htm").arg(copy));
   QElapsedTimer timer;
   timer.start();
   const bool loaded = WaitForSignal(view.page(), &QWebEnginePage::loadFinished, [&] { view.load(chapter); });
@@ -215,7 +225,9 @@ void BM_ChapterShown(benchmark::State& state) {
     double file = 0;
     const int repetition = totals.runs;
     const auto loadPlain = [&] { plain = TimePackLoad(Bench().plainFolder, CopyName('p', repetition)); };
-    const auto loadScrambled = [&] { scrambled = TimePackLoad(Bench().scrambledFolder, CopyName('s', repetition)); };
+    const auto loadScrambled = [&] {
+      scrambled = TimePackLoad(Bench().scrambledFolder, CopyName('s', repetition));
+    };
     const auto loadFile = [&] { file = TimeFileLoad(CopyName('f', repetition)); };
     // Alternate the order so that warm-up favours neither side.
     if (repetition % 2 == 0) {
@@ -263,16 +275,17 @@ void PrintSummary() {
   const RSchemeTimes times = SchemeTimes();
   if (totals.runs == 0 || totals.file <= 0) return;
   std::printf("\nchapter with %d pictures, %d repetitions in alternating order:\n", kPictures, totals.runs);
-  std::printf("  pack, plain entries:     %8.1f ms   %.2fx file:// (goal <= 1.20x)\n", totals.plain / totals.runs,
-              totals.plain / totals.file);
-  std::printf("  pack, scrambled entries: %8.1f ms   %.2fx file:// (goal <= 1.20x)\n", totals.scrambled / totals.runs,
-              totals.scrambled / totals.file);
+  std::printf("  pack, plain entries:     %8.1f ms   %.2fx file:// (goal <= 1.20x)\n",
+              totals.plain / totals.runs, totals.plain / totals.file);
+  std::printf("  pack, scrambled entries: %8.1f ms   %.2fx file:// (goal <= 1.20x)\n",
+              totals.scrambled / totals.runs, totals.scrambled / totals.file);
   std::printf("  file:// bare view:       %8.1f ms\n", totals.file / totals.runs);
   if (times.requests > 0)
-    std::printf("scheme handler on the UI thread: %lld requests, %.1f us mean, %.1f us max, %lld over 50 us "
-                "(goal < 50 us)\n",
-                static_cast<long long>(times.requests), times.totalNanoseconds / 1e3 / times.requests,
-                times.maxNanoseconds / 1e3, static_cast<long long>(times.slowRequests));
+    std::printf(
+        "scheme handler on the UI thread: %lld requests, %.1f us mean, %.1f us max, %lld over 50 us "
+        "(goal < 50 us)\n",
+        static_cast<long long>(times.requests), times.totalNanoseconds / 1e3 / times.requests,
+        times.maxNanoseconds / 1e3, static_cast<long long>(times.slowRequests));
 }
 
 }  // namespace

@@ -14,16 +14,16 @@
 #include <map>
 #include <memory>
 
+#include "controls/StandardKinds.h"
+#include "html/PackScheme.h"
+#include "html/uHTMLEx.h"
+#include "pack/gPack.h"
 #include "platform/Messages.h"
+#include "printing/PageRecorder.h"
 #include "printing/PreviewForm.h"
 #include "printing/PrintStatusForm.h"
-#include "pack/gPack.h"
-#include "controls/StandardKinds.h"
-#include "structure/EngineCommands.h"
-#include "html/uHTMLEx.h"
-#include "html/PackScheme.h"
-#include "printing/PageRecorder.h"
 #include "printing/SystemPrinter.h"
+#include "structure/EngineCommands.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -36,8 +36,9 @@ QByteArray ChapterHtml() {
     html += page == 1 ? "<div>" : "<div style=\"break-before: page\">";
     html += "<h1>Часть " + QByteArray::number(page) + "</h1>";
     for (int line = 0; line < 12; ++line)
-      html += "<p>Лес — это сообщество деревьев, кустарников, трав, мхов, грибов и животных, "
-              "связанных друг с другом и с почвой, водой и светом.</p>";
+      html +=
+          "<p>Лес — это сообщество деревьев, кустарников, трав, мхов, грибов и животных, "
+          "связанных друг с другом и с почвой, водой и светом.</p>";
     html += "</div>";
   }
   return html + "</body></html>";
@@ -51,7 +52,8 @@ class Course {
     OpenPack(dir_.filePath(QStringLiteral("interface.dat")));
     Write(QStringLiteral("chapter.htm"), ChapterHtml());
     Write(QStringLiteral("struct_print.txt"),
-          "[frmPreview]\r\ntype=form\r\nwidth=1000\r\nheight=800\r\n[combo]\r\ntype=combo_box\r\naction=zoom\r\n"
+          "[frmPreview]\r\ntype=form\r\nwidth=1000\r\nheight=800\r\n[combo]\r\ntype=combo_box\r\naction="
+          "zoom\r\n"
           "[ScrollBox]\r\ntype=scroll_box\r\nalign=client\r\n");
     qputenv("PUPILBENCH_PDF_PRINTER", dir_.filePath(QStringLiteral("printed.pdf")).toUtf8());
   }
@@ -163,7 +165,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   PrepareWebEngine();
   QApplication app(argc, argv);
-  platform::SetMessageSink([](const platform::MessageRequest& request) { platform::WriteMessageToStderr(request); });
+  platform::SetMessageSink(
+      [](const platform::MessageRequest& request) { platform::WriteMessageToStderr(request); });
   RegisterEngineCommands();
   RegisterStandardControls();
   const Course course;

@@ -21,12 +21,19 @@ QString MakeLargeCourse(const QTemporaryDir& dir) {
   int count = 1;
   for (int p = 0; p < 50; ++p) {
     text += QString("[panel%1]\ntype=panel\nleft=%2\ntop=%3\nwidth=190\nheight=150\n")
-                .arg(p).arg((p % 5) * 200).arg((p / 5) * 78);
+                .arg(p)
+                .arg((p % 5) * 200)
+                .arg((p / 5) * 78);
     ++count;
     for (int c = 0; c < 9 && count < 500; ++c, ++count) {
       static const char* kinds[] = {"button", "label", "check_box"};
-      text += QString("[obj%1_%2]\ntype=%3\nmaster=panel%1\nleft=%4\ntop=%5\nwidth=56\nheight=20\ncaption=%2\n")
-                  .arg(p).arg(c).arg(kinds[c % 3]).arg((c % 3) * 60).arg((c / 3) * 24);
+      text +=
+          QString("[obj%1_%2]\ntype=%3\nmaster=panel%1\nleft=%4\ntop=%5\nwidth=56\nheight=20\ncaption=%2\n")
+              .arg(p)
+              .arg(c)
+              .arg(kinds[c % 3])
+              .arg((c % 3) * 60)
+              .arg((c / 3) * 24);
     }
   }
   QFile file(dir.path() + "/struct_main.txt");
@@ -46,7 +53,8 @@ double RunOnce(const QStringList& args) {
   process.start(ProgramPath(), args);
   process.waitForFinished(60000);
   const double seconds = timer.nsecsElapsed() / 1e9;
-  if (process.exitCode() != 0) std::fprintf(stderr, "pupilbench failed: %s\n", process.readAllStandardError().constData());
+  if (process.exitCode() != 0)
+    std::fprintf(stderr, "pupilbench failed: %s\n", process.readAllStandardError().constData());
   return seconds;
 }
 

@@ -11,8 +11,8 @@
 #include <map>
 #include <memory>
 
-#include "platform/Messages.h"
 #include "controls/StandardKinds.h"
+#include "platform/Messages.h"
 #include "structure/EngineCommands.h"
 #include "structure/skForm.h"
 #include "structure/skUseStract.h"
@@ -28,13 +28,15 @@ QByteArray StructureOf(int objects) {
   const int panels = objects / (kChildrenPerPanel + 1);
   for (int p = 0; p < panels; ++p) {
     const QByteArray panel = "panel_" + QByteArray::number(p);
-    const QByteArray panelSection = "[" + panel + "]\ntype=panel\nvisible_ex=0\nleft=" + QByteArray::number(p % 20 * 40) +
+    const QByteArray panelSection = "[" + panel +
+                                    "]\ntype=panel\nvisible_ex=0\nleft=" + QByteArray::number(p % 20 * 40) +
                                     "\ntop=" + QByteArray::number(p / 20 * 30) + "\nwidth=5%\nheight=40\n";
     QByteArray children;
     for (int c = 0; c < kChildrenPerPanel; ++c) {
       children += "[item_" + QByteArray::number(p) + "_" + QByteArray::number(c) + "]\ntype=" + kinds[c % 4] +
-                  "\nmaster=" + panel + "\nleft=" + QByteArray::number(c * 4) + "\ntop=2\nwidth=30\nheight=20\n" +
-                  "caption=Объект " + QByteArray::number(c) + "\naction=nil\nanchor=* 2 * *\n";
+                  "\nmaster=" + panel + "\nleft=" + QByteArray::number(c * 4) +
+                  "\ntop=2\nwidth=30\nheight=20\n" + "caption=Объект " + QByteArray::number(c) +
+                  "\naction=nil\nanchor=* 2 * *\n";
     }
     // Children before their container make the sweep come round for them.
     text += p % 2 ? children + panelSection : panelSection + children;
@@ -91,7 +93,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  platform::SetMessageSink([](const platform::MessageRequest& request) { platform::WriteMessageToStderr(request); });
+  platform::SetMessageSink(
+      [](const platform::MessageRequest& request) { platform::WriteMessageToStderr(request); });
   RegisterEngineCommands();
   RegisterStandardControls();
   const StructureFiles files;
@@ -100,7 +103,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double small = reporter.secondsPerBuild["1000"];
   const double large = reporter.secondsPerBuild["2000"];
-  if (small > 0 && large > 0) std::printf("2000 objects / 1000 objects: %.2f (goal: at most 3)\n", large / small);
+  if (small > 0 && large > 0)
+    std::printf("2000 objects / 1000 objects: %.2f (goal: at most 3)\n", large / small);
   benchmark::Shutdown();
   return 0;
 }

@@ -3,35 +3,35 @@
 // ratio computed from the times measured in this run.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <map>
 #include <memory>
 #include <pugixml.hpp>
-#include <unistd.h>
 
+#include "app/uMain.h"
+#include "controls/StandardKinds.h"
+#include "html/HtmlKinds.h"
+#include "html/PackScheme.h"
+#include "html/skHTML.h"
+#include "pack/gPack.h"
 #include "platform/CodePage.h"
 #include "pupilpack/PackWriter.h"
-#include "pack/gPack.h"
-#include "controls/StandardKinds.h"
 #include "structure/EngineCommands.h"
-#include "html/skHTML.h"
-#include "html/HtmlKinds.h"
 #include "structure/skUseStract.h"
-#include "util/uArrayInt.h"
-#include "app/uMain.h"
 #include "testengine/Options.h"
-#include "html/PackScheme.h"
 #include "testengine/QuestionFile.h"
 #include "testengine/TestBuild.h"
 #include "testengine/TestCheck.h"
+#include "util/uArrayInt.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -42,24 +42,36 @@ constexpr int kDrawnPerBank = 50;
 
 QString Slots(const QString& body) {
   QString text;
-  for (int k = 1; k <= 5; ++k) text += QStringLiteral("<ans%1>").arg(k) + QString(body).replace(QStringLiteral("K"), QString::number(k)) + QStringLiteral("</ans%1>\r\n").arg(k);
+  for (int k = 1; k <= 5; ++k)
+    text += QStringLiteral("<ans%1>").arg(k) +
+            QString(body).replace(QStringLiteral("K"), QString::number(k)) +
+            QStringLiteral("</ans%1>\r\n").arg(k);
   return text;
 }
 
 QString Bank(bool typedIn) {
-  QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
-                               "<LISTDATA title=\"title.htm\" template=\"%1_test.htm\" rep_title=\"title.htm\" rep_body=\"%1_report.htm\">\r\n")
+  QString xml = QStringLiteral(
+                    "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+                    "<LISTDATA title=\"title.htm\" template=\"%1_test.htm\" rep_title=\"title.htm\" "
+                    "rep_body=\"%1_report.htm\">\r\n")
                     .arg(typedIn ? QLatin1String("b") : QLatin1String("a"));
   for (int g = 0; g < kBankGroups; ++g) {
     xml += QStringLiteral("  <group%1>\r\n").arg(g);
     for (int q = 0; q < kBankQuestions / kBankGroups; ++q) {
       const QString n = QString::number(g * 1000 + q);
-      xml += QStringLiteral("    <question>\r\n      <QUESTBLOCK1><TEXT>Вопрос %1: сколько будет %1 плюс %1, если считать в уме?</TEXT></QUESTBLOCK1>\r\n").arg(n);
+      xml += QStringLiteral(
+                 "    <question>\r\n      <QUESTBLOCK1><TEXT>Вопрос %1: сколько будет %1 плюс %1, если "
+                 "считать в уме?</TEXT></QUESTBLOCK1>\r\n")
+                 .arg(n);
       if (typedIn) {
-        xml += QStringLiteral("      <QUESTBLOCK2/>\r\n      <RIGHTANSWER separ=\",\">$1%1,%2#%2,%1</RIGHTANSWER>\r\n").arg(n, n + n);
+        xml += QStringLiteral(
+                   "      <QUESTBLOCK2/>\r\n      <RIGHTANSWER separ=\",\">$1%1,%2#%2,%1</RIGHTANSWER>\r\n")
+                   .arg(n, n + n);
       } else {
-        xml += QStringLiteral("      <QUESTBLOCK2><text>Правильный ответ %1</text><text>Неверный ответ А</text>"
-                              "<text>Неверный ответ Б</text><text>Неверный ответ В</text></QUESTBLOCK2>\r\n").arg(n);
+        xml += QStringLiteral(
+                   "      <QUESTBLOCK2><text>Правильный ответ %1</text><text>Неверный ответ А</text>"
+                   "<text>Неверный ответ Б</text><text>Неверный ответ В</text></QUESTBLOCK2>\r\n")
+                   .arg(n);
       }
       xml += QStringLiteral("    </question>\r\n");
     }
@@ -83,22 +95,28 @@ class Fixture {
  private:
   Fixture() {
     const QString prog = dir_.path() + QStringLiteral("/");
-    const QString head = QStringLiteral("<div class=\"question\">\r\n<p><b><num>.</b> <quest></p>\r\n<p><hrefText> <hrefSound></p>\r\n");
+    const QString head = QStringLiteral(
+        "<div class=\"question\">\r\n<p><b><num>.</b> <quest></p>\r\n<p><hrefText> <hrefSound></p>\r\n");
     std::vector<PackRecord> records = {
         Text("bank\\header.htm", QStringLiteral("<html><head><title>Тест</title></head><body>\r\n")),
         Text("bank\\footer.htm", QStringLiteral("</body></html>\r\n")),
         Text("bank\\title.htm", QStringLiteral("<h2>Часть теста</h2>\r\n")),
         Text("bank\\a_test.htm",
              head + QStringLiteral("<table>\r\n") +
-                 Slots(QStringLiteral("<tr><td><input type=\"radio\" name=\"a<num>\" id=\"<idK>\" need=\"<needK>\"></td><td><answerK></td></tr>")) +
+                 Slots(QStringLiteral("<tr><td><input type=\"radio\" name=\"a<num>\" id=\"<idK>\" "
+                                      "need=\"<needK>\"></td><td><answerK></td></tr>")) +
                  QStringLiteral("</table>\r\n</div>\r\n")),
-        Text("bank\\a_report.htm", head + QStringLiteral("<table>\r\n") +
-                                      Slots(QStringLiteral("<tr><td><input type=\"radio\" disabled></td><td tdparamK><answerK></td></tr>")) +
-                                      QStringLiteral("</table>\r\n</div>\r\n")),
-        Text("bank\\b_test.htm",
-             head + QStringLiteral("<p>Ответ: <input type=\"text\" id=\"<id_textfield>\" testtype=\"B\" separ=\",\"></p>\r\n</div>\r\n")),
-        Text("bank\\b_report.htm", head + QStringLiteral("<p>Ваш ответ: <input type=\"text\" inputparam1></p>\r\n"
-                                                         "<rans><p>Правильный ответ: <input type=\"text\" value=\"<need>\"> (<separ>)</p></rans>\r\n</div>\r\n")),
+        Text("bank\\a_report.htm",
+             head + QStringLiteral("<table>\r\n") +
+                 Slots(QStringLiteral(
+                     "<tr><td><input type=\"radio\" disabled></td><td tdparamK><answerK></td></tr>")) +
+                 QStringLiteral("</table>\r\n</div>\r\n")),
+        Text("bank\\b_test.htm", head + QStringLiteral("<p>Ответ: <input type=\"text\" id=\"<id_textfield>\" "
+                                                       "testtype=\"B\" separ=\",\"></p>\r\n</div>\r\n")),
+        Text("bank\\b_report.htm",
+             head + QStringLiteral("<p>Ваш ответ: <input type=\"text\" inputparam1></p>\r\n"
+                                   "<rans><p>Правильный ответ: <input type=\"text\" value=\"<need>\"> "
+                                   "(<separ>)</p></rans>\r\n</div>\r\n")),
     };
     for (PackRecord& record : WindowRecords()) records.push_back(std::move(record));
     for (const bool typedIn : {false, true}) {
@@ -111,7 +129,8 @@ class Fixture {
     const QString pack = prog + QStringLiteral("interface.dat");
     QFile file(pack);
     const QByteArray bytes = BuildPack(records);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(pack));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+      qFatal("cannot write %s", qPrintable(pack));
     file.close();
     SetProgramFolder(prog);
     if (!OpenPack(pack)) qFatal("the pack does not open");
@@ -127,25 +146,30 @@ class Fixture {
   // What the main window reads besides the banks: the same settings as options_, its structure and
   // that of its progress and sound windows, the journal template.
   static std::vector<PackRecord> WindowRecords() {
-    QString main = QStringLiteral("[frmMain]\r\ntype=form\r\nwidth=1000\r\nheight=700\r\n\r\n"
-                                  "[menu_html]\r\ntype=pop_menu\r\ncaption=Очистить журнал\r\naction=clear_diary\r\n\r\n"
-                                  "[label_timer]\r\ntype=label\r\n\r\n[label_title]\r\ntype=label\r\n\r\n");
-    for (const char* button : {"but_examen", "but_diary", "but_instruction", "but_print", "but_test_go", "but_test_examen",
-                               "but_no_test", "but_rep_test"})
+    QString main = QStringLiteral(
+        "[frmMain]\r\ntype=form\r\nwidth=1000\r\nheight=700\r\n\r\n"
+        "[menu_html]\r\ntype=pop_menu\r\ncaption=Очистить журнал\r\naction=clear_diary\r\n\r\n"
+        "[label_timer]\r\ntype=label\r\n\r\n[label_title]\r\ntype=label\r\n\r\n");
+    for (const char* button : {"but_examen", "but_diary", "but_instruction", "but_print", "but_test_go",
+                               "but_test_examen", "but_no_test", "but_rep_test"})
       main += QStringLiteral("[%1]\r\ntype=sp_button\r\n\r\n").arg(QLatin1String(button));
     main += QStringLiteral("[html]\r\ntype=html\r\nalign=client\r\n");
     return {
-        Text("options.txt", QStringLiteral("dir_test=bank\\\r\ndir_journal=journal\r\ntimer=10\r\n"
-                                           "count_test=%1;%1\r\nfile_test=bank\\testa1.xml;bank\\testb1.xml\r\n"
-                                           "true_ansv=true.gif\r\nfalse_ansv=false.gif\r\ndef_ansv=def.gif\r\n"
-                                           "cAnsverTemplate=<img src=\"%s\"> %s\r\n")
-                                .arg(kDrawnPerBank)),
+        Text("options.txt",
+             QStringLiteral("dir_test=bank\\\r\ndir_journal=journal\r\ntimer=10\r\n"
+                            "count_test=%1;%1\r\nfile_test=bank\\testa1.xml;bank\\testb1.xml\r\n"
+                            "true_ansv=true.gif\r\nfalse_ansv=false.gif\r\ndef_ansv=def.gif\r\n"
+                            "cAnsverTemplate=<img src=\"%s\"> %s\r\n")
+                 .arg(kDrawnPerBank)),
         Text("struct_main.txt", main),
-        Text("struct_progress.txt", QStringLiteral("[frmProgress]\r\ntype=form\r\n\r\n[label_massage]\r\ntype=label\r\n"
-                                                   "caption=Подождите\r\n\r\n[progress]\r\ntype=progress_bar\r\n")),
-        Text("struct_sound.txt", QStringLiteral("[frmSound]\r\ntype=form\r\n\r\n[label_sound]\r\ntype=label\r\n"
-                                                "caption=%d %s\r\n\r\n[but_play]\r\ntype=sp_button\r\naction=play\r\n")),
-        Text("content\\Journal.htm", QStringLiteral("<html><body><table>\r\n<insert>\r\n</table></body></html>\r\n")),
+        Text("struct_progress.txt",
+             QStringLiteral("[frmProgress]\r\ntype=form\r\n\r\n[label_massage]\r\ntype=label\r\n"
+                            "caption=Подождите\r\n\r\n[progress]\r\ntype=progress_bar\r\n")),
+        Text("struct_sound.txt",
+             QStringLiteral("[frmSound]\r\ntype=form\r\n\r\n[label_sound]\r\ntype=label\r\n"
+                            "caption=%d %s\r\n\r\n[but_play]\r\ntype=sp_button\r\naction=play\r\n")),
+        Text("content\\Journal.htm",
+             QStringLiteral("<html><body><table>\r\n<insert>\r\n</table></body></html>\r\n")),
     };
   }
 
@@ -163,7 +187,8 @@ RBuiltTest BuildOnce(quint32 seed) {
 // The learner's page as the HTML view reports it, every answer right: a typed-in answer gives the first
 // item of the first alternative of its "$1" answer.
 QList<RFormControl> AnsweredControls(const RBuiltTest& built) {
-  static const QRegularExpression input(QStringLiteral("<input type=\"(radio|text)\"(?: name=\"[^\"]*\")? id=\"(\\d+)\"(?: need=\"(\\d)\")?"));
+  static const QRegularExpression input(
+      QStringLiteral("<input type=\"(radio|text)\"(?: name=\"[^\"]*\")? id=\"(\\d+)\"(?: need=\"(\\d)\")?"));
   QList<RFormControl> controls;
   for (const QRegularExpressionMatch& m : input.globalMatch(built.testPage)) {
     RFormControl control;
@@ -213,7 +238,8 @@ void BM_ParseBanksAndCopyPages(benchmark::State& state) {
   for (auto _ : state) {
     for (const QByteArray& bank : Fixture::Get().BankBytes()) {
       pugi::xml_document document;
-      if (!document.load_buffer(bank.constData(), static_cast<size_t>(bank.size()))) state.SkipWithError("bank is not XML");
+      if (!document.load_buffer(bank.constData(), static_cast<size_t>(bank.size())))
+        state.SkipWithError("bank is not XML");
       benchmark::DoNotOptimize(document.first_child());
     }
     std::memcpy(copy.data(), pages.constData(), static_cast<size_t>(pageBytes));
@@ -225,7 +251,8 @@ void BM_ParseBanksAndCopyPages(benchmark::State& state) {
 void BM_CheckAnswers(benchmark::State& state) {
   const RBuiltTest built = BuildOnce(1);
   const QList<RFormControl> controls = AnsweredControls(built);
-  if (controls.size() != 4 * kDrawnPerBank + kDrawnPerBank) state.SkipWithError("unexpected controls on the page");
+  if (controls.size() != 4 * kDrawnPerBank + kDrawnPerBank)
+    state.SkipWithError("unexpected controls on the page");
   const RJournalFacts facts{2 * kDrawnPerBank, QDate(2025, 9, 1), 600};
   for (auto _ : state) {
     const RCheckResult result = CheckAnswers(built, controls, Fixture::Get().Options(), facts);
@@ -240,7 +267,7 @@ void BM_CheckAnswers(benchmark::State& state) {
 constexpr int kWindowRuns = 10;
 
 struct RWindowTimes {
-  double command = 0;   // milliseconds, summed over the runs
+  double command = 0;  // milliseconds, summed over the runs
   double straight = 0;
   int runs = 0;
 };
@@ -302,7 +329,8 @@ void BM_WindowTestShown(benchmark::State& state) {
   TestShownTimes() = {};
   for (auto _ : state) {
     const double command = RunCommand(QStringLiteral("go_examen"));
-    if (Window().CurrentTest().questionCount != 2 * kDrawnPerBank) state.SkipWithError("the test lacks questions");
+    if (Window().CurrentTest().questionCount != 2 * kDrawnPerBank)
+      state.SkipWithError("the test lacks questions");
     Record(state, TestShownTimes(), command, LoadStraight(Window().CurrentTest().testPage));
   }
 }
@@ -329,8 +357,8 @@ void PrintWindowRatio(const char* what, const RWindowTimes& times) {
     return;
   }
   const double ratio = times.command / times.straight;
-  std::printf("  %-60s %8.3f   %-8s %s   (%.1f ms against %.1f ms)\n", what, ratio, "<= 1.5", ratio <= 1.5 ? "met" : "MISSED",
-              times.command / times.runs, times.straight / times.runs);
+  std::printf("  %-60s %8.3f   %-8s %s   (%.1f ms against %.1f ms)\n", what, ratio, "<= 1.5",
+              ratio <= 1.5 ? "met" : "MISSED", times.command / times.runs, times.straight / times.runs);
 }
 
 constexpr int kRepetitions = 5;
@@ -371,13 +399,15 @@ void PrintRatios(const RecordingReporter& times) {
     std::printf("  %-60s %8s   <= 2\n", "BuildTest / (parse the banks + copy the pages)", "not run");
     return;
   }
-  std::printf("  %-60s %8.3f   %-8s %s\n", "BuildTest / (parse the banks + copy the pages)", build / floor, "<= 2",
-              build / floor <= 2 ? "met" : "MISSED");
+  std::printf("  %-60s %8.3f   %-8s %s\n", "BuildTest / (parse the banks + copy the pages)", build / floor,
+              "<= 2", build / floor <= 2 ? "met" : "MISSED");
   const double load = times.Seconds("BM_LoadQuestionFiles");
   if (load >= 0)
-    std::printf("  %-60s %8.3f   (info)\n", "LoadQuestionFile of the banks / (parse the banks + copy the pages)", load / floor);
+    std::printf("  %-60s %8.3f   (info)\n",
+                "LoadQuestionFile of the banks / (parse the banks + copy the pages)", load / floor);
   if (check >= 0)
-    std::printf("  %-60s %8.3f   (info)\n", "CheckAnswers / (parse the banks + copy the pages)", check / floor);
+    std::printf("  %-60s %8.3f   (info)\n", "CheckAnswers / (parse the banks + copy the pages)",
+                check / floor);
 }
 
 void PrintWindowRatios() {

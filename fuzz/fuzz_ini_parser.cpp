@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/CodePage.h"
 #include "pack/gPackUtils.h"
 #include "pack/uIniFiles.h"
+#include "platform/CodePage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QString text = platform::DecodeContentText(QByteArrayView(data, static_cast<qsizetype>(size)));

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/Messages.h"
 #include "pack/gPack.h"
+#include "platform/Messages.h"
 
 namespace {
 

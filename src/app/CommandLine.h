@@ -5,16 +5,16 @@
 #include <optional>
 
 struct RCommandLine {
-  QString courseFolder;   // --course DIR
-  QString dumpObjects;    // --dump-objects FILE
-  QString screenshot;     // --screenshot FILE: the main window as a PNG, then exit
+  QString courseFolder;  // --course DIR
+  QString dumpObjects;   // --dump-objects FILE
+  QString screenshot;    // --screenshot FILE: the main window as a PNG, then exit
   // --first-paint[=empty]: print the milliseconds from process start to the first painted main
   // window (or to an empty window) and exit; the start-up benchmark runs the program this way.
   QString firstPaint;
   bool help = false;
   bool version = false;
-  QStringList positional; // what remains, in order (argument 1 first)
-  QString error;          // non-empty: the command line is wrong
+  QStringList positional;  // what remains, in order (argument 1 first)
+  QString error;           // non-empty: the command line is wrong
 
   // The program show_main starts: the second positional argument.
   QString ReturnProgram() const { return positional.value(1); }

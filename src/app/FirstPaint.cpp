@@ -1,12 +1,12 @@
 #include "app/FirstPaint.h"
 
+#include <unistd.h>
 #include <QEvent>
 #include <QFile>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <ctime>
-#include <unistd.h>
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The main window's application commands, its keyboard actions, printing and the hand-over to the
 // program that started it.
-#include "platform/Messages.h"
-#include "html/skHTML.h"
+#include "app/uMain.h"
 #include "controls/skSpeedButton.h"
+#include "html/skHTML.h"
+#include "platform/Messages.h"
+#include "printing/HtmlPrinting.h"
 #include "structure/CommandTable.h"
 #include "structure/skUseStract.h"
-#include "printing/HtmlPrinting.h"
-#include "app/uMain.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -79,6 +79,7 @@ void TfrmMain::PrintPage() {
 
 void TfrmMain::ShowMain() {
   // A missing return program is the shell's to refuse; the window closes all the same.
-  TSkForm::ShellOpen(returnProgram_, WindowPlacementText(IsFrameMaximized(), geometry()), QStringLiteral("open"));
+  TSkForm::ShellOpen(returnProgram_, WindowPlacementText(IsFrameMaximized(), geometry()),
+                     QStringLiteral("open"));
   close();
 }

@@ -4,10 +4,10 @@
 #include <QPointer>
 #include <QScreen>
 
+#include "app/uMain.h"
 #include "html/skHTML.h"
 #include "structure/skUseStract.h"
 #include "structure/uFORM.h"
-#include "app/uMain.h"
 
 namespace {
 

@@ -3,20 +3,20 @@
 #include <QDate>
 #include <QDir>
 
+#include "app/FormControls.h"
+#include "app/ScreenStates.h"
+#include "app/uMain.h"
+#include "controls/skLabel.h"
+#include "controls/skSpeedButton.h"
+#include "html/skHTML.h"
 #include "platform/DiskNames.h"
 #include "platform/Messages.h"
-#include "html/skHTML.h"
-#include "controls/skLabel.h"
 #include "structure/skPopMenu.h"
-#include "controls/skSpeedButton.h"
 #include "structure/skUseStract.h"
-#include "app/FormControls.h"
 #include "testengine/Journal.h"
-#include "app/uMain.h"
-#include "app/ScreenStates.h"
-#include "windows/uSound.h"
 #include "testengine/TestCheck.h"
 #include "util/uUtils.h"
+#include "windows/uSound.h"
 
 namespace {
 void ShowError(const QString& text) {
@@ -54,7 +54,8 @@ void TfrmMain::CheckAnswers() {
   ApplyScreenControls(*stract_, TScreenState::Checking, false);
   StopCountdown();
   TSkHtml* html = Html();
-  const QList<RFormControl> controls = html ? FormControlsOf(html->ReadFormControls()) : QList<RFormControl>();
+  const QList<RFormControl> controls =
+      html ? FormControlsOf(html->ReadFormControls()) : QList<RFormControl>();
   const RJournalFacts facts{testConfig_.TotalCount(), QDate::currentDate(), countdown_.ElapsedSeconds()};
   const RCheckResult result =
       ::CheckAnswers(test_, controls, options_, facts, [this](int, int) { RefreshProgressMessage(); });

@@ -11,12 +11,12 @@
 
 #include "app/CommandLine.h"
 #include "app/FirstPaint.h"
-#include "platform/Messages.h"
-#include "html/uHTMLEx.h"
 #include "app/ProgramKinds.h"
-#include "structure/ObjectDump.h"
 #include "app/uMain.h"
 #include "html/PackScheme.h"
+#include "html/uHTMLEx.h"
+#include "platform/Messages.h"
+#include "structure/ObjectDump.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -31,7 +31,8 @@ void Print(std::FILE* stream, const QString& text) { std::fputs(text.toLocal8Bit
 
 void LoadQtTranslations(QApplication& app) {
   auto* translator = new QTranslator(&app);
-  if (translator->load(QLocale(QLocale::Russian), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+  if (translator->load(QLocale(QLocale::Russian), "qtbase", "_",
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     app.installTranslator(translator);
 }
 
@@ -49,8 +50,10 @@ int SaveScreenshot(QWidget& window, const QString& path) {
   OnFirstPaint(&window, [&] {
     // Let opening effects and late layout settle before the picture is taken.
     QTimer::singleShot(800, [&] {
-      if (window.grab().save(path, "PNG")) status = 0;
-      else Print(stderr, QStringLiteral("Не удалось записать %1\n").arg(path));
+      if (window.grab().save(path, "PNG"))
+        status = 0;
+      else
+        Print(stderr, QStringLiteral("Не удалось записать %1\n").arg(path));
       QCoreApplication::exit(status);
     });
   });

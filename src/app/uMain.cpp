@@ -5,15 +5,15 @@
 #include <QDateTime>
 #include <QEvent>
 
-#include "pack/gPack.h"
-#include "html/skHTML.h"
 #include "controls/skLabel.h"
+#include "html/skHTML.h"
+#include "pack/gPack.h"
 #include "structure/skPopMenu.h"
 #include "structure/skUseStract.h"
 #include "testengine/Journal.h"
+#include "util/uUtils.h"
 #include "windows/uProgress.h"
 #include "windows/uSound.h"
-#include "util/uUtils.h"
 
 namespace {
 constexpr int kCountdownIntervalMs = 1000;
@@ -108,7 +108,8 @@ void TfrmMain::resizeEvent(QResizeEvent* event) {
 
 void TfrmMain::FormResize() {
   if (!activated_ || !stract_) return;
-  if (auto* html = qobject_cast<TSkHtml*>(stract_->FindSilently(QStringLiteral("html"), Kind::Html))) html->repaint();
+  if (auto* html = qobject_cast<TSkHtml*>(stract_->FindSilently(QStringLiteral("html"), Kind::Html)))
+    html->repaint();
 }
 
 TSkHtml* TfrmMain::Html() const { return stract_->Get<TSkHtml>(QStringLiteral("html")); }

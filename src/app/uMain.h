@@ -11,11 +11,11 @@
 
 #include "structure/skCommand.h"
 #include "structure/skForm.h"
-#include "util/uArrayInt.h"
 #include "testengine/Countdown.h"
 #include "testengine/Options.h"
-#include "windows/uProgress.h"
 #include "testengine/TestBuild.h"
+#include "util/uArrayInt.h"
+#include "windows/uProgress.h"
 
 class QAction;
 class TSkHtml;

@@ -2,8 +2,8 @@
 
 #include <QStyle>
 
-#include "structure/skForm.h"
 #include "structure/AnchorLayout.h"
+#include "structure/skForm.h"
 #include "structure/skSkin.h"
 #include "structure/skUseStract.h"
 #include "util/uUtils.h"
@@ -31,9 +31,7 @@ void SetThemeObject(QWidget* control, const QString& name) {
   control->update();
 }
 
-QString ThemeObjectOf(const QWidget* control) {
-  return control->property(kThemeObjectProperty).toString();
-}
+QString ThemeObjectOf(const QWidget* control) { return control->property(kThemeObjectProperty).toString(); }
 
 QString ApplySkinKey(QWidget* control, const QString& value) {
   QString rest = value;

@@ -5,9 +5,9 @@
 #include <QString>
 #include <QWidget>
 
-#include "structure/KindRegistry.h"
 #include "structure/AnchorLayout.h"
 #include "structure/KeyTable.h"
+#include "structure/KindRegistry.h"
 
 class TSkStract;
 

@@ -28,8 +28,7 @@ void TSkPanelBase::SetHeightText(const QString& text) {
 void TSkPanelBase::ApplyPercentSize() {
   const QSize client = ParentClientSize();
   if (WidthPercent != 0 && client.width() != 0) resize(client.width() / 100 * WidthPercent, height());
-  if (HeightPercent != 0 && client.height() != 0)
-    resize(width(), client.height() / 100 * HeightPercent);
+  if (HeightPercent != 0 && client.height() != 0) resize(width(), client.height() / 100 * HeightPercent);
 }
 
 void TSkPanelBase::ApplyCentering() {

@@ -45,7 +45,8 @@ bool TSkScrollBox::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Hide:
       if (watched != page_) FitPage();
       break;
-    default: break;
+    default:
+      break;
   }
   return QScrollArea::eventFilter(watched, event);
 }

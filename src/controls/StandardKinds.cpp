@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "controls/ScrollBox.h"
+#include "controls/TreeKinds.h"
 #include "controls/skButton.h"
 #include "controls/skCheckBox.h"
 #include "controls/skComboBox.h"
@@ -12,14 +14,12 @@
 #include "controls/skParPanel.h"
 #include "controls/skProgressBar.h"
 #include "controls/skRButton.h"
-#include "controls/ScrollBox.h"
 #include "controls/skSpeedButton.h"
 #include "controls/skSpinEdit.h"
 #include "controls/skSplitter.h"
 #include "controls/skTrackBar.h"
-#include "controls/TreeKinds.h"
-#include "structure/skUseStract.h"
 #include "structure/TargetCommands.h"
+#include "structure/skUseStract.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -54,11 +54,10 @@ void RegisterKinds() {
                                         b.setText(name);
                                         RunControlEventOn(&b, &QAbstractButton::clicked, s);
                                       });
-  RegisterControlKind<TSkPanel>(QStringLiteral("panel"), true,
-                                [](TSkPanel& p, TSkStract& s, const QString&) {
-                                  SetThemeObject(&p, kDefaultThemeObject);
-                                  RunControlEventOn(&p, &TSkPanelBase::doubleClicked, s);
-                                });
+  RegisterControlKind<TSkPanel>(QStringLiteral("panel"), true, [](TSkPanel& p, TSkStract& s, const QString&) {
+    SetThemeObject(&p, kDefaultThemeObject);
+    RunControlEventOn(&p, &TSkPanelBase::doubleClicked, s);
+  });
   // Its double click is bound after the keys.
   RegisterControlKind<TParentPanel>(QStringLiteral("parent_panel"), true,
                                     [](TParentPanel&, TSkStract&, const QString&) {});
@@ -97,7 +96,9 @@ void RegisterKinds() {
                                      RunControlEventOn(&c, &QAbstractButton::toggled, s);
                                    });
   RegisterControlKind<TSkRadioButton>(QStringLiteral("r_button"), false,
-                                      [](TSkRadioButton& r, TSkStract&, const QString&) { r.setText(QString()); });
+                                      [](TSkRadioButton& r, TSkStract&, const QString&) {
+                                        r.setText(QString());
+                                      });
   RegisterControlKind<TSkProgressBar>(QStringLiteral("progress_bar"), false,
                                       [](TSkProgressBar&, TSkStract&, const QString&) {});
   RegisterControlKind<TSkComboBox>(QStringLiteral("combo_box"), false,
@@ -113,12 +114,14 @@ void RegisterKinds() {
 void RegisterCommands() {
   RegisterTargetCommand<TSkButton>(QStringLiteral("click_but"),
                                    [](TSkButton& b, RCommandCall& call) { call.stract.ControlEvent(&b); });
-  RegisterTargetCommand<TSkSpeedButton>(
-      QStringLiteral("click_spbut"),
-      [](TSkSpeedButton& b, RCommandCall& call) { call.stract.ControlEvent(&b); });
-  RegisterTargetCommand<TSkSpeedButton>(
-      QStringLiteral("spbutton_down"),
-      [](TSkSpeedButton& b, RCommandCall& call) { b.SetPressed(ParseBool(call.p2, true)); });
+  RegisterTargetCommand<TSkSpeedButton>(QStringLiteral("click_spbut"),
+                                        [](TSkSpeedButton& b, RCommandCall& call) {
+                                          call.stract.ControlEvent(&b);
+                                        });
+  RegisterTargetCommand<TSkSpeedButton>(QStringLiteral("spbutton_down"),
+                                        [](TSkSpeedButton& b, RCommandCall& call) {
+                                          b.SetPressed(ParseBool(call.p2, true));
+                                        });
   RegisterTargetCommand<TSkSpeedButton>(QStringLiteral("sbutton_down"),
                                         [](TSkSpeedButton& b, RCommandCall&) { b.ToggleDown(); });
   RegisterTargetCommand<TSkLabel>(QStringLiteral("label"),

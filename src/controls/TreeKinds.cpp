@@ -4,28 +4,30 @@
 
 #include "controls/skTreeView.h"
 #include "controls/skTreeViewEx.h"
-#include "structure/skUseStract.h"
 #include "structure/TargetCommands.h"
+#include "structure/skUseStract.h"
 #include "util/uUtils.h"
 
 namespace {
 
 void RegisterKinds() {
-  RegisterKind(RKindInfo{
-      QStringLiteral("tree"), Kind::Tree, false, [](TSkStract& stract, QWidget* master, const QString&) -> QWidget* {
-        auto* tree = new TSkTree(master);
-        SetThemeObject(tree, QStringLiteral("default"));
-        QObject::connect(tree, &TSkTree::treeClick, &stract, [tree, &stract] { stract.ControlEvent(tree); });
-        return tree;
-      }});
+  RegisterKind(RKindInfo{QStringLiteral("tree"), Kind::Tree, false,
+                         [](TSkStract& stract, QWidget* master, const QString&) -> QWidget* {
+                           auto* tree = new TSkTree(master);
+                           SetThemeObject(tree, QStringLiteral("default"));
+                           QObject::connect(tree, &TSkTree::treeClick, &stract,
+                                            [tree, &stract] { stract.ControlEvent(tree); });
+                           return tree;
+                         }});
   RegisterKind(RKindInfo{QStringLiteral("tree_ex"), Kind::TreeEx, false,
                          [](TSkStract& stract, QWidget* master, const QString&) -> QWidget* {
                            auto* tree = new TSkTreeEx(master);
                            QObject::connect(tree, &QTreeWidget::itemClicked, &stract,
                                             [tree, &stract] { stract.ControlEvent(tree); });
-                           QObject::connect(tree, &QTreeWidget::itemSelectionChanged, &stract, [tree, &stract] {
-                             if (!tree->selectedItems().isEmpty()) stract.ControlEvent(tree);
-                           });
+                           QObject::connect(tree, &QTreeWidget::itemSelectionChanged, &stract,
+                                            [tree, &stract] {
+                                              if (!tree->selectedItems().isEmpty()) stract.ControlEvent(tree);
+                                            });
                            QObject::connect(tree, &TSkTreeEx::keyDown, &stract,
                                             [tree, &stract](int keyCode) { stract.KeyEvent(tree, keyCode); });
                            return tree;

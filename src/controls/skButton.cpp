@@ -93,8 +93,7 @@ void TSkButton::ApplyKey(TSkStract& stract, const QString& key, const QString& v
        [](TSkButton& b, TSkStract&, const QString& v) { b.SetWordWrap(ParseBool(v, false)); }},
       {QStringLiteral("anchor"), AnchorKey<TSkButton>},
       {QStringLiteral("action"), ActionKey<TSkButton>},
-      {QStringLiteral("caption"),
-       [](TSkButton& b, TSkStract&, const QString& v) { b.SetCaption(v); }},
+      {QStringLiteral("caption"), [](TSkButton& b, TSkStract&, const QString& v) { b.SetCaption(v); }},
       {QStringLiteral("hint"), HintKey<TSkButton>},
       {QStringLiteral("font"), FontKey<TSkButton, QPalette::ButtonText>},
       {QStringLiteral("skin"),
@@ -110,10 +109,6 @@ void TSkButton::AfterKeys(TSkStract&, const QString& name) {
   if (caption_ == name) SetCaption(QString());
 }
 
-std::optional<RHelpAction> TSkButton::EventAction(TSkStract&) {
-  return ButtonAction(this, ActionText());
-}
+std::optional<RHelpAction> TSkButton::EventAction(TSkStract&) { return ButtonAction(this, ActionText()); }
 
-QVariantMap TSkButton::DumpFacts() const {
-  return {{QStringLiteral("action"), ActionText()}};
-}
+QVariantMap TSkButton::DumpFacts() const { return {{QStringLiteral("action"), ActionText()}}; }

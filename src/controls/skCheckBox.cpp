@@ -34,7 +34,8 @@ void TSkCheckBox::ApplyKey(TSkStract& stract, const QString& key, const QString&
       {QStringLiteral("action"), ActionKey<C>},
       {QStringLiteral("hint"), HintKey<C>},
       {QStringLiteral("caption"), [](C& c, TSkStract&, const QString& v) { c.setText(v); }},
-      {QStringLiteral("check"), [](C& c, TSkStract&, const QString& v) { c.setChecked(ParseBool(v, false)); }},
+      {QStringLiteral("check"),
+       [](C& c, TSkStract&, const QString& v) { c.setChecked(ParseBool(v, false)); }},
       {QStringLiteral("enable_control"), [](C& c, TSkStract&, const QString& v) { c.SetEnableList(v); }},
   };
   RunKey(keys, *this, stract, key, value);

@@ -19,14 +19,17 @@ bool IsDigitText(const QString& text) {
 // backspace character counts as typed.
 bool PassesNumberFilter(const QKeyEvent* event) {
   switch (event->key()) {
-    case Qt::Key_Backspace: return false;
+    case Qt::Key_Backspace:
+      return false;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_Escape:
-    case Qt::Key_Delete: return true;
-    default: return event->text().isEmpty() || IsDigitText(event->text());
+    case Qt::Key_Delete:
+      return true;
+    default:
+      return event->text().isEmpty() || IsDigitText(event->text());
   }
 }
 }  // namespace

@@ -87,8 +87,7 @@ void TSkLabel::mousePressEvent(QMouseEvent* event) {
 
 void TSkLabel::mouseReleaseEvent(QMouseEvent* event) {
   QLabel::mouseReleaseEvent(event);
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-    emit clicked();
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
 }
 
 void TSkLabel::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {

@@ -1,8 +1,8 @@
 #pragma once
 // The list box of structure files: items with values read from a value list file. Items wider
 // than the box show their whole text as a hint laid over their row.
-#include <QList>
 #include <QHelpEvent>
+#include <QList>
 #include <QListWidget>
 
 #include "controls/ControlKeys.h"

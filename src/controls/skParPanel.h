@@ -1,5 +1,5 @@
-// TParentPanel, the parent panel of structure files: a plain container with a colour of its own that keeps its
-// percentage of the window's size when the window or the panel is resized.
+// TParentPanel, the parent panel of structure files: a plain container with a colour of its own that keeps
+// its percentage of the window's size when the window or the panel is resized.
 #pragma once
 #include "controls/PanelBase.h"
 

@@ -15,6 +15,4 @@ void TSkProgressBar::ApplyKey(TSkStract& stract, const QString& key, const QStri
   RunKey(keys, *this, stract, key, value);
 }
 
-QVariantMap TSkProgressBar::DumpFacts() const {
-  return {{QStringLiteral("position"), value()}};
-}
+QVariantMap TSkProgressBar::DumpFacts() const { return {{QStringLiteral("position"), value()}}; }

@@ -2,9 +2,7 @@
 
 #include "util/uUtils.h"
 
-TSkRadioButton::TSkRadioButton(QWidget* parent) : QRadioButton(parent) {
-  setFocusPolicy(Qt::StrongFocus);
-}
+TSkRadioButton::TSkRadioButton(QWidget* parent) : QRadioButton(parent) { setFocusPolicy(Qt::StrongFocus); }
 
 void TSkRadioButton::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
   using R = TSkRadioButton;
@@ -13,7 +11,8 @@ void TSkRadioButton::ApplyKey(TSkStract& stract, const QString& key, const QStri
       {QStringLiteral("action"), ActionKey<R>},
       {QStringLiteral("hint"), HintKey<R>},
       {QStringLiteral("caption"), [](R& r, TSkStract&, const QString& v) { r.setText(v); }},
-      {QStringLiteral("check"), [](R& r, TSkStract&, const QString& v) { r.setChecked(ParseBool(v, false)); }},
+      {QStringLiteral("check"),
+       [](R& r, TSkStract&, const QString& v) { r.setChecked(ParseBool(v, false)); }},
   };
   RunKey(keys, *this, stract, key, value);
 }

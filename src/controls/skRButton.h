@@ -1,4 +1,5 @@
-// TSkRadioButton, the radio button of structure files. It keeps its action text, but none of its events runs it.
+// TSkRadioButton, the radio button of structure files. It keeps its action text, but none of its events runs
+// it.
 #pragma once
 #include <QRadioButton>
 

@@ -1,8 +1,8 @@
 #include "controls/skSpeedButton.h"
 
-#include "platform/Messages.h"
-#include "pack/gPackUtils.h"
 #include "controls/skButton.h"
+#include "pack/gPackUtils.h"
+#include "platform/Messages.h"
 #include "structure/skPopMenu.h"
 #include "structure/skUseStract.h"
 #include "util/uUtils.h"
@@ -63,8 +63,7 @@ void TSkSpeedButton::nextCheckState() {
 
 void TSkSpeedButton::ReleaseGroupSiblings() {
   if (group_ == 0 || !parentWidget()) return;
-  const auto siblings =
-      parentWidget()->findChildren<TSkSpeedButton*>(QString(), Qt::FindDirectChildrenOnly);
+  const auto siblings = parentWidget()->findChildren<TSkSpeedButton*>(QString(), Qt::FindDirectChildrenOnly);
   for (TSkSpeedButton* sibling : siblings)
     if (sibling != this && sibling->group_ == group_) sibling->setChecked(false);
 }
@@ -81,14 +80,10 @@ void TSkSpeedButton::ApplyKey(TSkStract& stract, const QString& key, const QStri
       {QStringLiteral("action"), ActionKey<B>},
       {QStringLiteral("caption"), [](B& b, TSkStract&, const QString& v) { b.setText(v); }},
       {QStringLiteral("hint"), HintKey<B>},
-      {QStringLiteral("group"),
-       [](B& b, TSkStract&, const QString& v) { b.SetGroup(ParseInteger(v)); }},
-      {QStringLiteral("but_next_tree"),
-       [](B& b, TSkStract&, const QString& v) { b.NextTreeName = v; }},
-      {QStringLiteral("but_prev_tree"),
-       [](B& b, TSkStract&, const QString& v) { b.PrevTreeName = v; }},
-      {QStringLiteral("down"),
-       [](B& b, TSkStract&, const QString& v) { b.SetPressed(ParseBool(v, false)); }},
+      {QStringLiteral("group"), [](B& b, TSkStract&, const QString& v) { b.SetGroup(ParseInteger(v)); }},
+      {QStringLiteral("but_next_tree"), [](B& b, TSkStract&, const QString& v) { b.NextTreeName = v; }},
+      {QStringLiteral("but_prev_tree"), [](B& b, TSkStract&, const QString& v) { b.PrevTreeName = v; }},
+      {QStringLiteral("down"), [](B& b, TSkStract&, const QString& v) { b.SetPressed(ParseBool(v, false)); }},
       {QStringLiteral("font"), FontKey<B, QPalette::ButtonText>},
       {QStringLiteral("menu"),
        [](B& b, TSkStract& s, const QString& v) {

@@ -22,10 +22,18 @@ QWidget* TSkSplitter::ResizedControl() const {
   if (!parentWidget()) return nullptr;
   QPoint probe;
   switch (LayoutOf(this).align) {
-    case TAlign::Right: probe = QPoint(geometry().right() + 1, y()); break;
-    case TAlign::Top: probe = QPoint(x(), y() - 1); break;
-    case TAlign::Bottom: probe = QPoint(x(), geometry().bottom() + 1); break;
-    default: probe = QPoint(x() - 1, y()); break;
+    case TAlign::Right:
+      probe = QPoint(geometry().right() + 1, y());
+      break;
+    case TAlign::Top:
+      probe = QPoint(x(), y() - 1);
+      break;
+    case TAlign::Bottom:
+      probe = QPoint(x(), geometry().bottom() + 1);
+      break;
+    default:
+      probe = QPoint(x() - 1, y());
+      break;
   }
   const auto siblings = parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
   for (QWidget* sibling : siblings)
@@ -89,6 +97,4 @@ void TSkSplitter::AfterKeys(TSkStract&, const QString&) {
   if (!Horizontal() && cursor().shape() == Qt::SplitHCursor) setCursor(Qt::SplitVCursor);
 }
 
-QVariantMap TSkSplitter::DumpFacts() const {
-  return {{QStringLiteral("action"), ActionText()}};
-}
+QVariantMap TSkSplitter::DumpFacts() const { return {{QStringLiteral("action"), ActionText()}}; }

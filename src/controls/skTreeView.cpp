@@ -2,9 +2,9 @@
 
 #include <QStyledItemDelegate>
 
+#include "controls/skSpeedButton.h"
 #include "pack/gPackUtils.h"
 #include "structure/skCommand.h"
-#include "controls/skSpeedButton.h"
 #include "structure/skUseStract.h"
 #include "util/uUtils.h"
 
@@ -218,21 +218,27 @@ void TSkTree::mouseDoubleClickEvent(QMouseEvent* event) {
 void TSkTree::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
   using T = TSkTree;
   static const KeyTable<T> keys = {
-      {QStringLiteral("min_width"), [](T& t, TSkStract&, const QString& v) { t.setMinimumWidth(ParseInteger(v)); }},
-      {QStringLiteral("min_height"), [](T& t, TSkStract&, const QString& v) { t.setMinimumHeight(ParseInteger(v)); }},
-      {QStringLiteral("max_width"), [](T& t, TSkStract&, const QString& v) { t.setMaximumWidth(ParseInteger(v)); }},
-      {QStringLiteral("max_height"), [](T& t, TSkStract&, const QString& v) { t.setMaximumHeight(ParseInteger(v)); }},
+      {QStringLiteral("min_width"),
+       [](T& t, TSkStract&, const QString& v) { t.setMinimumWidth(ParseInteger(v)); }},
+      {QStringLiteral("min_height"),
+       [](T& t, TSkStract&, const QString& v) { t.setMinimumHeight(ParseInteger(v)); }},
+      {QStringLiteral("max_width"),
+       [](T& t, TSkStract&, const QString& v) { t.setMaximumWidth(ParseInteger(v)); }},
+      {QStringLiteral("max_height"),
+       [](T& t, TSkStract&, const QString& v) { t.setMaximumHeight(ParseInteger(v)); }},
       {QStringLiteral("anchor"), AnchorKey<T>},
       {QStringLiteral("action"), ActionKey<T>},
       {QStringLiteral("load"), [](T& t, TSkStract&, const QString& v) { t.LoadContent(v); }},
       {QStringLiteral("bordur"), [](T& t, TSkStract&, const QString& v) { t.SetBorder(ParseBool(v, true)); }},
-      {QStringLiteral("open_block"), [](T& t, TSkStract&, const QString& v) { t.SetOpenBlock(ParseBool(v, false)); }},
+      {QStringLiteral("open_block"),
+       [](T& t, TSkStract&, const QString& v) { t.SetOpenBlock(ParseBool(v, false)); }},
       {QStringLiteral("link_html"),
        [](T& t, TSkStract& s, const QString& v) { t.LinkHtml(s, v, &ISkLinkedView::SetLinkTree); }},
       {QStringLiteral("color"),
        [](T& t, TSkStract&, const QString& v) { SetColourInAllGroups(t, QPalette::Base, ParseColor(v)); }},
       {QStringLiteral("font"), FontKey<T, QPalette::Text>},
-      {QStringLiteral("color_select"), [](T& t, TSkStract&, const QString& v) { t.SetSelectedColor(ParseColor(v)); }},
+      {QStringLiteral("color_select"),
+       [](T& t, TSkStract&, const QString& v) { t.SetSelectedColor(ParseColor(v)); }},
       {QStringLiteral("font_select"),
        [](T& t, TSkStract&, const QString& v) {
          QFont font = t.selectedFont_;

@@ -8,8 +8,8 @@
 #include <QPointer>
 
 #include "controls/ControlKeys.h"
-#include "structure/LinkedViews.h"
 #include "controls/TreeContent.h"
+#include "structure/LinkedViews.h"
 
 class TSkSpeedButton;
 

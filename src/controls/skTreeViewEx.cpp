@@ -11,9 +11,13 @@
 namespace {
 constexpr int kSpaceKeyCode = 32;
 
-bool ShowsCheckBox(const QTreeWidgetItem* item) { return item && item->data(0, Qt::CheckStateRole).isValid(); }
+bool ShowsCheckBox(const QTreeWidgetItem* item) {
+  return item && item->data(0, Qt::CheckStateRole).isValid();
+}
 
-void SetCheckBox(QTreeWidgetItem* item, bool checked) { item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked); }
+void SetCheckBox(QTreeWidgetItem* item, bool checked) {
+  item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+}
 
 }  // namespace
 
@@ -117,8 +121,9 @@ QString SheetRule(const QString& selector,
 // Style sheet colours are drawn as they are, where a palette is only a hint to the style.
 void TSkTreeEx::ApplyColours() {
   const RColours& c = colours_;
-  QString sheet = SheetRule(QStringLiteral("QTreeView"), {{"background-color", &c.background}, {"color", &c.text}}) +
-                  SheetRule(QStringLiteral("QTreeView::item:hover"), {{"background-color", &c.hotTrack}});
+  QString sheet =
+      SheetRule(QStringLiteral("QTreeView"), {{"background-color", &c.background}, {"color", &c.text}}) +
+      SheetRule(QStringLiteral("QTreeView::item:hover"), {{"background-color", &c.hotTrack}});
   // The selection colours are those of a focused tree.
   if (hasFocus())
     sheet += SheetRule(QStringLiteral("QTreeView::item:selected"),
@@ -155,18 +160,24 @@ void TSkTreeEx::ApplyKey(TSkStract& stract, const QString& key, const QString& v
       {QStringLiteral("anchor"), AnchorKey<T>},
       {QStringLiteral("action"), ActionKey<T>},
       {QStringLiteral("load"), [](T& t, TSkStract&, const QString& v) { t.LoadContent(v); }},
-      {QStringLiteral("min_width"), [](T& t, TSkStract&, const QString& v) { t.setMinimumWidth(ParseInteger(v)); }},
-      {QStringLiteral("min_height"), [](T& t, TSkStract&, const QString& v) { t.setMinimumHeight(ParseInteger(v)); }},
-      {QStringLiteral("color_bg"), [](T& t, TSkStract&, const QString& v) { colourKey(t, &RColours::background, v); }},
+      {QStringLiteral("min_width"),
+       [](T& t, TSkStract&, const QString& v) { t.setMinimumWidth(ParseInteger(v)); }},
+      {QStringLiteral("min_height"),
+       [](T& t, TSkStract&, const QString& v) { t.setMinimumHeight(ParseInteger(v)); }},
+      {QStringLiteral("color_bg"),
+       [](T& t, TSkStract&, const QString& v) { colourKey(t, &RColours::background, v); }},
       {QStringLiteral("color_bg_select"),
        [](T& t, TSkStract&, const QString& v) { colourKey(t, &RColours::selectedBackground, v); }},
-      {QStringLiteral("color_text"), [](T& t, TSkStract&, const QString& v) { colourKey(t, &RColours::text, v); }},
+      {QStringLiteral("color_text"),
+       [](T& t, TSkStract&, const QString& v) { colourKey(t, &RColours::text, v); }},
       {QStringLiteral("color_text_select"),
        [](T& t, TSkStract&, const QString& v) { colourKey(t, &RColours::selectedText, v); }},
-      {QStringLiteral("color_track"), [](T& t, TSkStract&, const QString& v) { colourKey(t, &RColours::hotTrack, v); }},
+      {QStringLiteral("color_track"),
+       [](T& t, TSkStract&, const QString& v) { colourKey(t, &RColours::hotTrack, v); }},
       {QStringLiteral("color_scroll"),
        [](T& t, TSkStract&, const QString& v) { colourKey(t, &RColours::scrollBars, v); }},
-      {QStringLiteral("check"), [](T& t, TSkStract&, const QString& v) { t.CheckBoxes = ParseBool(v, true); }},
+      {QStringLiteral("check"),
+       [](T& t, TSkStract&, const QString& v) { t.CheckBoxes = ParseBool(v, true); }},
       {QStringLiteral("bordur"), [](T& t, TSkStract&, const QString& v) { t.SetBorder(ParseBool(v, true)); }},
       {QStringLiteral("link_html"),
        [](T& t, TSkStract& s, const QString& v) { t.LinkHtml(s, v, &ISkLinkedView::SetLinkTreeEx); }},

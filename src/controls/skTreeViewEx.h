@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "controls/ControlKeys.h"
-#include "structure/LinkedViews.h"
 #include "controls/TreeContent.h"
+#include "structure/LinkedViews.h"
 
 class TSkTreeEx : public TSkTreeWidget, public TSkActionControl, public ISkLinkedTree {
   Q_OBJECT

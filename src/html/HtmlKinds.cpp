@@ -5,8 +5,8 @@
 #include <mutex>
 
 #include "html/skHTML.h"
-#include "structure/skUseStract.h"
 #include "structure/TargetCommands.h"
+#include "structure/skUseStract.h"
 #include "util/uUtils.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "html/LinkRules.h"
 
-#include "platform/LogicalNames.h"
-#include "pack/gPack.h"
 #include "html/PackUrl.h"
+#include "pack/gPack.h"
+#include "platform/LogicalNames.h"
 
 namespace {
 

@@ -3,17 +3,17 @@
 #include <QString>
 
 struct RLinkContext {
-  QString actionPrefix;      // the view's key action
+  QString actionPrefix;  // the view's key action
   bool pictureWindow = true;
-  QString currentFile;       // the document shown
+  QString currentFile;  // the document shown
 };
 
 struct RLinkDecision {
-  QString action;             // sent to the view's action hook when not empty
+  QString action;  // sent to the view's action hook when not empty
   bool openPictureWindow = false;
-  QString syncTreeFile;       // the linked tree is brought to this file when not empty
-  QString shellOpen;          // opened with the shell, as written, when not empty
-  bool handled = false;       // true: the engine does not follow the link
+  QString syncTreeFile;  // the linked tree is brought to this file when not empty
+  QString shellOpen;     // opened with the shell, as written, when not empty
+  bool handled = false;  // true: the engine does not follow the link
 };
 
 RLinkDecision DecideLinkClick(const QString& src, const RLinkContext& context);

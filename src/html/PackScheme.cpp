@@ -4,8 +4,8 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QUrlQuery>
 #include <QWebEngineProfile>
@@ -16,9 +16,9 @@
 #include <algorithm>
 #include <deque>
 
-#include "platform/LogicalNames.h"
-#include "pack/PackDevice.h"
 #include "html/PackUrl.h"
+#include "pack/PackDevice.h"
+#include "platform/LogicalNames.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -77,7 +77,8 @@ QByteArray ContentTypeOfServed(const QString& name, ServedKind kind, QIODevice& 
     case ServedKind::PlainText: {
       // Most pages tell their encoding in the first few kilobytes; only pure ASCII needs more.
       QByteArray head = device.peek(std::min<qint64>(kTextFirstSniffBytes, device.size()));
-      if (head.size() < device.size() && IsAscii(head)) head = device.peek(std::min<qint64>(kTextSniffBytes, device.size()));
+      if (head.size() < device.size() && IsAscii(head))
+        head = device.peek(std::min<qint64>(kTextSniffBytes, device.size()));
       return TextTypeOf(kind, head, head.size() == device.size());
     }
     default:

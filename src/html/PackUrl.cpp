@@ -1,8 +1,8 @@
 #include "html/PackUrl.h"
 
+#include "pack/gPack.h"
 #include "platform/CodePage.h"
 #include "platform/LogicalNames.h"
-#include "pack/gPack.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -85,7 +85,8 @@ QString NameOfPackUrl(const QUrl& url) {
   // (the report's answer pictures, the journal's arrow); the engine reads such a path from the top
   // of the course.
   const QString programPath = platform::WithSlashes(ProgramFolder()).mid(1);
-  if (ProgramFolder().startsWith(QLatin1Char('/')) && relative.startsWith(programPath)) relative.remove(0, programPath.size());
+  if (ProgramFolder().startsWith(QLatin1Char('/')) && relative.startsWith(programPath))
+    relative.remove(0, programPath.size());
   return ProgramFolder() + platform::WithBackslashes(relative);
 }
 
@@ -138,9 +139,9 @@ QByteArray TextTypeOf(ServedKind kind, QByteArrayView firstBytes, bool wholeFile
 
 QByteArray ContentTypeOf(const QString& name) {
   static const std::pair<const char*, const char*> kTypes[] = {
-      {".css", "text/css"},       {".js", "text/javascript"}, {".swf", "application/x-shockwave-flash"},
-      {".svg", "image/svg+xml"},  {".xml", "text/xml"},       {".ico", "image/x-icon"},
-      {".htm", "text/html"},      {".html", "text/html"},     {".txt", "text/plain"}};
+      {".css", "text/css"},      {".js", "text/javascript"}, {".swf", "application/x-shockwave-flash"},
+      {".svg", "image/svg+xml"}, {".xml", "text/xml"},       {".ico", "image/x-icon"},
+      {".htm", "text/html"},     {".html", "text/html"},     {".txt", "text/plain"}};
   const QString extension = platform::LowerExtensionOf(name);
   for (const auto& [suffix, type] : kTypes)
     if (extension == QLatin1String(suffix)) return type;

@@ -140,15 +140,23 @@ QString WebChannelScript() {
   return QString::fromUtf8(file.readAll());
 }
 
-int IntOf(const QVariantMap& map, const char* key) { return qRound(map.value(QLatin1String(key)).toDouble()); }
+int IntOf(const QVariantMap& map, const char* key) {
+  return qRound(map.value(QLatin1String(key)).toDouble());
+}
 
 QString TextOf(const QVariantMap& map, const char* key) { return map.value(QLatin1String(key)).toString(); }
 
 RPageControl PageControlOf(const QVariantMap& map) {
-  RPageControl control{TextOf(map, "kind"),   TextOf(map, "id"),    TextOf(map, "name"),
-                       TextOf(map, "need"),   TextOf(map, "testtype"), TextOf(map, "separ"),
-                       map.value(QStringLiteral("checked")).toBool(), TextOf(map, "value"),
-                       TextOf(map, "shownText"), {}};
+  RPageControl control{TextOf(map, "kind"),
+                       TextOf(map, "id"),
+                       TextOf(map, "name"),
+                       TextOf(map, "need"),
+                       TextOf(map, "testtype"),
+                       TextOf(map, "separ"),
+                       map.value(QStringLiteral("checked")).toBool(),
+                       TextOf(map, "value"),
+                       TextOf(map, "shownText"),
+                       {}};
   for (const QVariant& option : map.value(QStringLiteral("options")).toList()) {
     const QVariantMap fields = option.toMap();
     control.options.append({TextOf(fields, "value"), TextOf(fields, "text")});
@@ -159,11 +167,12 @@ RPageControl PageControlOf(const QVariantMap& map) {
 QVariantMap VariantOf(const RPageControl& control) {
   QVariantList options;
   for (const RPageOption& option : control.options)
-    options.append(QVariantMap{{QStringLiteral("value"), option.value}, {QStringLiteral("text"), option.text}});
-  return {{QStringLiteral("kind"), control.kind},         {QStringLiteral("id"), control.id},
-          {QStringLiteral("name"), control.name},         {QStringLiteral("need"), control.need},
-          {QStringLiteral("testtype"), control.testtype}, {QStringLiteral("separ"), control.separ},
-          {QStringLiteral("checked"), control.checked},   {QStringLiteral("value"), control.value},
+    options.append(
+        QVariantMap{{QStringLiteral("value"), option.value}, {QStringLiteral("text"), option.text}});
+  return {{QStringLiteral("kind"), control.kind},           {QStringLiteral("id"), control.id},
+          {QStringLiteral("name"), control.name},           {QStringLiteral("need"), control.need},
+          {QStringLiteral("testtype"), control.testtype},   {QStringLiteral("separ"), control.separ},
+          {QStringLiteral("checked"), control.checked},     {QStringLiteral("value"), control.value},
           {QStringLiteral("shownText"), control.shownText}, {QStringLiteral("options"), options}};
 }
 
@@ -188,7 +197,8 @@ QWebEngineScript PageBridgeScript() {
 }
 
 QString PageScriptCall(const QString& function, const QVariantList& arguments) {
-  const QByteArray list = QJsonDocument(QJsonArray::fromVariantList(arguments)).toJson(QJsonDocument::Compact);
+  const QByteArray list =
+      QJsonDocument(QJsonArray::fromVariantList(arguments)).toJson(QJsonDocument::Compact);
   return QStringLiteral("(window.__pupilbench ? window.__pupilbench.%1.apply(null, %2) : null)")
       .arg(function, QString::fromUtf8(list));
 }
@@ -213,8 +223,9 @@ std::optional<QVariant> RunScriptAndWait(QWebEnginePage& page, const QString& sc
 
 RScrollState ScrollStateOf(const QVariant& value) {
   const QVariantMap map = value.toMap();
-  return {IntOf(map, "x"),     IntOf(map, "y"),           IntOf(map, "width"), IntOf(map, "height"),
-          IntOf(map, "clientWidth"), IntOf(map, "clientHeight"), TextOf(map, "title")};
+  return {IntOf(map, "x"),      IntOf(map, "y"),           IntOf(map, "width"),
+          IntOf(map, "height"), IntOf(map, "clientWidth"), IntOf(map, "clientHeight"),
+          TextOf(map, "title")};
 }
 
 QList<RPageControl> PageControlsOf(const QVariant& value) {

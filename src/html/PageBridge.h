@@ -14,11 +14,11 @@ class QWebEnginePage;
 class QWebEngineScript;
 
 struct RScrollState {
-  int x = 0;              // scroll position
+  int x = 0;  // scroll position
   int y = 0;
-  int width = 0;          // extent of the document
+  int width = 0;  // extent of the document
   int height = 0;
-  int clientWidth = 0;    // extent of the viewport
+  int clientWidth = 0;  // extent of the viewport
   int clientHeight = 0;
   QString title;
   bool operator==(const RScrollState&) const = default;
@@ -35,7 +35,7 @@ struct RPageControl {
   QString kind;  // input type ("radio", "checkbox", "text" ...), "select" or "textarea"
   QString id;
   QString name;
-  QString need;      // attributes the test templates write
+  QString need;  // attributes the test templates write
   QString testtype;
   QString separ;
   bool checked = false;

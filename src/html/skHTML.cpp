@@ -2,14 +2,14 @@
 
 #include <QMouseEvent>
 
-#include "platform/LogicalNames.h"
-#include "pack/gPack.h"
 #include "controls/ControlKeys.h"
 #include "controls/skLabel.h"
-#include "structure/skPopMenu.h"
-#include "structure/skUseStract.h"
 #include "html/LinkRules.h"
 #include "html/PackUrl.h"
+#include "pack/gPack.h"
+#include "platform/LogicalNames.h"
+#include "structure/skPopMenu.h"
+#include "structure/skUseStract.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -20,18 +20,24 @@ const KeyTable<H>& HtmlKeys() {
   static const KeyTable<H> keys{
       {QStringLiteral("anchor"), AnchorKey<H>},
       {QStringLiteral("action"), [](H& h, TSkStract&, const QString& v) { h.ActionPrefix = v; }},
-      {QStringLiteral("move_cursor"), [](H& h, TSkStract&, const QString& v) { h.SetDragScroll(ParseBool(v, false)); }},
+      {QStringLiteral("move_cursor"),
+       [](H& h, TSkStract&, const QString& v) { h.SetDragScroll(ParseBool(v, false)); }},
       {QStringLiteral("load"), [](H& h, TSkStract&, const QString& v) { h.LoadFile(v); }},
-      {QStringLiteral("menu"), [](H& h, TSkStract& s, const QString& v) { h.SetContextMenu(s.Get<TSkPopMenu>(v)); }},
-      {QStringLiteral("color"), [](H& h, TSkStract&, const QString& v) { h.SetDefaultBackground(ParseColor(v)); }},
+      {QStringLiteral("menu"),
+       [](H& h, TSkStract& s, const QString& v) { h.SetContextMenu(s.Get<TSkPopMenu>(v)); }},
+      {QStringLiteral("color"),
+       [](H& h, TSkStract&, const QString& v) { h.SetDefaultBackground(ParseColor(v)); }},
       {QStringLiteral("link_tree_ex"),
        [](H& h, TSkStract& s, const QString& v) { h.SetLinkTreeEx(s.GetComponent(v, Kind::TreeEx)); }},
       {QStringLiteral("link_tree"),
        [](H& h, TSkStract& s, const QString& v) { h.SetLinkTree(s.GetComponent(v, Kind::Tree)); }},
-      {QStringLiteral("label_title"), [](H& h, TSkStract& s, const QString& v) { h.SetTitleLabel(s.Get<TSkLabel>(v)); }},
+      {QStringLiteral("label_title"),
+       [](H& h, TSkStract& s, const QString& v) { h.SetTitleLabel(s.Get<TSkLabel>(v)); }},
       {QStringLiteral("font_name"), [](H& h, TSkStract&, const QString& v) { h.SetDefaultFontName(v); }},
-      {QStringLiteral("font_size"), [](H& h, TSkStract&, const QString& v) { h.SetDefaultFontSize(ParseInteger(v)); }},
-      {QStringLiteral("move"), [](H& h, TSkStract&, const QString& v) { h.SetMovesWindow(ParseBool(v, false)); }},
+      {QStringLiteral("font_size"),
+       [](H& h, TSkStract&, const QString& v) { h.SetDefaultFontSize(ParseInteger(v)); }},
+      {QStringLiteral("move"),
+       [](H& h, TSkStract&, const QString& v) { h.SetMovesWindow(ParseBool(v, false)); }},
   };
   return keys;
 }
@@ -115,7 +121,8 @@ void TSkHtml::SyncTrees(const QString& fileName) {
 }
 
 void TSkHtml::ShowHistoryTitle() {
-  if (titleLabel_ && History().IsValidIndex(HistoryIndex())) titleLabel_->setText(History().Entry(HistoryIndex()).title);
+  if (titleLabel_ && History().IsValidIndex(HistoryIndex()))
+    titleLabel_->setText(History().Entry(HistoryIndex()).title);
   SyncScrollBars();
 }
 

@@ -6,10 +6,10 @@
 #include <QPointer>
 #include <functional>
 
+#include "html/uHTMLEx.h"
 #include "platform/Seam.h"
 #include "structure/KindRegistry.h"
 #include "structure/LinkedViews.h"
-#include "html/uHTMLEx.h"
 
 class TSkHtml : public THtmlEx, public ISkControl, public ISkLinkedView, public ISkHtmlHistory {
   Q_OBJECT

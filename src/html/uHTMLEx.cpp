@@ -16,15 +16,15 @@
 #include <QWebEngineView>
 #include <algorithm>
 
+#include "controls/ControlKeys.h"
+#include "html/PackScheme.h"
+#include "html/PackUrl.h"
+#include "pack/gPack.h"
 #include "platform/DiskNames.h"
 #include "platform/Drives.h"
 #include "platform/LogicalNames.h"
 #include "platform/Messages.h"
 #include "platform/Registry.h"
-#include "pack/gPack.h"
-#include "controls/ControlKeys.h"
-#include "html/PackScheme.h"
-#include "html/PackUrl.h"
 #include "util/uUtils.h"
 
 // Hands the engine's navigation decisions to the view.
@@ -54,7 +54,8 @@ std::pair<QString, QString> SplitAnchor(const QString& name) {
 
 // The engine may spell a URL's escapes differently from ours.
 bool SameUrl(const QUrl& a, const QUrl& b) {
-  return a.scheme() == b.scheme() && a.host() == b.host() && a.path(QUrl::FullyDecoded) == b.path(QUrl::FullyDecoded) &&
+  return a.scheme() == b.scheme() && a.host() == b.host() &&
+         a.path(QUrl::FullyDecoded) == b.path(QUrl::FullyDecoded) &&
          a.query(QUrl::FullyDecoded) == b.query(QUrl::FullyDecoded);
 }
 
@@ -83,8 +84,8 @@ THtmlEx::ShellOpenSeam THtmlEx::ShellOpen(OpenWithShell);
 THtmlEx::DriveKindSeam THtmlEx::DriveKind(DriveKindOf);
 
 QString PictureDocumentLine(const QString& pictureName) {
-  return QStringLiteral("<img src=\"") + PackUrlOfName(pictureName).toString(QUrl::FullyEncoded).toHtmlEscaped() +
-         QStringLiteral("\">");
+  return QStringLiteral("<img src=\"") +
+         PackUrlOfName(pictureName).toString(QUrl::FullyEncoded).toHtmlEscaped() + QStringLiteral("\">");
 }
 
 THtmlEx::THtmlEx(QWidget* parent)
@@ -102,7 +103,8 @@ THtmlEx::THtmlEx(QWidget* parent)
   for (QScrollBar* bar : {vertBar_, horzBar_}) {
     SetThemeObject(bar, QStringLiteral("default"));
     bar->hide();
-    connect(bar, &QScrollBar::valueChanged, this, [this] { ScrollPageTo(horzBar_->value(), vertBar_->value()); });
+    connect(bar, &QScrollBar::valueChanged, this,
+            [this] { ScrollPageTo(horzBar_->value(), vertBar_->value()); });
   }
 
   page_->navigationHook = [this](const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame) {
@@ -191,7 +193,8 @@ void THtmlEx::SetHorzPosition(int x) { ScrollPageTo(x, state_.y); }
 void THtmlEx::SetDocPosition(int y) { ScrollPageTo(state_.x, y); }
 
 bool THtmlEx::UpdateScrollState(int timeoutMs) {
-  const std::optional<QVariant> answer = RunScriptAndWait(*page_, PageScriptCall(QStringLiteral("state")), timeoutMs);
+  const std::optional<QVariant> answer =
+      RunScriptAndWait(*page_, PageScriptCall(QStringLiteral("state")), timeoutMs);
   if (!answer || !answer->isValid()) return false;
   ApplyState(ScrollStateOf(*answer));
   return true;
@@ -234,7 +237,8 @@ void THtmlEx::ShowDocument(const QString& file, const QString& anchor, bool reco
   OpenDocument(file, anchor, QPoint(), record);
 }
 
-void THtmlEx::OpenDocument(const QString& file, const QString& anchor, const QPoint& position, bool historyChange) {
+void THtmlEx::OpenDocument(const QString& file, const QString& anchor, const QPoint& position,
+                           bool historyChange) {
   currentFile_ = file;
   const QUrl url = ServedKindOf(file) == ServedKind::Picture
                        ? AddGeneratedPage(PictureDocumentLine(file).toUtf8(), platform::FolderOfName(file))
@@ -303,8 +307,9 @@ void THtmlEx::ScrollShownPage(const QString& anchor, const QPoint& position, boo
   loading_ = true;
   ++loadSerial_;
   pending_ = {page_->url(), anchor, position, historyChange};
-  const QString script = anchor.isEmpty() ? PageScriptCall(QStringLiteral("scrollTo"), {position.x(), position.y()})
-                                          : PageScriptCall(QStringLiteral("scrollToAnchor"), {anchor});
+  const QString script = anchor.isEmpty()
+                             ? PageScriptCall(QStringLiteral("scrollTo"), {position.x(), position.y()})
+                             : PageScriptCall(QStringLiteral("scrollToAnchor"), {anchor});
   RunPageScript(script, [this](const RScrollState& state) { FinishLoad(true, state); });
 }
 
@@ -409,8 +414,9 @@ QList<RPageControl> THtmlEx::ReadFormControls() {
 }
 
 bool THtmlEx::WriteFormControls(const QList<RPageControl>& controls) {
-  const std::optional<QVariant> answer = RunScriptAndWait(
-      *page_, PageScriptCall(QStringLiteral("writeForm"), {QVariant(VariantsOf(controls))}), kScriptTimeoutMs);
+  const std::optional<QVariant> answer =
+      RunScriptAndWait(*page_, PageScriptCall(QStringLiteral("writeForm"), {QVariant(VariantsOf(controls))}),
+                       kScriptTimeoutMs);
   return answer && answer->toBool();
 }
 

@@ -92,7 +92,8 @@ class THtmlEx : public QWidget {
   bool WriteFormControls(const QList<RPageControl>& controls);
 
   // What the view hands to the system; tests replace them.
-  using ShellOpenSeam = platform::Seam<bool(const QString& file, const QString& parameters, const QString& verb)>;
+  using ShellOpenSeam =
+      platform::Seam<bool(const QString& file, const QString& parameters, const QString& verb)>;
   using DriveKindSeam = platform::Seam<int(const QString& path)>;
   static ShellOpenSeam ShellOpen;  // OpenWithShell
   static DriveKindSeam DriveKind;  // DriveKindOf

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/DiskNames.h"
 #include "pack/gPack.h"
+#include "platform/DiskNames.h"
 
 namespace {
 

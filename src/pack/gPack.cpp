@@ -132,7 +132,8 @@ QByteArrayView PackImage() {
 
 std::uint32_t ReadLittleEndian32(const char* at) {
   const auto* b = reinterpret_cast<const unsigned char*>(at);
-  return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
+  return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+         std::uint32_t(b[3]) << 24;
 }
 
 std::int64_t ReadLittleEndian64(const char* at) {
@@ -168,7 +169,8 @@ void PreferHugePages(char* data, std::int64_t size) {
   constexpr std::uintptr_t kHugePage = 2 << 20;
   if (size < 2 * std::int64_t(kHugePage)) return;
   const auto start = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(data) + static_cast<std::uintptr_t>(size)) & ~(kHugePage - 1);
+  const auto end =
+      (reinterpret_cast<std::uintptr_t>(data) + static_cast<std::uintptr_t>(size)) & ~(kHugePage - 1);
   if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 #else
   (void)data;
@@ -386,7 +388,8 @@ QString ResolveDiskPath(const QString& name, const QString& baseFolder) {
   const QString rest = platform::WithBackslashes(name);
   const QString up = QStringLiteral("..\\");
   qsizetype keptFrom = 0;
-  for (qsizetype at = rest.indexOf(up); at >= 0 && at + up.size() < rest.size(); at = rest.indexOf(up, at + 1)) {
+  for (qsizetype at = rest.indexOf(up); at >= 0 && at + up.size() < rest.size();
+       at = rest.indexOf(up, at + 1)) {
     keptFrom = at + up.size();
     base = platform::ParentFolderOf(base);
   }

@@ -1,5 +1,5 @@
-// TPack and TDatPack, the content pack: one archive of every course file, read by name; names it does not hold come
-// from the disk.
+// TPack and TDatPack, the content pack: one archive of every course file, read by name; names it does not
+// hold come from the disk.
 #pragma once
 #include <QBuffer>
 #include <QByteArray>

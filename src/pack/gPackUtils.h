@@ -9,7 +9,7 @@
 #include "pack/gPack.h"
 
 std::unique_ptr<TPack> OpenPackStream(const QString& fileName);
-QString LoadPackText(const QString& fileName);      // every line followed by CR LF
+QString LoadPackText(const QString& fileName);  // every line followed by CR LF
 QStringList LoadPackList(const QString& fileName);
 // Splits text into lines at CR LF, LF or CR, as the platform's string list does.
 QStringList SplitTextLines(const QString& text);

@@ -1,5 +1,5 @@
-// TPakIniFile, INI text as structure files use it: trimmed lines, ';' comments, sections and keys in file order,
-// case-insensitive look-up, the first of two equal keys wins.
+// TPakIniFile, INI text as structure files use it: trimmed lines, ';' comments, sections and keys in file
+// order, case-insensitive look-up, the first of two equal keys wins.
 #pragma once
 #include <QHash>
 #include <QString>
@@ -9,9 +9,9 @@
 class TIniText {
  public:
   void SetLines(const QStringList& lines);
-  QStringList Sections() const;                      // in file order
+  QStringList Sections() const;  // in file order
   bool SectionExists(const QString& section) const;
-  QStringList Keys(const QString& section) const;    // in file order, as written
+  QStringList Keys(const QString& section) const;  // in file order, as written
   bool ValueExists(const QString& section, const QString& key) const;
   QString ReadString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
   // name=value lines of a section, in file order (duplicates included)

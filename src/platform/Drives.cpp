@@ -39,8 +39,9 @@ bool UnderMountPoint(const QString& path, const QString& mountPoint) {
 int KindOfFileSystem(const QString& type, const QString& device,
                      const std::function<bool(const QString&)>& isRemovableDevice) {
   static const QStringList cdRom = {QStringLiteral("iso9660"), QStringLiteral("udf")};
-  static const QStringList remote = {QStringLiteral("nfs"),   QStringLiteral("nfs4"),  QStringLiteral("cifs"),
-                                     QStringLiteral("smb3"),  QStringLiteral("smbfs"), QStringLiteral("sshfs"),
+  static const QStringList remote = {QStringLiteral("nfs"),       QStringLiteral("nfs4"),
+                                     QStringLiteral("cifs"),      QStringLiteral("smb3"),
+                                     QStringLiteral("smbfs"),     QStringLiteral("sshfs"),
                                      QStringLiteral("fuse.sshfs")};
   static const QStringList ram = {QStringLiteral("tmpfs"), QStringLiteral("ramfs")};
   if (cdRom.contains(type)) return kDriveCdRom;
@@ -99,8 +100,8 @@ int DriveKindFromMounts(QByteArrayView mounts, const QString& path,
     // The longest mount point wins; of equal ones the later, which is mounted on top.
     if (mountPoint.size() >= bestLength) {
       bestLength = mountPoint.size();
-      bestKind = KindOfFileSystem(UnescapeMountField(fields[2]), UnescapeMountField(fields[0]),
-                                  isRemovableDevice);
+      bestKind =
+          KindOfFileSystem(UnescapeMountField(fields[2]), UnescapeMountField(fields[0]), isRemovableDevice);
     }
   }
   return bestKind;

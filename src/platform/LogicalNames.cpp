@@ -57,7 +57,9 @@ QString WithSlashes(QString name) {
   return name;
 }
 
-bool SameFileName(const QString& a, const QString& b) { return a.size() == b.size() && SameSpelling(a, b, a.size()); }
+bool SameFileName(const QString& a, const QString& b) {
+  return a.size() == b.size() && SameSpelling(a, b, a.size());
+}
 
 bool StartsWithFolder(const QString& name, const QString& folder) {
   return name.size() >= folder.size() && SameSpelling(name, folder, folder.size());

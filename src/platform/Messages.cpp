@@ -42,8 +42,7 @@ void ShowMessageBox(const MessageRequest& request) {
     case MessageKind::Plain:
       break;
   }
-  const QString caption =
-      request.caption.isEmpty() ? QCoreApplication::applicationName() : request.caption;
+  const QString caption = request.caption.isEmpty() ? QCoreApplication::applicationName() : request.caption;
   QMessageBox box(icon, caption, request.text, QMessageBox::NoButton);
   if (request.yesButtonText.isEmpty()) {
     box.setStandardButtons(QMessageBox::Ok);
@@ -106,7 +105,9 @@ const char* MessageKindName(MessageKind kind) {
 void WriteMessageToStderr(const MessageRequest& request) {
   // One line per message, so a log can be read a message a line.
   QString text = request.text;
-  text.replace(QStringLiteral("\r\n"), QStringLiteral(" | ")).replace(u'\n', QStringLiteral(" | ")).replace(u'\r', QStringLiteral(" | "));
+  text.replace(QStringLiteral("\r\n"), QStringLiteral(" | "))
+      .replace(u'\n', QStringLiteral(" | "))
+      .replace(u'\r', QStringLiteral(" | "));
   const QByteArray line = QByteArray(MessageKindName(request.kind)) + ": " + text.toUtf8() + '\n';
   std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
   std::fflush(stderr);

@@ -52,7 +52,9 @@ RegistryStore& RegistryStore::User() {
   return store;
 }
 
-QString RegistryStore::DefaultFilePath() { return ConfigHome() + QStringLiteral("/pupilbench/registry.json"); }
+QString RegistryStore::DefaultFilePath() {
+  return ConfigHome() + QStringLiteral("/pupilbench/registry.json");
+}
 
 RegistryStore::RegistryStore(QString filePath) : filePath_(std::move(filePath)) { Load(); }
 
@@ -61,7 +63,8 @@ bool RegistryStore::KeyExists(const QString& key) const {
   if (path.isEmpty() || keys_.contains(path)) return true;
   // A key that holds a sub-key exists, as in the registry.
   const QString prefix = path + QLatin1Char('\\');
-  return std::any_of(keys_.keyBegin(), keys_.keyEnd(), [&](const QString& k) { return k.startsWith(prefix); });
+  return std::any_of(keys_.keyBegin(), keys_.keyEnd(),
+                     [&](const QString& k) { return k.startsWith(prefix); });
 }
 
 bool RegistryStore::CreateKey(const QString& key) {
@@ -150,7 +153,8 @@ void RegistryStore::Load() {
   if (QFileInfo(filePath_).isDir() || !file.open(QIODevice::ReadOnly)) {
     const QString reason = QFileInfo(filePath_).isDir() ? QStringLiteral("это папка") : file.errorString();
     ShowMessage(MessageKind::Warning,
-                QStringLiteral("Файл настроек %1 не читается: %2. Настройки начинаются заново.").arg(shownPath, reason));
+                QStringLiteral("Файл настроек %1 не читается: %2. Настройки начинаются заново.")
+                    .arg(shownPath, reason));
     return;
   }
   QString problem;
@@ -165,7 +169,8 @@ void RegistryStore::Load() {
     const QJsonObject root = document.object();
     if (error.error != QJsonParseError::NoError) {
       problem = QStringLiteral("ошибка разбора в позиции %1").arg(error.offset);
-    } else if (!document.isObject() || root.value(QLatin1String("format")).toString() != QLatin1String(kFormat) ||
+    } else if (!document.isObject() ||
+               root.value(QLatin1String("format")).toString() != QLatin1String(kFormat) ||
                !root.value(QLatin1String("keys")).isArray()) {
       problem = QStringLiteral("неизвестный формат");
     } else {
@@ -207,8 +212,7 @@ void RegistryStore::Load() {
   QFile::remove(copy);
   const bool copied = QFile::copy(filePath_, copy);
   QString text = QStringLiteral("Файл настроек %1 повреждён (%2).").arg(shownPath, problem);
-  if (copied)
-    text += QStringLiteral(" Его копия сохранена как %1.").arg(QDir::toNativeSeparators(copy));
+  if (copied) text += QStringLiteral(" Его копия сохранена как %1.").arg(QDir::toNativeSeparators(copy));
   text += QStringLiteral(" Настройки начинаются заново.");
   ShowMessage(MessageKind::Warning, text);
 }

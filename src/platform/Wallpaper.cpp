@@ -60,11 +60,13 @@ bool SetDesktopWallpaper(const QString& picturePath, bool tile, QString* why) {
   const QString schema = QStringLiteral("org.gnome.desktop.background");
   const QString uri = QUrl::fromLocalFile(QFileInfo(found).absoluteFilePath()).toString(QUrl::FullyEncoded);
   const QString options = tile ? QStringLiteral("wallpaper") : QStringLiteral("zoom");
-  if (!RunGsettings(gsettings, {QStringLiteral("set"), schema, QStringLiteral("picture-uri"), uri}, why)) return false;
+  if (!RunGsettings(gsettings, {QStringLiteral("set"), schema, QStringLiteral("picture-uri"), uri}, why))
+    return false;
   // GNOME 42 and later show this one in the dark style; older versions have no such key.
   QString darkWhy;
   RunGsettings(gsettings, {QStringLiteral("set"), schema, QStringLiteral("picture-uri-dark"), uri}, &darkWhy);
-  return RunGsettings(gsettings, {QStringLiteral("set"), schema, QStringLiteral("picture-options"), options}, why);
+  return RunGsettings(gsettings, {QStringLiteral("set"), schema, QStringLiteral("picture-options"), options},
+                      why);
 }
 
 }  // namespace platform

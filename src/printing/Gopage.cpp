@@ -3,8 +3,8 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 
-#include "controls/skButton.h"
 #include "controls/ControlKeys.h"
+#include "controls/skButton.h"
 #include "controls/skLabel.h"
 #include "controls/skSpinEdit.h"
 

@@ -12,6 +12,7 @@ std::optional<RPageRange> ChoosePrintPages(QPrintDialog& dialog, int largestPage
   dialog.setMinMax(1, largestPage);
   dialog.setFromTo(1, std::clamp(pageCount, 1, largestPage));
   if (!RunPrintDialog(dialog)) return std::nullopt;
-  if (dialog.printRange() == QAbstractPrintDialog::PageRange) return RPageRange{dialog.fromPage(), dialog.toPage()};
+  if (dialog.printRange() == QAbstractPrintDialog::PageRange)
+    return RPageRange{dialog.fromPage(), dialog.toPage()};
   return RPageRange{1, kLastPrintablePage};
 }

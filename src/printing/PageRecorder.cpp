@@ -44,7 +44,8 @@ TViewPrintSettings& SettingsOf(THtmlEx& view) {
 }
 
 // Waits in a local event loop while busy holds; false when the job was stopped meanwhile.
-bool WaitWhile(const std::function<bool()>& busy, const IPrintProgress* progress, QPointer<QEventLoop>* waiting) {
+bool WaitWhile(const std::function<bool()>& busy, const IPrintProgress* progress,
+               QPointer<QEventLoop>* waiting) {
   QEventLoop loop;
   if (waiting) *waiting = &loop;
   QTimer poll;
@@ -83,14 +84,16 @@ void Answer(const std::shared_ptr<RPdfRequest>& request, const QWebEnginePage* p
 
 // The page as a PDF; empty when the engine could not make one, nothing when the job was stopped.
 // A request once made is always waited for: the engine must not lose the page while it prints.
-std::optional<QByteArray> RequestPdf(QWebEnginePage& page, const QPageLayout& layout, const IPrintProgress* progress) {
+std::optional<QByteArray> RequestPdf(QWebEnginePage& page, const QPageLayout& layout,
+                                     const IPrintProgress* progress) {
   const QPointer<QWebEnginePage> alive(&page);
   const QWebEnginePage* key = &page;
   if (!WaitWhile([&] { return alive && BusyPages().contains(key); }, progress, nullptr)) return std::nullopt;
   if (!alive) return QByteArray();
   auto request = std::make_shared<RPdfRequest>();
   BusyPages().insert(key);
-  request->pageGone = QObject::connect(&page, &QObject::destroyed, [request, key] { Answer(request, key, {}); });
+  request->pageGone =
+      QObject::connect(&page, &QObject::destroyed, [request, key] { Answer(request, key, {}); });
   page.printToPdf([request, key](const QByteArray& pdf) { Answer(request, key, pdf); }, layout);
   const auto unanswered = [&] { return !request->answered; };
   if (WaitWhile(unanswered, progress, &request->waiting)) return request->pdf;
@@ -101,14 +104,16 @@ std::optional<QByteArray> RequestPdf(QWebEnginePage& page, const QPageLayout& la
 QRectF AspectFit(const QSizeF& page, const QRectF& room) {
   if (page.isEmpty()) return room;
   const QSizeF fitted = page.scaled(room.size(), Qt::KeepAspectRatio);
-  return QRectF(room.topLeft() + QPointF((room.width() - fitted.width()) / 2, (room.height() - fitted.height()) / 2),
+  return QRectF(room.topLeft() +
+                    QPointF((room.width() - fitted.width()) / 2, (room.height() - fitted.height()) / 2),
                 fitted);
 }
 
 // A free name beside the file, for writing it first.
 QString TemporarySibling(const QString& file) {
   const QFileInfo info(file);
-  QTemporaryFile reserved(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+  QTemporaryFile reserved(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                          QStringLiteral(".XXXXXX"));
   reserved.setAutoRemove(false);
   if (!reserved.open()) return {};
   // A reserved file is private; the output is an ordinary file.
@@ -158,7 +163,8 @@ TPageRecorder::~TPageRecorder() = default;
 JobResult TPageRecorder::Record(THtmlEx& view, IPrintProgress* progress) {
   if (progress && !progress->PageEvent(0)) return JobResult::Stopped;
   if (view.IsLoading()) view.WaitUntilLoaded();
-  const std::optional<QByteArray> pdf = RequestPdf(*view.Page(), FormattingLayout(PrintScale(view)), progress);
+  const std::optional<QByteArray> pdf =
+      RequestPdf(*view.Page(), FormattingLayout(PrintScale(view)), progress);
   if (!pdf) return JobResult::Stopped;
   auto recording = std::make_unique<RRecording>();
   recording->geometry = PrinterGeometry();
@@ -213,11 +219,13 @@ QPageLayout TPageRecorder::FormattingLayout(double printScale) const {
   QPageLayout printer = PrinterLayout();
   printer.setUnits(QPageLayout::Millimeter);
   const QMarginsF least = printer.minimumMargins();
-  const QMarginsF margins(std::max(kMarginMillimetres, least.left()), std::max(kMarginMillimetres, least.top()),
-                          std::max(kMarginMillimetres, least.right()), std::max(kMarginMillimetres, least.bottom()));
+  const QMarginsF margins(std::max(kMarginMillimetres, least.left()),
+                          std::max(kMarginMillimetres, least.top()),
+                          std::max(kMarginMillimetres, least.right()),
+                          std::max(kMarginMillimetres, least.bottom()));
   // A scale above 1 formats on a larger sheet that is printed shrunk to the paper.
-  const QPageSize sheet(printer.pageSize().size(QPageSize::Millimeter) * printScale, QPageSize::Millimeter, QString(),
-                        QPageSize::ExactMatch);
+  const QPageSize sheet(printer.pageSize().size(QPageSize::Millimeter) * printScale, QPageSize::Millimeter,
+                        QString(), QPageSize::ExactMatch);
   return QPageLayout(sheet, orientation_, margins * printScale, QPageLayout::Millimeter);
 }
 

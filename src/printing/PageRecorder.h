@@ -56,8 +56,8 @@ class TPageRecorder {
   // The printer as the pages are laid out for it.
   int PixelsPerInchX() const;
   int PixelsPerInchY() const;
-  QSize PaperPixels() const;     // the whole paper, in printer pixels
-  QPoint OffsetPixels() const;   // where the printable area starts on the paper
+  QSize PaperPixels() const;    // the whole paper, in printer pixels
+  QPoint OffsetPixels() const;  // where the printable area starts on the paper
   QPageLayout::Orientation Orientation() const { return orientation_; }
   // Asks the printer for that orientation and reads it back; when the printer refuses, the
   // recorder keeps the one asked for.

@@ -12,22 +12,22 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "printing/Gopage.h"
+#include "controls/ScrollBox.h"
+#include "controls/skComboBox.h"
+#include "controls/skLabel.h"
+#include "controls/skSpeedButton.h"
+#include "controls/skSpinEdit.h"
+#include "html/uHTMLEx.h"
 #include "platform/Messages.h"
+#include "printing/Gopage.h"
+#include "printing/PageRangeChoice.h"
+#include "printing/PageRecorder.h"
 #include "printing/PreviewLayout.h"
 #include "printing/PrintStatusForm.h"
-#include "controls/skComboBox.h"
+#include "printing/SystemPrinter.h"
 #include "structure/CommandTable.h"
 #include "structure/Cursors.h"
-#include "controls/skLabel.h"
-#include "controls/ScrollBox.h"
-#include "controls/skSpinEdit.h"
-#include "controls/skSpeedButton.h"
 #include "structure/skUseStract.h"
-#include "printing/PageRangeChoice.h"
-#include "html/uHTMLEx.h"
-#include "printing/PageRecorder.h"
-#include "printing/SystemPrinter.h"
 
 namespace {
 
@@ -63,7 +63,8 @@ void DrawPageNumber(QPainter& canvas, int pageNumber, int pageWidth, double prin
 
 // ---- page boxes
 
-TPageBox::TPageBox(TfrmPreviewForm& form, int index, QWidget* parent) : QWidget(parent), form_(form), index_(index) {
+TPageBox::TPageBox(TfrmPreviewForm& form, int index, QWidget* parent)
+    : QWidget(parent), form_(form), index_(index) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -144,9 +145,11 @@ void TfrmPreviewForm::FindToolbar() {
   for (int tool = 0; tool < kPreviewToolCount; ++tool)
     buttons_[tool] = qobject_cast<TSkSpeedButton*>(
         structure_->FindSpeedButtonByAction(PreviewToolCommand(PreviewTool(tool))));
-  numberLabel_ = qobject_cast<TSkLabel*>(structure_->FindSilently(QStringLiteral("label_number"), Kind::Label));
+  numberLabel_ =
+      qobject_cast<TSkLabel*>(structure_->FindSilently(QStringLiteral("label_number"), Kind::Label));
   zoomLabel_ = qobject_cast<TSkLabel*>(structure_->FindSilently(QStringLiteral("label_zoom"), Kind::Label));
-  printZoomLabel_ = qobject_cast<TSkLabel*>(structure_->FindSilently(QStringLiteral("label_zoom_print"), Kind::Label));
+  printZoomLabel_ =
+      qobject_cast<TSkLabel*>(structure_->FindSilently(QStringLiteral("label_zoom_print"), Kind::Label));
   NumberFormat = numberLabel_ ? numberLabel_->FullCaption() : QString();
   ZoomFormat = zoomLabel_ ? zoomLabel_->FullCaption() : QString();
   PrintZoomFormat = printZoomLabel_ ? printZoomLabel_->FullCaption() : QString();
@@ -201,52 +204,54 @@ void TfrmPreviewForm::ShowPrintZoom() {
 // ---- commands
 
 void TfrmPreviewForm::HandlePreviewCommand(const RHelpAction& action) {
-  static const TCommandTable<TfrmPreviewForm> handlers{UnknownCommand::ShowAction, {
-      {QStringLiteral("resize_form"), [](TfrmPreviewForm&) {}},
-      {QStringLiteral("zoom"),
-       [](TfrmPreviewForm& f) {
-         f.FormResize();
-         f.FormResize();
-       }},
-      {QStringLiteral("print"), [](TfrmPreviewForm& f) { f.PrintWithDialog(); }},
-      {QStringLiteral("print_select"), [](TfrmPreviewForm& f) { f.PrintWithDialog(); }},
-      {QStringLiteral("orient_page"), [](TfrmPreviewForm& f) { f.ToggleOrientation(); }},
-      {QStringLiteral("first_page"),
-       [](TfrmPreviewForm& f) {
-         f.ShowPage(0);
-         f.UpdateNavigation();
-       }},
-      {QStringLiteral("prev_page"),
-       [](TfrmPreviewForm& f) {
-         f.ShowPage(f.CurrentPage - 1);
-         f.UpdateNavigation();
-       }},
-      {QStringLiteral("next_page"),
-       [](TfrmPreviewForm& f) {
-         f.ShowPage(f.CurrentPage + 1);
-         f.UpdateNavigation();
-       }},
-      {QStringLiteral("last_page"),
-       [](TfrmPreviewForm& f) {
-         f.ShowPage(f.Pages()->PageCount() - 1);
-         f.UpdateNavigation();
-       }},
-      {QStringLiteral("goto_page"), [](TfrmPreviewForm& f) { f.GoToPage(); }},
-      {QStringLiteral("zoom_page"), [](TfrmPreviewForm& f) { f.toolbar_.ChooseZoomMode(); }},
-      {QStringLiteral("move_page"), [](TfrmPreviewForm& f) { f.toolbar_.ChooseMoveMode(); }},
-      {QStringLiteral("one_page"), [](TfrmPreviewForm& f) { f.toolbar_.ShowOnePage(); }},
-      {QStringLiteral("two_page"), [](TfrmPreviewForm& f) { f.toolbar_.ShowTwoPages(); }},
-      {QStringLiteral("fit_page"), [](TfrmPreviewForm& f) { f.toolbar_.FitWholePage(); }},
-      {QStringLiteral("fit_width_page"), [](TfrmPreviewForm& f) { f.toolbar_.FitPageWidth(); }},
-      {QStringLiteral("print_zoom"),
-       [](TfrmPreviewForm& f) {
-         f.PrintZoomMode = !f.PrintZoomMode;
-         f.toolbar_.ShowPrintZoomMode(f.PrintZoomMode);
-       }},
-      {QStringLiteral("num_page"), [](TfrmPreviewForm& f) { f.TogglePageNumbers(); }},
-      {QStringLiteral("print_event"), [](TfrmPreviewForm& f) { f.PrintEvenPages(); }},
-      {QStringLiteral("print_no_event"), [](TfrmPreviewForm& f) { f.PrintOddPages(); }},
-  }};
+  static const TCommandTable<TfrmPreviewForm> handlers{
+      UnknownCommand::ShowAction,
+      {
+          {QStringLiteral("resize_form"), [](TfrmPreviewForm&) {}},
+          {QStringLiteral("zoom"),
+           [](TfrmPreviewForm& f) {
+             f.FormResize();
+             f.FormResize();
+           }},
+          {QStringLiteral("print"), [](TfrmPreviewForm& f) { f.PrintWithDialog(); }},
+          {QStringLiteral("print_select"), [](TfrmPreviewForm& f) { f.PrintWithDialog(); }},
+          {QStringLiteral("orient_page"), [](TfrmPreviewForm& f) { f.ToggleOrientation(); }},
+          {QStringLiteral("first_page"),
+           [](TfrmPreviewForm& f) {
+             f.ShowPage(0);
+             f.UpdateNavigation();
+           }},
+          {QStringLiteral("prev_page"),
+           [](TfrmPreviewForm& f) {
+             f.ShowPage(f.CurrentPage - 1);
+             f.UpdateNavigation();
+           }},
+          {QStringLiteral("next_page"),
+           [](TfrmPreviewForm& f) {
+             f.ShowPage(f.CurrentPage + 1);
+             f.UpdateNavigation();
+           }},
+          {QStringLiteral("last_page"),
+           [](TfrmPreviewForm& f) {
+             f.ShowPage(f.Pages()->PageCount() - 1);
+             f.UpdateNavigation();
+           }},
+          {QStringLiteral("goto_page"), [](TfrmPreviewForm& f) { f.GoToPage(); }},
+          {QStringLiteral("zoom_page"), [](TfrmPreviewForm& f) { f.toolbar_.ChooseZoomMode(); }},
+          {QStringLiteral("move_page"), [](TfrmPreviewForm& f) { f.toolbar_.ChooseMoveMode(); }},
+          {QStringLiteral("one_page"), [](TfrmPreviewForm& f) { f.toolbar_.ShowOnePage(); }},
+          {QStringLiteral("two_page"), [](TfrmPreviewForm& f) { f.toolbar_.ShowTwoPages(); }},
+          {QStringLiteral("fit_page"), [](TfrmPreviewForm& f) { f.toolbar_.FitWholePage(); }},
+          {QStringLiteral("fit_width_page"), [](TfrmPreviewForm& f) { f.toolbar_.FitPageWidth(); }},
+          {QStringLiteral("print_zoom"),
+           [](TfrmPreviewForm& f) {
+             f.PrintZoomMode = !f.PrintZoomMode;
+             f.toolbar_.ShowPrintZoomMode(f.PrintZoomMode);
+           }},
+          {QStringLiteral("num_page"), [](TfrmPreviewForm& f) { f.TogglePageNumbers(); }},
+          {QStringLiteral("print_event"), [](TfrmPreviewForm& f) { f.PrintEvenPages(); }},
+          {QStringLiteral("print_no_event"), [](TfrmPreviewForm& f) { f.PrintOddPages(); }},
+      }};
   // Nothing runs while there are no pages.
   if (pages_) handlers.Run(*this, action);
 }
@@ -396,8 +401,8 @@ void TfrmPreviewForm::FinishPrint(TPrintJob& job) {
   if (job.Finish()) return;
   const QPrinter& printer = pages_->Printer();
   const QString file = PdfOutputFile(printer);
-  platform::ShowMessage(MessageKind::Error,
-                        QStringLiteral("Не удалось напечатать: ") + (file.isEmpty() ? printer.printerName() : file));
+  platform::ShowMessage(MessageKind::Error, QStringLiteral("Не удалось напечатать: ") +
+                                                (file.isEmpty() ? printer.printerName() : file));
 }
 
 void TfrmPreviewForm::PrintWithDialog() {

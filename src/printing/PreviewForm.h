@@ -1,7 +1,6 @@
-// TfrmPreviewForm, the print preview: formats an HTML view into pages, shows one or two of them at a chosen zoom
-// and prints all, a range, the odd or the even pages. Its toolbar comes from "struct_print.txt";
-// every control of it is found by its action or name and may be missing, except the scroll box
-// named "ScrollBox".
+// TfrmPreviewForm, the print preview: formats an HTML view into pages, shows one or two of them at a chosen
+// zoom and prints all, a range, the odd or the even pages. Its toolbar comes from "struct_print.txt"; every
+// control of it is found by its action or name and may be missing, except the scroll box named "ScrollBox".
 #pragma once
 #include <QImage>
 #include <QPointer>
@@ -10,14 +9,14 @@
 #include <array>
 #include <memory>
 
-#include "controls/skComboBox.h"
-#include "structure/skCommand.h"
-#include "structure/skForm.h"
-#include "controls/skLabel.h"
 #include "controls/ScrollBox.h"
+#include "controls/skComboBox.h"
+#include "controls/skLabel.h"
 #include "controls/skSpeedButton.h"
 #include "html/uHTMLEx.h"
 #include "printing/PreviewToolbar.h"
+#include "structure/skCommand.h"
+#include "structure/skForm.h"
 
 class TPageRecorder;
 class TPrintJob;

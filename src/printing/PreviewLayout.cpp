@@ -131,25 +131,31 @@ std::optional<double> NextPrintScale(double printScale, bool enlarge) {
 }
 
 double ChooseZoom(const RZoomChoice& choice, QSize client, int screenPixelsPerInch, const RPaper& paper) {
-  const double heightFit = Fit(client.height() - kPageMargin, screenPixelsPerInch, paper.pixels.height(),
-                               paper.pixelsPerInchY);
+  const double heightFit =
+      Fit(client.height() - kPageMargin, screenPixelsPerInch, paper.pixels.height(), paper.pixelsPerInchY);
   const double widthFit =
       Fit(client.width() - kPageMargin, screenPixelsPerInch, paper.pixels.width(), paper.pixelsPerInchX);
   if (!choice.hasSelector) return WholePageZoom(heightFit, widthFit, choice.manualZoom);
   switch (choice.index) {
-    case kZoomWholePage: return WholePageZoom(heightFit, widthFit, choice.manualZoom);
-    case kZoomPageWidth: return widthFit == kUnbounded ? choice.manualZoom : widthFit;
-    case kZoomManual: return choice.manualZoom;
-    default: return FixedZoomOf(choice.index);
+    case kZoomWholePage:
+      return WholePageZoom(heightFit, widthFit, choice.manualZoom);
+    case kZoomPageWidth:
+      return widthFit == kUnbounded ? choice.manualZoom : widthFit;
+    case kZoomManual:
+      return choice.manualZoom;
+    default:
+      return FixedZoomOf(choice.index);
   }
 }
 
-RPreviewLayout LayoutPages(double zoom, bool twoPages, QSize client, int screenPixelsPerInch, const RPaper& paper) {
+RPreviewLayout LayoutPages(double zoom, bool twoPages, QSize client, int screenPixelsPerInch,
+                           const RPaper& paper) {
   const QSize page(ScreenPixels(screenPixelsPerInch, zoom, paper.pixels.width(), paper.pixelsPerInchX),
                    ScreenPixels(screenPixelsPerInch, zoom, paper.pixels.height(), paper.pixelsPerInchY));
   int totalWidth = page.width() + kPageMargin;
   if (twoPages) totalWidth += page.width() + kPageMargin;
-  const QSize area(std::max(totalWidth, client.width() - 1), std::max(page.height() + kPageMargin, client.height() - 1));
+  const QSize area(std::max(totalWidth, client.width() - 1),
+                   std::max(page.height() + kPageMargin, client.height() - 1));
   const int top = area.height() > page.height() + kPageMargin ? area.height() / 2 - page.height() / 2 : 10;
   const int left = totalWidth < area.width() ? area.width() / 2 - (totalWidth - kPageMargin) / 2 : 10;
   RPreviewLayout layout;
@@ -192,7 +198,8 @@ QString FormatValues(const QString& format, const QVariantList& values) {
       continue;
     }
     const RSpecifier specifier = ReadSpecifier(format, i + 1);
-    const std::optional<QString> text = next < values.size() ? FormatValue(specifier, values[next]) : std::nullopt;
+    const std::optional<QString> text =
+        next < values.size() ? FormatValue(specifier, values[next]) : std::nullopt;
     if (!text) {
       result += format[i];
       continue;

@@ -28,7 +28,7 @@ inline double PrintSizePercent(double printScale) { return 100 / printScale; }
 
 // The paper as the page recorder reports it.
 struct RPaper {
-  QSize pixels;          // in printer pixels
+  QSize pixels;  // in printer pixels
   int pixelsPerInchX = 0;
   int pixelsPerInchY = 0;
 };
@@ -47,11 +47,12 @@ double ChooseZoom(const RZoomChoice& choice, QSize client, int screenPixelsPerIn
 struct RPreviewLayout {
   QRect page1;  // the page panels inside the page area
   QRect page2;
-  QSize area;   // the page area
+  QSize area;  // the page area
 };
 
 // Where the page panels go at that zoom; the second page stands right of the first.
-RPreviewLayout LayoutPages(double zoom, bool twoPages, QSize client, int screenPixelsPerInch, const RPaper& paper);
+RPreviewLayout LayoutPages(double zoom, bool twoPages, QSize client, int screenPixelsPerInch,
+                           const RPaper& paper);
 
 // A page number written right-aligned: its right end and its top, in the header canvas's units.
 struct RPageNumberPlace {

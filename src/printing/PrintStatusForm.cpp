@@ -2,8 +2,8 @@
 
 #include <QTimer>
 
-#include "controls/skButton.h"
 #include "controls/ControlKeys.h"
+#include "controls/skButton.h"
 #include "controls/skLabel.h"
 
 TPrnStatusForm::TPrnStatusForm(QWidget* owner)
@@ -43,8 +43,9 @@ bool TPrnStatusForm::Run(std::function<JobResult()> job) {
 
 bool TPrnStatusForm::PageEvent(int pageNumber) {
   if (cancelled_) return false;
-  statusLabel_->SetFullCaption(pageNumber == 0 ? QStringLiteral("Форматирование")
-                                               : QStringLiteral("Номер страницы ") + QString::number(pageNumber));
+  statusLabel_->SetFullCaption(pageNumber == 0
+                                   ? QStringLiteral("Форматирование")
+                                   : QStringLiteral("Номер страницы ") + QString::number(pageNumber));
   repaint();
   emit pageShown(pageNumber);
   return true;

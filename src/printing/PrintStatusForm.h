@@ -1,5 +1,5 @@
-// TPrnStatusForm, the status dialog: runs one long job of the HTML view (formatting the pages for the preview, or
-// printing a page range) while it is on screen, shows the page the job has reached and lets the
+// TPrnStatusForm, the status dialog: runs one long job of the HTML view (formatting the pages for the
+// preview, or printing a page range) while it is on screen, shows the page the job has reached and lets the
 // learner cancel.
 #pragma once
 #include "printing/FixedDialog.h"

@@ -2,13 +2,13 @@
 
 #include <mutex>
 
-#include "structure/skForm.h"
 #include "html/skHTML.h"
-#include "structure/KindRegistry.h"
-#include "structure/TargetCommands.h"
-#include "structure/skUseStract.h"
 #include "printing/HtmlPrinting.h"
 #include "printing/skUtils.h"
+#include "structure/KindRegistry.h"
+#include "structure/TargetCommands.h"
+#include "structure/skForm.h"
+#include "structure/skUseStract.h"
 #include "util/uUtils.h"
 
 void RegisterPrintingCommands() {

@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <memory>
 
-#include "platform/Messages.h"
-#include "pack/gPack.h"
 #include "controls/skLabel.h"
+#include "pack/gPack.h"
+#include "platform/Messages.h"
 #include "structure/skUseStract.h"
 #include "structure/uFORM.h"
 

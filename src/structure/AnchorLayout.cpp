@@ -33,7 +33,9 @@ QHash<const QWidget*, LayoutTracker*>& Trackers() {
 // The layout state of one widget, kept as a child object that also watches the widget's events.
 class LayoutTracker : public QObject {
  public:
-  explicit LayoutTracker(QWidget* widget) : QObject(widget), widget_(widget) { Trackers().insert(widget, this); }
+  explicit LayoutTracker(QWidget* widget) : QObject(widget), widget_(widget) {
+    Trackers().insert(widget, this);
+  }
   ~LayoutTracker() override { Trackers().remove(widget_); }
   LayoutTracker(const LayoutTracker&) = delete;
   LayoutTracker& operator=(const LayoutTracker&) = delete;
@@ -167,10 +169,13 @@ Span AnchorSpan(const QString& nearField, const QString& farField, int extent, i
 }  // namespace
 
 TAlign ParseAlign(const QString& text) {
-  static const std::array<std::pair<const char*, TAlign>, 7> names{{
-      {"top", TAlign::Top}, {"bottom", TAlign::Bottom}, {"left", TAlign::Left},
-      {"right", TAlign::Right}, {"client", TAlign::Client}, {"custom", TAlign::Custom},
-      {"none", TAlign::None}}};
+  static const std::array<std::pair<const char*, TAlign>, 7> names{{{"top", TAlign::Top},
+                                                                    {"bottom", TAlign::Bottom},
+                                                                    {"left", TAlign::Left},
+                                                                    {"right", TAlign::Right},
+                                                                    {"client", TAlign::Client},
+                                                                    {"custom", TAlign::Custom},
+                                                                    {"none", TAlign::None}}};
   for (const auto& [name, align] : names)
     if (text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return align;
   return TAlign::None;
@@ -185,7 +190,8 @@ Qt::Alignment ParseTextAlignment(const QString& text) {
 RAnchorResult ComputeAnchor(const QString& value, const QSize& client, const QRect& current) {
   const QStringList fields = value.split(u' ');
   if (fields.size() != 4)
-    throw ConversionError(QStringLiteral("«%1» не является привязкой из четырёх полей").arg(value).toStdString());
+    throw ConversionError(
+        QStringLiteral("«%1» не является привязкой из четырёх полей").arg(value).toStdString());
   const Span horizontal = AnchorSpan(fields[0], fields[2], client.width(), current.x(), current.width());
   const Span vertical = AnchorSpan(fields[1], fields[3], client.height(), current.y(), current.height());
   RAnchorResult result;

@@ -8,7 +8,7 @@ enum class TAlign { None, Top, Bottom, Left, Right, Client, Custom };
 enum TAnchor { kAnchorLeft = 1, kAnchorTop = 2, kAnchorRight = 4, kAnchorBottom = 8 };
 inline constexpr int kDefaultAnchors = kAnchorLeft | kAnchorTop;
 
-TAlign ParseAlign(const QString& text);            // any other value: None
+TAlign ParseAlign(const QString& text);                 // any other value: None
 Qt::Alignment ParseTextAlignment(const QString& text);  // left, right, else centre
 
 // The result of an anchor value "L T R B" ("*" = free) for a control in a client area.

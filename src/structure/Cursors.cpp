@@ -49,7 +49,8 @@ QPixmap Hand(bool opened) {
   QPainterPath shape;
   shape.setFillRule(Qt::WindingFill);
   const qreal fingerWidth = 4.5;
-  const qreal fingerTops[4] = {opened ? 4.0 : 11.0, opened ? 2.0 : 10.0, opened ? 3.0 : 10.5, opened ? 6.0 : 12.0};
+  const qreal fingerTops[4] = {opened ? 4.0 : 11.0, opened ? 2.0 : 10.0, opened ? 3.0 : 10.5,
+                               opened ? 6.0 : 12.0};
   for (int i = 0; i < 4; ++i) {
     const qreal left = 8.0 + i * (fingerWidth + 0.5);
     shape.addRoundedRect(QRectF(left, fingerTops[i], fingerWidth, 18.0 - fingerTops[i]), 2.2, 2.2);
@@ -81,12 +82,18 @@ QPixmap Hand(bool opened) {
 
 QCursor MakeCursor(int number) {
   switch (number) {
-    case kCursorZoom: return QCursor(Magnifier(0), 12, 12);
-    case kCursorZoomIn: return QCursor(Magnifier(+1), 12, 12);
-    case kCursorZoomOut: return QCursor(Magnifier(-1), 12, 12);
-    case kCursorHandOpened: return QCursor(Hand(true), 16, 16);
-    case kCursorHandClosed: return QCursor(Hand(false), 16, 16);
-    default: return QCursor(Qt::ArrowCursor);
+    case kCursorZoom:
+      return QCursor(Magnifier(0), 12, 12);
+    case kCursorZoomIn:
+      return QCursor(Magnifier(+1), 12, 12);
+    case kCursorZoomOut:
+      return QCursor(Magnifier(-1), 12, 12);
+    case kCursorHandOpened:
+      return QCursor(Hand(true), 16, 16);
+    case kCursorHandClosed:
+      return QCursor(Hand(false), 16, 16);
+    default:
+      return QCursor(Qt::ArrowCursor);
   }
 }
 

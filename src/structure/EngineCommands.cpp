@@ -8,8 +8,8 @@
 #include "platform/DiskNames.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
-#include "structure/skForm.h"
 #include "structure/KindRegistry.h"
+#include "structure/skForm.h"
 #include "structure/skPopMenu.h"
 #include "structure/skUseStract.h"
 #include "structure/uFORM.h"
@@ -116,7 +116,8 @@ void RegisterEngineCommands() {
   static std::once_flag once;
   std::call_once(once, [] {
     RegisterCommand(QStringLiteral("form_close"), FormClose);
-    RegisterCommand(QStringLiteral("form_mini"), [](RCommandCall& call) { call.stract.Window()->MinimizeFrame(); });
+    RegisterCommand(QStringLiteral("form_mini"),
+                    [](RCommandCall& call) { call.stract.Window()->MinimizeFrame(); });
     RegisterCommand(QStringLiteral("form_maxi"), FormMaximize);
     RegisterCommand(QStringLiteral("form_show"), FormShow);
     RegisterCommand(QStringLiteral("menu_show"), MenuShow);

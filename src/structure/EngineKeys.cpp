@@ -15,10 +15,10 @@
 #include <optional>
 #include <ranges>
 
-#include "platform/LogicalNames.h"
-#include "platform/Messages.h"
 #include "pack/gPack.h"
 #include "pack/gPackUtils.h"
+#include "platform/LogicalNames.h"
+#include "platform/Messages.h"
 #include "structure/AnchorLayout.h"
 #include "structure/Cursors.h"
 #include "structure/KeyErrors.h"
@@ -33,13 +33,13 @@ namespace {
 
 std::optional<Qt::CursorShape> CursorShapeOf(int number) {
   static const std::map<int, Qt::CursorShape> shapes{
-      {-1, Qt::BlankCursor},       {-2, Qt::ArrowCursor},          {-3, Qt::CrossCursor},
-      {-4, Qt::IBeamCursor},       {-5, Qt::SizeAllCursor},        {-6, Qt::SizeBDiagCursor},
-      {-7, Qt::SizeVerCursor},     {-8, Qt::SizeFDiagCursor},      {-9, Qt::SizeHorCursor},
-      {-10, Qt::UpArrowCursor},    {-11, Qt::WaitCursor},          {-12, Qt::DragMoveCursor},
-      {-13, Qt::ForbiddenCursor},  {-14, Qt::SplitHCursor},        {-15, Qt::SplitVCursor},
-      {-16, Qt::DragCopyCursor},   {-17, Qt::BusyCursor},          {-18, Qt::ForbiddenCursor},
-      {-19, Qt::BusyCursor},       {-20, Qt::WhatsThisCursor},     {-21, Qt::PointingHandCursor},
+      {-1, Qt::BlankCursor},      {-2, Qt::ArrowCursor},      {-3, Qt::CrossCursor},
+      {-4, Qt::IBeamCursor},      {-5, Qt::SizeAllCursor},    {-6, Qt::SizeBDiagCursor},
+      {-7, Qt::SizeVerCursor},    {-8, Qt::SizeFDiagCursor},  {-9, Qt::SizeHorCursor},
+      {-10, Qt::UpArrowCursor},   {-11, Qt::WaitCursor},      {-12, Qt::DragMoveCursor},
+      {-13, Qt::ForbiddenCursor}, {-14, Qt::SplitHCursor},    {-15, Qt::SplitVCursor},
+      {-16, Qt::DragCopyCursor},  {-17, Qt::BusyCursor},      {-18, Qt::ForbiddenCursor},
+      {-19, Qt::BusyCursor},      {-20, Qt::WhatsThisCursor}, {-21, Qt::PointingHandCursor},
       {-22, Qt::SizeAllCursor}};
   const auto it = shapes.find(number);
   return it == shapes.end() ? std::nullopt : std::optional(it->second);
@@ -47,13 +47,14 @@ std::optional<Qt::CursorShape> CursorShapeOf(int number) {
 
 // A cursor value: a name of the cursor table ("crHandPoint") or its number; throws for other text.
 int CursorNumberOf(const QString& value) {
-  static const std::map<QString, int> names{
-      {"crdefault", 0},     {"crnone", -1},      {"crarrow", -2},    {"crcross", -3},
-      {"cribeam", -4},      {"crsize", -5},      {"crsizenesw", -6}, {"crsizens", -7},
-      {"crsizenwse", -8},   {"crsizewe", -9},    {"cruparrow", -10}, {"crhourglass", -11},
-      {"crdrag", -12},      {"crnodrop", -13},   {"crhsplit", -14},  {"crvsplit", -15},
-      {"crmultidrag", -16}, {"crsqlwait", -17},  {"crno", -18},      {"crappstart", -19},
-      {"crhelp", -20},      {"crhandpoint", -21}, {"crsizeall", -22}};
+  static const std::map<QString, int> names{{"crdefault", 0},     {"crnone", -1},       {"crarrow", -2},
+                                            {"crcross", -3},      {"cribeam", -4},      {"crsize", -5},
+                                            {"crsizenesw", -6},   {"crsizens", -7},     {"crsizenwse", -8},
+                                            {"crsizewe", -9},     {"cruparrow", -10},   {"crhourglass", -11},
+                                            {"crdrag", -12},      {"crnodrop", -13},    {"crhsplit", -14},
+                                            {"crvsplit", -15},    {"crmultidrag", -16}, {"crsqlwait", -17},
+                                            {"crno", -18},        {"crappstart", -19},  {"crhelp", -20},
+                                            {"crhandpoint", -21}, {"crsizeall", -22}};
   const auto it = names.find(value.toLower());
   return it != names.end() ? it->second : ParseInteger(value);
 }
@@ -328,7 +329,8 @@ void TSkStract::ShowSplash(const QString& value) {
     return;
   }
   if (!splash_)
-    splash_ = std::make_unique<QLabel>(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    splash_ = std::make_unique<QLabel>(nullptr,
+                                       Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   auto* label = static_cast<QLabel*>(splash_.get());
   label->setPixmap(QPixmap::fromImage(picture));
   label->resize(picture.size());
@@ -367,6 +369,4 @@ void TSkStract::SplashStep() {
   splashBar_->setValue(next > 100 ? splashStep_ : next);
 }
 
-void TSkStract::CloseSplash() {
-  splash_.reset();
-}
+void TSkStract::CloseSplash() { splash_.reset(); }

@@ -14,9 +14,34 @@ class TSkStract;
 
 // The interpreter's per-kind lists, in the order the engine keeps them.
 enum class Kind {
-  ListBox, ComboBox, Media, Flash, Tree, TreeEx, TrackBar, PopMenu, Button, SpButton, Panel, Html,
-  Split, Label, EditBox, ScrollBox, Image, Gif, Pic, RButton, ProgressBar, ParentPanel, ListImg,
-  CheckBox, Grid, HtmlGrid, SpinEdit, Diagram,
+  ListBox,
+  ComboBox,
+  Media,
+  Flash,
+  Tree,
+  TreeEx,
+  TrackBar,
+  PopMenu,
+  Button,
+  SpButton,
+  Panel,
+  Html,
+  Split,
+  Label,
+  EditBox,
+  ScrollBox,
+  Image,
+  Gif,
+  Pic,
+  RButton,
+  ProgressBar,
+  ParentPanel,
+  ListImg,
+  CheckBox,
+  Grid,
+  HtmlGrid,
+  SpinEdit,
+  Diagram,
   Count
 };
 
@@ -49,7 +74,7 @@ class ISkControl {
 class ISkPanelSizing {
  public:
   virtual ~ISkPanelSizing() = default;
-  int WidthPercent = 0;   // 0: not set
+  int WidthPercent = 0;  // 0: not set
   int HeightPercent = 0;
   bool CenterHorz = false;
   bool CenterVert = false;

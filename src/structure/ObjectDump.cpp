@@ -35,7 +35,8 @@ QJsonObject DumpOne(const TSkStract& stract, const QObject* object) {
   if (const auto* control = dynamic_cast<const ISkControl*>(object)) {
     record["text"] = control->DisplayText();
     const QVariantMap facts = control->DumpFacts();
-    for (auto it = facts.begin(); it != facts.end(); ++it) record[it.key()] = QJsonValue::fromVariant(it.value());
+    for (auto it = facts.begin(); it != facts.end(); ++it)
+      record[it.key()] = QJsonValue::fromVariant(it.value());
   }
   record["themeObject"] = object->property("themeObject").toString();
   return record;

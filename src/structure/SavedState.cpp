@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "platform/Registry.h"
-#include "structure/skCommand.h"
 #include "structure/LinkedViews.h"
+#include "structure/skCommand.h"
 #include "structure/skForm.h"
 #include "structure/skPopMenu.h"
 #include "structure/skUseStract.h"
@@ -46,14 +46,17 @@ void RunOnClick(TSkStract& stract, TSkItem* item) {
 
 // Puts the favourite right after the menu's first group, replacing the favourite of the same target;
 // false when the menu cannot hold favourites (reported).
-bool AddFavoriteItem(TSkStract& stract, TSkPopMenu& menu, const QString& menuName, const RFavorite& favorite) {
+bool AddFavoriteItem(TSkStract& stract, TSkPopMenu& menu, const QString& menuName,
+                     const RFavorite& favorite) {
   if (menu.GlobalAction.isEmpty()) {
-    stract.ShowError(menuName + QStringLiteral(".AddFavorite. Пропишите в меню glob_action для работы избранного"));
+    stract.ShowError(menuName +
+                     QStringLiteral(".AddFavorite. Пропишите в меню glob_action для работы избранного"));
     return false;
   }
   // "nil": the value is the item's own action. Fixed items never carry a favourite key, so they stay.
   const bool ownAction = SameText(menu.GlobalAction, QStringLiteral("nil"));
-  const QString action = ownAction ? favorite.value : SubstituteValue(menu.GlobalAction, favorite.value, true);
+  const QString action =
+      ownAction ? favorite.value : SubstituteValue(menu.GlobalAction, favorite.value, true);
   if (!favorite.value.isEmpty()) menu.DeleteByFavoriteKey(favorite.value);
   TSkItem* item = menu.InsertItem(menu.HeadCount, favorite.caption, QString(), action);
   item->FavoriteKey = favorite.value;

@@ -11,7 +11,6 @@
 #include <QToolButton>
 #include <QWindow>
 
-
 namespace {
 
 constexpr int kCornerGrip = 16;
@@ -37,15 +36,17 @@ QIcon GlyphIcon(Glyph glyph, const QColor& colour) {
       painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("?"));
       break;
     }
-    case Glyph::Minimize: painter.drawLine(QPointF(4, 11.5), QPointF(12, 11.5)); break;
+    case Glyph::Minimize:
+      painter.drawLine(QPointF(4, 11.5), QPointF(12, 11.5));
+      break;
     case Glyph::Maximize:
       painter.drawRect(QRectF(3.5, 3.5, 9, 9));
       painter.drawLine(QPointF(3.5, 4.5), QPointF(12.5, 4.5));
       break;
     case Glyph::Restore:
       painter.drawRect(QRectF(3.5, 6.5, 6.5, 6.5));
-      painter.drawPolyline(QPolygonF({QPointF(6.5, 6.5), QPointF(6.5, 3.5), QPointF(12.5, 3.5), QPointF(12.5, 9.5),
-                                      QPointF(10, 9.5)}));
+      painter.drawPolyline(QPolygonF(
+          {QPointF(6.5, 6.5), QPointF(6.5, 3.5), QPointF(12.5, 3.5), QPointF(12.5, 9.5), QPointF(10, 9.5)}));
       break;
     case Glyph::Close:
       painter.drawLine(QPointF(4.5, 4.5), QPointF(11.5, 11.5));
@@ -78,8 +79,10 @@ QColor FrameColour(const QWidget* widget, bool active) {
 }
 
 Qt::CursorShape CursorOfEdges(Qt::Edges edges) {
-  if (edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge)) return Qt::SizeFDiagCursor;
-  if (edges == (Qt::RightEdge | Qt::TopEdge) || edges == (Qt::LeftEdge | Qt::BottomEdge)) return Qt::SizeBDiagCursor;
+  if (edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge))
+    return Qt::SizeFDiagCursor;
+  if (edges == (Qt::RightEdge | Qt::TopEdge) || edges == (Qt::LeftEdge | Qt::BottomEdge))
+    return Qt::SizeBDiagCursor;
   if (edges & (Qt::LeftEdge | Qt::RightEdge)) return Qt::SizeHorCursor;
   return Qt::SizeVerCursor;
 }
@@ -108,7 +111,8 @@ void TSkCaptionBar::mousePressEvent(QMouseEvent* event) {
 }
 
 void TSkCaptionBar::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && frame_->Framed().HasMaximizeIcon()) frame_->Framed().ToggleMaximized();
+  if (event->button() == Qt::LeftButton && frame_->Framed().HasMaximizeIcon())
+    frame_->Framed().ToggleMaximized();
 }
 
 // ---- frame
@@ -189,7 +193,8 @@ int TSkFrame::EffectiveBorder() const {
 QRect TSkFrame::ClientRect() const {
   const int border = EffectiveBorder();
   const int top = border + (captionHidden_ ? 0 : captionHeight_);
-  return QRect(border, top, std::max(0, window_->width() - 2 * border), std::max(0, window_->height() - top - border));
+  return QRect(border, top, std::max(0, window_->width() - 2 * border),
+               std::max(0, window_->height() - top - border));
 }
 
 void TSkFrame::FitToWindow() {
@@ -226,22 +231,23 @@ void TSkFrame::UpdateBorderIcons() {
   maxButton_->setProperty("frameMaximized", maximized);
   maxButton_->setToolTip(maximized ? QStringLiteral("Восстановить") : QStringLiteral("Развернуть"));
   // Drawn glyphs take the caption's text colour; a sheet's qproperty-icon replaces them on polish.
-  const QColor glyph = StyledBySheet(caption_) ? caption_->palette().color(caption_->foregroundRole()) : Qt::white;
+  const QColor glyph =
+      StyledBySheet(caption_) ? caption_->palette().color(caption_->foregroundRole()) : Qt::white;
   helpButton_->setIcon(GlyphIcon(Glyph::Help, glyph));
   minButton_->setIcon(GlyphIcon(Glyph::Minimize, glyph));
   maxButton_->setIcon(GlyphIcon(maximized ? Glyph::Restore : Glyph::Maximize, glyph));
   closeButton_->setIcon(GlyphIcon(Glyph::Close, glyph));
-  for (QWidget* part : {static_cast<QWidget*>(this), static_cast<QWidget*>(caption_), static_cast<QWidget*>(helpButton_),
-                        static_cast<QWidget*>(minButton_), static_cast<QWidget*>(maxButton_),
-                        static_cast<QWidget*>(closeButton_)})
+  for (QWidget* part : {static_cast<QWidget*>(this), static_cast<QWidget*>(caption_),
+                        static_cast<QWidget*>(helpButton_), static_cast<QWidget*>(minButton_),
+                        static_cast<QWidget*>(maxButton_), static_cast<QWidget*>(closeButton_)})
     Repolish(part);
 }
 
 void TSkFrame::SetThemeObject(const QString& name) {
-  for (QWidget* part : {static_cast<QWidget*>(this), static_cast<QWidget*>(caption_), static_cast<QWidget*>(iconButton_),
-                        static_cast<QWidget*>(title_), static_cast<QWidget*>(helpButton_),
-                        static_cast<QWidget*>(minButton_), static_cast<QWidget*>(maxButton_),
-                        static_cast<QWidget*>(closeButton_)}) {
+  for (QWidget* part :
+       {static_cast<QWidget*>(this), static_cast<QWidget*>(caption_), static_cast<QWidget*>(iconButton_),
+        static_cast<QWidget*>(title_), static_cast<QWidget*>(helpButton_), static_cast<QWidget*>(minButton_),
+        static_cast<QWidget*>(maxButton_), static_cast<QWidget*>(closeButton_)}) {
     part->setProperty(kThemeObjectProperty, name);
     Repolish(part);
   }
@@ -266,17 +272,25 @@ Qt::Edges TSkFrame::EdgesAt(const QPoint& pos) const {
   const int grip = EffectiveBorder();
   if (!framed_.IsSizeable() || grip == 0) return {};
   Qt::Edges edges;
-  if (pos.x() < grip) edges |= Qt::LeftEdge;
-  else if (pos.x() >= width() - grip) edges |= Qt::RightEdge;
-  if (pos.y() < grip) edges |= Qt::TopEdge;
-  else if (pos.y() >= height() - grip) edges |= Qt::BottomEdge;
+  if (pos.x() < grip)
+    edges |= Qt::LeftEdge;
+  else if (pos.x() >= width() - grip)
+    edges |= Qt::RightEdge;
+  if (pos.y() < grip)
+    edges |= Qt::TopEdge;
+  else if (pos.y() >= height() - grip)
+    edges |= Qt::BottomEdge;
   // Near a corner, an edge grips both sides of the corner.
   if (edges == Qt::LeftEdge || edges == Qt::RightEdge) {
-    if (pos.y() < kCornerGrip) edges |= Qt::TopEdge;
-    else if (pos.y() >= height() - kCornerGrip) edges |= Qt::BottomEdge;
+    if (pos.y() < kCornerGrip)
+      edges |= Qt::TopEdge;
+    else if (pos.y() >= height() - kCornerGrip)
+      edges |= Qt::BottomEdge;
   } else if (edges == Qt::TopEdge || edges == Qt::BottomEdge) {
-    if (pos.x() < kCornerGrip) edges |= Qt::LeftEdge;
-    else if (pos.x() >= width() - kCornerGrip) edges |= Qt::RightEdge;
+    if (pos.x() < kCornerGrip)
+      edges |= Qt::LeftEdge;
+    else if (pos.x() >= width() - kCornerGrip)
+      edges |= Qt::RightEdge;
   }
   return edges;
 }
@@ -340,9 +354,12 @@ void TSkFrame::FollowMouse(const QPoint& globalPos) {
   const QSize smallest = window_->minimumSize().expandedTo(
       QSize(kSmallestClientWidth + 2 * borderWidth_, captionHeight_ + 2 * borderWidth_));
   QRect bounds = followGeometry_;
-  if (followEdges_ & Qt::LeftEdge) bounds.setLeft(std::min(bounds.left() + delta.x(), bounds.right() + 1 - smallest.width()));
-  if (followEdges_ & Qt::RightEdge) bounds.setRight(std::max(bounds.right() + delta.x(), bounds.left() - 1 + smallest.width()));
-  if (followEdges_ & Qt::TopEdge) bounds.setTop(std::min(bounds.top() + delta.y(), bounds.bottom() + 1 - smallest.height()));
+  if (followEdges_ & Qt::LeftEdge)
+    bounds.setLeft(std::min(bounds.left() + delta.x(), bounds.right() + 1 - smallest.width()));
+  if (followEdges_ & Qt::RightEdge)
+    bounds.setRight(std::max(bounds.right() + delta.x(), bounds.left() - 1 + smallest.width()));
+  if (followEdges_ & Qt::TopEdge)
+    bounds.setTop(std::min(bounds.top() + delta.y(), bounds.bottom() + 1 - smallest.height()));
   if (followEdges_ & Qt::BottomEdge)
     bounds.setBottom(std::max(bounds.bottom() + delta.y(), bounds.top() - 1 + smallest.height()));
   window_->setGeometry(bounds);

@@ -1,6 +1,6 @@
-// TSkFrame and TSkCaptionBar, the skinned frame of a window: the border, the caption bar with the window's icon, caption and
-// border icons, sizing from the edges and moving by the caption. A theme sheet styles it through
-// the class names TSkFrame and TSkCaptionBar, the object names of the parts ("caption_text",
+// TSkFrame and TSkCaptionBar, the skinned frame of a window: the border, the caption bar with the window's
+// icon, caption and border icons, sizing from the edges and moving by the caption. A theme sheet styles it
+// through the class names TSkFrame and TSkCaptionBar, the object names of the parts ("caption_text",
 // "but_icon", "but_help", "but_min", "but_max", "but_close"), their themeObject property and the
 // properties "frameMaximized" and "sizeable"; qproperty-borderWidth and qproperty-captionHeight size it.
 #pragma once

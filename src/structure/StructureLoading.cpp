@@ -59,14 +59,15 @@ void TSkStract::LoadStructure() {
   ini_ = std::make_unique<TPakIniFile>(fileName_);
   const QStringList sections = ini_->Sections();
   if (sections.isEmpty()) {
-    platform::ShowMessage(platform::MessageKind::Plain,
-                          QStringLiteral("Нету данных в ") + fileName_ + QStringLiteral(". Это безусловно End..."));
+    platform::ShowMessage(platform::MessageKind::Plain, QStringLiteral("Нету данных в ") + fileName_ +
+                                                            QStringLiteral(". Это безусловно End..."));
     FinishLoading();
     return;
   }
   QList<RSectionEntry> entries;
   entries.reserve(sections.size());
-  for (const QString& section : sections) entries.append({section, ini_->ReadString(section, QStringLiteral("master"))});
+  for (const QString& section : sections)
+    entries.append({section, ini_->ReadString(section, QStringLiteral("master"))});
   try {
     FormPass(entries);
     MenuPass(entries);
@@ -193,7 +194,8 @@ QObject* TSkStract::MakeObject(QWidget* master, const QString& name, const QStri
   if (type == kNone) return nullptr;
   const RKindInfo* kind = FindKind(type);
   if (!kind) {
-    ShowError(QStringLiteral("MakeObject. Объект ") + name + QStringLiteral(" имеет неизвестный тип ") + type);
+    ShowError(QStringLiteral("MakeObject. Объект ") + name + QStringLiteral(" имеет неизвестный тип ") +
+              type);
     return nullptr;
   }
   QWidget* control = MakeControl(master, name, *kind);
@@ -223,7 +225,8 @@ void TSkStract::SetProperty(QObject* control, const QString& name, const QString
   if (type == kForm) {
     ApplyFormKeys(name, keys);
   } else if (auto* skControl = dynamic_cast<ISkControl*>(control)) {
-    for (const RKey& key : keys) Guarded(name, key.name, [&] { skControl->ApplyKey(*this, key.name, key.value); });
+    for (const RKey& key : keys)
+      Guarded(name, key.name, [&] { skControl->ApplyKey(*this, key.name, key.value); });
   }
   if (anchored && remembered != 0 && AnchorsOf(widget) == 0) SetAnchors(widget, remembered);
 }

@@ -15,10 +15,10 @@ struct RHelpAction {
 };
 
 struct RCommand {
-  QString name;           // lower case
-  QString parameterText;  // everything after the name's "*"
-  QStringList parameters; // the non-empty parameters
-  QString rest;           // the action string after this command's "//"
+  QString name;            // lower case
+  QString parameterText;   // everything after the name's "*"
+  QStringList parameters;  // the non-empty parameters
+  QString rest;            // the action string after this command's "//"
 };
 
 class TSkCommand {

@@ -184,7 +184,9 @@ void TSkForm::SetFrameThemeObject(const QString& name) {
 
 void TSkForm::SetSystemMenu(TSkPopMenu* menu) { systemMenu_ = menu ? menu : defaultSystemMenu_.get(); }
 
-TSkPopMenu* TSkForm::SystemMenu() const { return systemMenu_ ? systemMenu_.data() : defaultSystemMenu_.get(); }
+TSkPopMenu* TSkForm::SystemMenu() const {
+  return systemMenu_ ? systemMenu_.data() : defaultSystemMenu_.get();
+}
 
 void TSkForm::ShowSystemMenu(const QPoint& globalPos) { SystemMenu()->popup(globalPos); }
 
@@ -212,7 +214,8 @@ void TSkForm::CentreOnScreen() {
   QScreen* target = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
   if (!target) return;
   const QRect area = target->availableGeometry();
-  move(area.x() + std::max(0, (area.width() - width()) / 2), area.y() + std::max(0, (area.height() - height()) / 2));
+  move(area.x() + std::max(0, (area.width() - width()) / 2),
+       area.y() + std::max(0, (area.height() - height()) / 2));
 }
 
 void TSkForm::setVisible(bool visible) {
@@ -297,7 +300,8 @@ void TSkForm::OpenStructureForEditing() {
   if (path.isEmpty()) {
     platform::ShowMessage(platform::MessageKind::Information,
                           QStringLiteral("Файл структуры %1 хранится в пакете содержимого "
-                                         "и не может быть открыт для правки.").arg(StructureFileName));
+                                         "и не может быть открыт для правки.")
+                              .arg(StructureFileName));
     return;
   }
   ShellOpen(path, QString(), QStringLiteral("open"));

@@ -13,9 +13,9 @@
 #include <memory>
 
 #include "platform/Seam.h"
+#include "structure/SkinnedFrame.h"
 #include "structure/skCommand.h"
 #include "structure/skHotKey.h"
-#include "structure/SkinnedFrame.h"
 
 class QKeyEvent;
 class QMouseEvent;
@@ -77,14 +77,14 @@ class TSkForm : public QDialog, public ISkFramedWindow {
   void SyncClientGeometry();
 
   // Form keys kept by the window.
-  QString Effect;             // opening animation: "fade", "slide_left", ... ; empty: none
+  QString Effect;  // opening animation: "fade", "slide_left", ... ; empty: none
   bool EscCloses = false;
   bool Moving = false;
   QString StructureFileName;
   QString WindowAction;
   QString HelpAction;
   QFont MessageFont;
-  QString MaximizedButtons;   // names each followed by ";"
+  QString MaximizedButtons;  // names each followed by ";"
   QString NormalButtons;
   QColor PageColour;
 
@@ -97,7 +97,8 @@ class TSkForm : public QDialog, public ISkFramedWindow {
   void FrameMetricsChanged(const TSkFrame& frame) override;
 
   // What Ctrl+Alt+Q and Ctrl+Alt+E hand to the system; tests replace them.
-  using ShellOpenSeam = platform::Seam<bool(const QString& file, const QString& parameters, const QString& verb)>;
+  using ShellOpenSeam =
+      platform::Seam<bool(const QString& file, const QString& parameters, const QString& verb)>;
   using EndInstanceSeam = platform::Seam<void()>;
   static ShellOpenSeam ShellOpen;      // OpenWithShell
   static EndInstanceSeam EndInstance;  // ends the event loops of this instance

@@ -11,9 +11,21 @@ struct NamedKey {
 
 // The key names of shortcut texts with their Windows virtual-key codes.
 constexpr std::array<NamedKey, 15> kNamedKeys{{
-    {"BkSp", 8}, {"Tab", 9}, {"Enter", 13}, {"Esc", 27}, {"Space", 32}, {"PgUp", 33},
-    {"PgDn", 34}, {"End", 35}, {"Home", 36}, {"Left", 37}, {"Up", 38}, {"Right", 39},
-    {"Down", 40}, {"Ins", 45}, {"Del", 46},
+    {"BkSp", 8},
+    {"Tab", 9},
+    {"Enter", 13},
+    {"Esc", 27},
+    {"Space", 32},
+    {"PgUp", 33},
+    {"PgDn", 34},
+    {"End", 35},
+    {"Home", 36},
+    {"Left", 37},
+    {"Up", 38},
+    {"Right", 39},
+    {"Down", 40},
+    {"Ins", 45},
+    {"Del", 46},
 }};
 
 struct Modifier {
@@ -22,8 +34,8 @@ struct Modifier {
 };
 
 // In the order ShortCutToText writes them.
-constexpr std::array<Modifier, 3> kModifiers{{
-    {"Shift+", kShortCutShift}, {"Ctrl+", kShortCutCtrl}, {"Alt+", kShortCutAlt}}};
+constexpr std::array<Modifier, 3> kModifiers{
+    {{"Shift+", kShortCutShift}, {"Ctrl+", kShortCutCtrl}, {"Alt+", kShortCutAlt}}};
 
 constexpr int kVirtualKeyF1 = 112;
 constexpr int kFunctionKeyCount = 24;
@@ -96,24 +108,40 @@ int VirtualKeyOf(int qtKey) {
     return qtKey;  // Qt uses the same codes for these
   if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return kVirtualKeyF1 + (qtKey - Qt::Key_F1);
   switch (qtKey) {
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Backspace:
+      return 8;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;  // Shift+Tab arrives as its own key
+    case Qt::Key_Backtab:
+      return 9;  // Shift+Tab arrives as its own key
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
+    case Qt::Key_Enter:
+      return 13;
+    case Qt::Key_Escape:
+      return 27;
+    case Qt::Key_Space:
+      return 32;
+    case Qt::Key_PageUp:
+      return 33;
+    case Qt::Key_PageDown:
+      return 34;
+    case Qt::Key_End:
+      return 35;
+    case Qt::Key_Home:
+      return 36;
+    case Qt::Key_Left:
+      return 37;
+    case Qt::Key_Up:
+      return 38;
+    case Qt::Key_Right:
+      return 39;
+    case Qt::Key_Down:
+      return 40;
+    case Qt::Key_Insert:
+      return 45;
+    case Qt::Key_Delete:
+      return 46;
+    default:
+      return 0;
   }
 }
 
@@ -134,7 +162,9 @@ void TSkHotKey::Add(const QString& hotKeyText, int page) {
   entries_.push_back(Entry{page, action, TextToShortCut(shortCutText)});
 }
 
-int TSkHotKey::PageOf(int i) const { return i >= 0 && i < Count() ? entries_[static_cast<size_t>(i)].page : 0; }
+int TSkHotKey::PageOf(int i) const {
+  return i >= 0 && i < Count() ? entries_[static_cast<size_t>(i)].page : 0;
+}
 
 std::uint16_t TSkHotKey::ShortCutOf(int i) const {
   return i >= 0 && i < Count() ? entries_[static_cast<size_t>(i)].shortCut : 0;

@@ -72,7 +72,8 @@ TSkItem* TSkPopMenu::AddItem(const QString& caption, const QString& action, cons
   return item;
 }
 
-TSkItem* TSkPopMenu::InsertItem(int index, const QString& caption, const QString& shortCut, const QString& action) {
+TSkItem* TSkPopMenu::InsertItem(int index, const QString& caption, const QString& shortCut,
+                                const QString& action) {
   if (items_.isEmpty()) return AddItem(caption, action, shortCut);
   TSkItem* item = MakeItem(caption, action, shortCut);
   const int position = std::clamp(index, 0, ItemCount());

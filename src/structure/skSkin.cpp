@@ -10,10 +10,10 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "platform/LogicalNames.h"
-#include "platform/Messages.h"
 #include "pack/gPack.h"
 #include "pack/gPackUtils.h"
+#include "platform/LogicalNames.h"
+#include "platform/Messages.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ bool WriteIfChanged(const QString& path, const QByteArray& bytes) {
 QString CachePicture(const QString& logicalName) {
   const QString folder = PictureCacheFolder();
   if (!QDir().mkpath(folder)) return {};
-  const QString path = folder + ShortHash(PackKeyOf(logicalName)) + '_' + platform::FileNameOfName(logicalName);
+  const QString path =
+      folder + ShortHash(PackKeyOf(logicalName)) + '_' + platform::FileNameOfName(logicalName);
   const std::unique_ptr<TPack> stream = OpenPackStream(logicalName);
   return WriteIfChanged(path, stream->data()) ? path : QString();
 }
@@ -70,7 +71,8 @@ QString RewritePictureUrls(const QString& sheet, const QString& sheetFolder) {
     const QString logicalName =
         TakenAsItStands(reference) ? reference : sheetFolder + platform::WithBackslashes(reference);
     const QString key = QString::fromLatin1(PackKeyOf(logicalName));
-    if (!cached.contains(key)) cached.insert(key, PackFileExists(logicalName) ? CachePicture(logicalName) : QString());
+    if (!cached.contains(key))
+      cached.insert(key, PackFileExists(logicalName) ? CachePicture(logicalName) : QString());
     const QString& path = cached[key];
     if (path.isEmpty()) continue;
     result += QStringView(sheet).mid(copiedUpTo, match.capturedStart() - copiedUpTo);
@@ -83,7 +85,8 @@ QString RewritePictureUrls(const QString& sheet, const QString& sheetFolder) {
 
 bool HasBinaryJunk(const QString& text) {
   return std::any_of(text.begin(), text.end(), [](QChar c) {
-    return (c.unicode() < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || c == QChar::ReplacementCharacter;
+    return (c.unicode() < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') ||
+           c == QChar::ReplacementCharacter;
   });
 }
 
@@ -94,8 +97,10 @@ bool BracesBalance(const QString& text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
     if (!quote.isNull()) {
-      if (c == '\\') ++i;
-      else if (c == quote) quote = QChar();
+      if (c == '\\')
+        ++i;
+      else if (c == quote)
+        quote = QChar();
     } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
       const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
       if (end < 0) return false;
@@ -147,7 +152,8 @@ TThemeLink::TThemeLink(const QString& path) : path_(path) {
   if (!IsStyleSheet(text)) {
     platform::ShowMessage(platform::MessageKind::Warning,
                           QStringLiteral("Файл оформления %1 не является таблицей стилей; "
-                                         "вид окна не изменён.").arg(path));
+                                         "вид окна не изменён.")
+                              .arg(path));
     return;
   }
   sheet_ = RewritePictureUrls(text, platform::FolderOfName(path));

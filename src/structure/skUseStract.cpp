@@ -73,7 +73,9 @@ void TSkStract::Register(QObject* object, Kind kind, const QString& section) {
 // Drops a destroyed object from every list (a widget says so before its guards are cleared).
 void TSkStract::Forget(QObject* gone) {
   sections_.remove(gone);
-  const auto isGone = [gone](const QPointer<QObject>& object) { return object.isNull() || object.data() == gone; };
+  const auto isGone = [gone](const QPointer<QObject>& object) {
+    return object.isNull() || object.data() == gone;
+  };
   all_.removeIf(isGone);
   for (auto& list : byKind_) list.removeIf(isGone);
 }
@@ -121,7 +123,9 @@ QObject* TSkStract::FindByFirstCommand(Kind kind, const QString& name) const {
   return nullptr;
 }
 
-QObject* TSkStract::FindComboByAction(const QString& name) const { return FindByFirstCommand(Kind::ComboBox, name); }
+QObject* TSkStract::FindComboByAction(const QString& name) const {
+  return FindByFirstCommand(Kind::ComboBox, name);
+}
 
 QObject* TSkStract::FindSpeedButtonByAction(const QString& name) const {
   return FindByFirstCommand(Kind::SpButton, name);
@@ -243,7 +247,8 @@ void TSkStract::MaximizeChanged() {
 void TSkStract::ShowMaxButtons(bool maximized) {
   const auto show = [this](const QString& names, bool visible) {
     for (const QString& name : NamesOf(names))
-      if (auto* button = qobject_cast<QWidget*>(FindSilently(name, Kind::SpButton))) button->setVisible(visible);
+      if (auto* button = qobject_cast<QWidget*>(FindSilently(name, Kind::SpButton)))
+        button->setVisible(visible);
   };
   show(window_->MaximizedButtons, maximized);
   show(window_->NormalButtons, !maximized);

@@ -12,12 +12,12 @@
 #include <memory>
 #include <optional>
 
-#include "structure/skCommand.h"
+#include "pack/uIniFiles.h"
+#include "platform/Seam.h"
 #include "structure/KeyTable.h"
 #include "structure/KindRegistry.h"
 #include "structure/ObjectSweep.h"
-#include "pack/uIniFiles.h"
-#include "platform/Seam.h"
+#include "structure/skCommand.h"
 
 class TSkForm;
 class TSkSkin;
@@ -181,6 +181,6 @@ class TSkStract : public QObject {
   QString formName_;
   QColor pageColour_;
   bool positionRestored_ = false;
-  QString favoriteMenus_;  // names of the favourite menus, joined with ";"
+  QString favoriteMenus_;                 // names of the favourite menus, joined with ";"
   std::optional<QStringList> favorites_;  // created on first use
 };

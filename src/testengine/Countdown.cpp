@@ -52,11 +52,14 @@ int TListeningCounts::RemainingPlays(const QString& soundFile) {
   return kFirstPlays;
 }
 
-void TListeningCounts::StorePlays(const QString& soundFile, int playsLeft) { plays_.insert(KeyOf(soundFile), playsLeft); }
+void TListeningCounts::StorePlays(const QString& soundFile, int playsLeft) {
+  plays_.insert(KeyOf(soundFile), playsLeft);
+}
 
 int TListeningCounts::PlaysToOffer(const QString& soundFile) {
   const int plays = RemainingPlays(soundFile);
   if (plays <= 0)
-    platform::ShowMessage(platform::MessageKind::Warning, QStringLiteral("Количество прослушиваний закончилось"));
+    platform::ShowMessage(platform::MessageKind::Warning,
+                          QStringLiteral("Количество прослушиваний закончилось"));
   return plays;
 }

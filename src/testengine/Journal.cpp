@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "platform/CodePage.h"
-#include "platform/LogicalNames.h"
 #include "pack/gPack.h"
 #include "pack/gPackUtils.h"
+#include "platform/CodePage.h"
+#include "platform/LogicalNames.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -27,7 +27,8 @@ struct RJournalText {
 RJournalText FromBytes(const QByteArray& bytes) {
   RJournalText journal;
   journal.encoding = platform::DetectEncoding(bytes);
-  for (const QString& line : SplitTextLines(platform::DecodeContentText(bytes))) journal.text += line + QStringLiteral("\r\n");
+  for (const QString& line : SplitTextLines(platform::DecodeContentText(bytes)))
+    journal.text += line + QStringLiteral("\r\n");
   return journal;
 }
 
@@ -39,7 +40,8 @@ RJournalText ReadJournalOrTemplate(const QString& dirJournal) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) {
     RJournalText failed;
-    failed.error = QStringLiteral("Не удалось прочитать журнал %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString());
+    failed.error = QStringLiteral("Не удалось прочитать журнал %1: %2")
+                       .arg(QDir::toNativeSeparators(fileName), file.errorString());
     return failed;
   }
   return FromBytes(file.readAll());
@@ -56,7 +58,8 @@ QString Save(const QString& dirJournal, const RJournalText& journal) {
   QSaveFile file(fileName);
   const QByteArray bytes = platform::EncodeText(journal.text, journal.encoding);
   if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return {};
-  return QStringLiteral("Не удалось записать журнал %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString());
+  return QStringLiteral("Не удалось записать журнал %1: %2")
+      .arg(QDir::toNativeSeparators(fileName), file.errorString());
 }
 
 }  // namespace
@@ -66,7 +69,9 @@ QString JournalFolder(const QString& dirJournal) {
   return QDir::cleanPath(SpecialFolderPath(kCsidlAppData) + QLatin1Char('/') + name) + QLatin1Char('/');
 }
 
-QString JournalFile(const QString& dirJournal) { return JournalFolder(dirJournal) + QStringLiteral("Journal.htm"); }
+QString JournalFile(const QString& dirJournal) {
+  return JournalFolder(dirJournal) + QStringLiteral("Journal.htm");
+}
 
 bool JournalExists(const QString& dirJournal) { return QFileInfo::exists(JournalFile(dirJournal)); }
 
@@ -95,6 +100,7 @@ RJournalPage JournalPageText(const QString& dirJournal) {
   const qsizetype at = page.text.indexOf(arrow);
   if (at >= 0)
     page.text.replace(at, arrow.size(),
-                      QStringLiteral("img src=\"") + ProgramFolder() + QStringLiteral("Content\\img\\arrow-read.gif\""));
+                      QStringLiteral("img src=\"") + ProgramFolder() +
+                          QStringLiteral("Content\\img\\arrow-read.gif\""));
   return page;
 }

@@ -1,7 +1,7 @@
 #include "testengine/Options.h"
 
-#include "platform/Messages.h"
 #include "pack/gPack.h"
+#include "platform/Messages.h"
 #include "util/uArrayInt.h"
 #include "util/uKeepData.h"
 #include "util/uUtils.h"
@@ -13,7 +13,8 @@ QColor ReadColor(const QString& text, const QColor& fallback) {
   try {
     return ParseColor(text);
   } catch (const ConversionError& error) {
-    platform::ShowMessage(platform::MessageKind::Error, QStringLiteral("options.txt, color_text: ") + QString::fromUtf8(error.what()));
+    platform::ShowMessage(platform::MessageKind::Error,
+                          QStringLiteral("options.txt, color_text: ") + QString::fromUtf8(error.what()));
     return fallback;
   }
 }

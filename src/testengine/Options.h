@@ -10,8 +10,8 @@ struct ROptions {
   QString colorTrue;
   QString colorFalse;
   QString dirInfo;
-  QString dirTest;     // prefix of every template and linked file of a test
-  QString dirJournal;  // folder name under the per-user application data folder
+  QString dirTest;               // prefix of every template and linked file of a test
+  QString dirJournal;            // folder name under the per-user application data folder
   QColor colorText = Qt::black;  // kept when color_text is missing or is not a colour
   QString beforeTest;
   QString cReadLink;        // one "%s"

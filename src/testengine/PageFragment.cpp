@@ -39,7 +39,8 @@ qsizetype LastAngleBracket(QStringView text) {
 qsizetype OnlyTagAt(QStringView text) {
   const qsizetype open = text.indexOf(QLatin1Char('<'));
   const qsizetype close = text.indexOf(QLatin1Char('>'));
-  if (open < 0 || close < open || text.indexOf(QLatin1Char('<'), open + 1) >= 0 || text.indexOf(QLatin1Char('>'), close + 1) >= 0)
+  if (open < 0 || close < open || text.indexOf(QLatin1Char('<'), open + 1) >= 0 ||
+      text.indexOf(QLatin1Char('>'), close + 1) >= 0)
     return -1;
   return open;
 }

@@ -4,14 +4,15 @@
 #include <optional>
 #include <utility>
 
+#include "pack/gPack.h"
 #include "platform/CodePage.h"
 #include "platform/Messages.h"
-#include "pack/gPack.h"
 
 namespace {
 
 // Entities are left in the texts and resolved when a text is read, after its code page.
-constexpr auto kParseOptions = (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_comments | pugi::parse_pi;
+constexpr auto kParseOptions =
+    (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_comments | pugi::parse_pi;
 
 // The encoding named by the XML declaration, lower-cased; empty without one.
 QByteArray DeclaredEncoding(QByteArrayView bytes) {
@@ -41,8 +42,8 @@ int LineAt(QByteArrayView bytes, qsizetype offset) {
 // The character of an entity name ("lt", "#1081", "#x439"), or nothing for a name it does not know.
 std::optional<QString> EntityText(QStringView name) {
   static const std::pair<QLatin1String, QChar> named[] = {
-      {QLatin1String("lt"), QLatin1Char('<')},   {QLatin1String("gt"), QLatin1Char('>')},
-      {QLatin1String("amp"), QLatin1Char('&')},  {QLatin1String("quot"), QLatin1Char('"')},
+      {QLatin1String("lt"), QLatin1Char('<')},    {QLatin1String("gt"), QLatin1Char('>')},
+      {QLatin1String("amp"), QLatin1Char('&')},   {QLatin1String("quot"), QLatin1Char('"')},
       {QLatin1String("apos"), QLatin1Char('\'')},
   };
   for (const auto& [entity, character] : named)
@@ -85,8 +86,9 @@ TQuestionFile::TQuestionFile(QByteArray bytes) : bytes_(std::move(bytes)) {
     windows1251_ = encoding == platform::TextEncoding::Cp1251;
     if (encoding == platform::TextEncoding::Utf8Bom) skipped = 3;
   }
-  const pugi::xml_parse_result parsed = document_.load_buffer_inplace(
-      bytes_.data() + skipped, static_cast<size_t>(bytes_.size() - skipped), kParseOptions, pugi::encoding_utf8);
+  const pugi::xml_parse_result parsed =
+      document_.load_buffer_inplace(bytes_.data() + skipped, static_cast<size_t>(bytes_.size() - skipped),
+                                    kParseOptions, pugi::encoding_utf8);
   if (parsed)
     root_ = document_.child("LISTDATA");
   else
@@ -100,7 +102,8 @@ QString TQuestionFile::Decode(const char* bytes) const {
 
 QString TQuestionFile::Text(const pugi::xml_node& element) const {
   const pugi::xml_node only = element.first_child();
-  if (only && only.type() == pugi::node_pcdata && !only.next_sibling()) return ResolveEntities(Decode(only.value())).trimmed();
+  if (only && only.type() == pugi::node_pcdata && !only.next_sibling())
+    return ResolveEntities(Decode(only.value())).trimmed();
   QString text;
   for (pugi::xml_node node = only; node;) {
     if (node.type() == pugi::node_pcdata) text += ResolveEntities(Decode(node.value()));
@@ -135,8 +138,9 @@ std::unique_ptr<TQuestionFile> LoadQuestionFile(const QString& fileName) {
                               .arg(fileName)
                               .arg(LineAt(TPack(fileName).data(), file->ErrorOffset())));
   } else if (!file->Root()) {
-    platform::ShowMessage(platform::MessageKind::Error,
-                          QStringLiteral("В файле вопросов %1 нет корневого элемента LISTDATA").arg(fileName));
+    platform::ShowMessage(
+        platform::MessageKind::Error,
+        QStringLiteral("В файле вопросов %1 нет корневого элемента LISTDATA").arg(fileName));
   }
   return file;
 }

@@ -6,14 +6,14 @@
 #include <optional>
 #include <vector>
 
+#include "pack/gPackUtils.h"
 #include "platform/LogicalNames.h"
 #include "platform/Messages.h"
-#include "pack/gPackUtils.h"
-#include "util/uArrayInt.h"
-#include "util/uArrayStr.h"
 #include "testengine/Options.h"
 #include "testengine/PageFragment.h"
 #include "testengine/QuestionFile.h"
+#include "util/uArrayInt.h"
+#include "util/uArrayStr.h"
 
 namespace {
 
@@ -44,7 +44,8 @@ struct RQuestion {
   TPageFragment& report;
 };
 
-void ReplaceInBoth(TPageFragment& test, TPageFragment& report, const QString& placeholder, const QString& text) {
+void ReplaceInBoth(TPageFragment& test, TPageFragment& report, const QString& placeholder,
+                   const QString& text) {
   test.Replace(placeholder, text);
   report.Replace(placeholder, text);
 }
@@ -93,8 +94,8 @@ TArrayInt RandomOrder(int n, QRandomGenerator& random) {
 }
 
 // Answer i goes to slot order[i] + 1; the first answer is the right one.
-void FillSlots(const QStringList& answers, const TArrayInt& order, const TSlotTags& answerTags, TPageFragment& test,
-               TPageFragment& report, int& answerId) {
+void FillSlots(const QStringList& answers, const TArrayInt& order, const TSlotTags& answerTags,
+               TPageFragment& test, TPageFragment& report, int& answerId) {
   for (int i = 0; i < answers.size(); ++i) {
     const QString id = QString::number(++answerId);
     const int k = order.Value(i) + 1;
@@ -139,8 +140,8 @@ void FillAnswerBlocks(const QStringList& answers, const QString& testBlock, cons
   report.Replace(QStringLiteral("<ansver_place>"), reportList);
 }
 
-void CutLeftoverSlots(TPageFragment& test, TPageFragment& report, const TSlotTags& openTags, const TSlotTags& closeTags,
-                      int firstUnused) {
+void CutLeftoverSlots(TPageFragment& test, TPageFragment& report, const TSlotTags& openTags,
+                      const TSlotTags& closeTags, int firstUnused) {
   for (int k = firstUnused;; ++k) {
     const bool inTest = test.CutTaggedBlock(openTags(k), closeTags(k));
     const bool inReport = report.CutTaggedBlock(openTags(k), closeTags(k));
@@ -151,15 +152,16 @@ void CutLeftoverSlots(TPageFragment& test, TPageFragment& report, const TSlotTag
 void FillLinks(RQuestion& q, const ROptions& options) {
   const QString textFile = q.file.Text(q.node.child("TEXTFN"));
   if (!textFile.isEmpty())
-    ReplaceInBoth(q.test, q.report, QStringLiteral("<hrefText>"), FormatOptionText(options.cReadLink, {options.dirTest + textFile}));
+    ReplaceInBoth(q.test, q.report, QStringLiteral("<hrefText>"),
+                  FormatOptionText(options.cReadLink, {options.dirTest + textFile}));
   const QString soundFile = q.file.Text(q.node.child("SOUNDFN"));
   if (!soundFile.isEmpty())
     ReplaceInBoth(q.test, q.report, QStringLiteral("<hrefSound>"),
                   FormatOptionText(options.cSoundLink, {options.dirTest + soundFile}));
 }
 
-void FillFirstBlock(RQuestion& q, const pugi::xml_node& block, RFillState& state, const std::optional<QString>& testBlock,
-                    const QString& reportBlock) {
+void FillFirstBlock(RQuestion& q, const pugi::xml_node& block, RFillState& state,
+                    const std::optional<QString>& testBlock, const QString& reportBlock) {
   const RAnswerBlock first = ReadAnswerBlock(q.file, block);
   const int n = static_cast<int>(first.answers.size());
   const pugi::xml_node rightAnswer = q.node.child("RIGHTANSWER");
@@ -188,8 +190,9 @@ void FillSecondBlock(RQuestion& q, RFillState& state) {
 }
 
 void FillTextInput(RQuestion& q, RFillState& state) {
-  const bool hasInput = q.test.Contains(QStringLiteral("id_textfield")) ||
-                        (q.report.Contains(QStringLiteral("inputparam1")) && !q.report.Contains(QStringLiteral("id=")));
+  const bool hasInput =
+      q.test.Contains(QStringLiteral("id_textfield")) ||
+      (q.report.Contains(QStringLiteral("inputparam1")) && !q.report.Contains(QStringLiteral("id=")));
   if (!hasInput) return;
   const QString id = QString::number(++state.answerId);
   ReplaceInBoth(q.test, q.report, QStringLiteral("<id_textfield>"), id);
@@ -239,9 +242,11 @@ QString GroupLabel(const TQuestionFile& file, const pugi::xml_node& group, int p
   return name.isEmpty() ? QStringLiteral("№%1").arg(position) : QStringLiteral("«%1»").arg(name);
 }
 
-void ReportEmptyGroup(const QString& fileName, const TQuestionFile& file, const pugi::xml_node& group, int position) {
-  platform::ShowMessage(platform::MessageKind::Error, QStringLiteral("В файле вопросов %1 группа вопросов %2 пуста")
-                                                          .arg(fileName, GroupLabel(file, group, position)));
+void ReportEmptyGroup(const QString& fileName, const TQuestionFile& file, const pugi::xml_node& group,
+                      int position) {
+  platform::ShowMessage(platform::MessageKind::Error,
+                        QStringLiteral("В файле вопросов %1 группа вопросов %2 пуста")
+                            .arg(fileName, GroupLabel(file, group, position)));
 }
 
 // One pass over the children: they lie far apart in memory.
@@ -268,7 +273,7 @@ struct RDrawGroup {
   pugi::xml_node node;
   std::vector<pugi::xml_node> questions;  // filled on the first pick
   std::vector<bool> taken;
-  int left = -1;                          // -1: not opened yet
+  int left = -1;  // -1: not opened yet
 };
 
 std::vector<pugi::xml_node> DrawAtRandom(const TQuestionFile& file, int count, QRandomGenerator& random,
@@ -339,14 +344,16 @@ struct RPageBuild {
 void AddEntry(RPageBuild& build, const TArrayInt& config, int entry, int variant) {
   const QString fileName = config.FileName(entry);
   if (fileName.isEmpty()) {
-    platform::ShowMessage(platform::MessageKind::Error,
-                          QStringLiteral("Для теста №%1 в options.txt не указан файл вопросов (file_test)").arg(entry + 1));
+    platform::ShowMessage(
+        platform::MessageKind::Error,
+        QStringLiteral("Для теста №%1 в options.txt не указан файл вопросов (file_test)").arg(entry + 1));
     return;
   }
   const auto file = LoadQuestionFile(fileName);
   if (!file->Root()) return;
-  const std::vector<pugi::xml_node> drawn = variant > 0 ? DrawVariant(*file, variant, fileName)
-                                                        : DrawAtRandom(*file, config.Value(entry), build.fill.random, fileName);
+  const std::vector<pugi::xml_node> drawn =
+      variant > 0 ? DrawVariant(*file, variant, fileName)
+                  : DrawAtRandom(*file, config.Value(entry), build.fill.random, fileName);
   if (drawn.empty()) return;
   if (config.NeedTitle(entry)) build.testPage.Add(build.LoadTemplate("title", *file));
   const TPageTemplate testTemplate(build.LoadTemplate("template", *file));
@@ -394,7 +401,8 @@ void FillQuestion(const TQuestionFile& file, const pugi::xml_node& question, QSt
   report = reportFragment.Text();
 }
 
-RBuiltTest BuildTest(const ROptions& options, const TArrayInt& testConfig, int variant, QRandomGenerator& random,
+RBuiltTest BuildTest(const ROptions& options, const TArrayInt& testConfig, int variant,
+                     QRandomGenerator& random,
                      const std::function<void(int entry, int entries)>& beforeEachEntry) {
   RPageBuild build{options, {}, {}, {}, RFillState{options, random, 0, 0, {}}};
   const QString header = LoadPackText(options.dirTest + QStringLiteral("header.htm"));

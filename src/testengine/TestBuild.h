@@ -40,7 +40,8 @@ struct RFillState {
 
 // variant 1 ... 9 takes all questions of the group "variant<N>" of every file; 0 draws at random.
 // beforeEachEntry (may be empty) runs before each test entry, so the caller can service its queue.
-RBuiltTest BuildTest(const ROptions& options, const TArrayInt& testConfig, int variant, QRandomGenerator& random,
+RBuiltTest BuildTest(const ROptions& options, const TArrayInt& testConfig, int variant,
+                     QRandomGenerator& random,
                      const std::function<void(int entry, int entries)>& beforeEachEntry = {});
 
 // Fills one question's test and report fragments; "<num>" is already replaced.

@@ -58,7 +58,9 @@ qsizetype TagStartBefore(const QString& text, qsizetype at, QLatin1String tagNam
   return -1;
 }
 
-QString ImageElement(const QString& picture) { return QStringLiteral("<img src=\"") + picture + QStringLiteral("\">"); }
+QString ImageElement(const QString& picture) {
+  return QStringLiteral("<img src=\"") + picture + QStringLiteral("\">");
+}
 
 // The radio button before the marker its answer cell carries becomes the picture.
 void ReplaceRadioEcho(QString& report, const QString& id, const QString& picture) {
@@ -67,7 +69,9 @@ void ReplaceRadioEcho(QString& report, const QString& id, const QString& picture
   qsizetype tagEnd = -1;
   for (qsizetype i = marker - 1; i >= 0; --i) {
     if (report[i] == QLatin1Char('>')) tagEnd = i;
-    if (report[i] != QLatin1Char('<') || !QStringView(report).sliced(i + 1).startsWith(QLatin1String("input"))) continue;
+    if (report[i] != QLatin1Char('<') ||
+        !QStringView(report).sliced(i + 1).startsWith(QLatin1String("input")))
+      continue;
     if (tagEnd > i) report.replace(i, tagEnd - i + 1, ImageElement(picture));
     return;
   }
@@ -94,8 +98,8 @@ struct RAnswerMarkup {
 
 // The learner's text input becomes the answer markup; the report's right-answer echo of the same id
 // goes away when the answer is right and shows the right answer when it is wrong.
-void ReplaceTextEcho(QString& report, const QString& id, bool right, const QString& shown, const QString& rightAnswer,
-                     const RAnswerMarkup& markup) {
+void ReplaceTextEcho(QString& report, const QString& id, bool right, const QString& shown,
+                     const QString& rightAnswer, const RAnswerMarkup& markup) {
   const QString key = QStringLiteral("id=\"") + id + QLatin1Char('"');
   const qsizetype at = report.indexOf(key);
   if (at < 0) return;
@@ -145,7 +149,8 @@ QString RadioPicture(bool chosen, bool need, const ROptions& options) {
 }
 
 // Checks one control, rewrites its echo on the report page; true when it was answered right.
-bool CheckControl(const RFormControl& control, const RBuiltTest& test, const ROptions& options, QString& report) {
+bool CheckControl(const RFormControl& control, const RBuiltTest& test, const ROptions& options,
+                  QString& report) {
   const RAnswerMarkup markup{options};
   switch (control.kind) {
     case TFormControlKind::Radio: {
@@ -159,7 +164,8 @@ bool CheckControl(const RFormControl& control, const RBuiltTest& test, const ROp
       const QString given = control.value.toHtmlEscaped();
       ReplaceSelectEcho(report, control.id,
                         right ? markup.Of(true, given)
-                              : markup.Of(false, given) + QStringLiteral("<br><") + markup.Of(true, control.need));
+                              : markup.Of(false, given) + QStringLiteral("<br><") +
+                                    markup.Of(true, control.need));
       return right;
     }
     case TFormControlKind::Text: {
@@ -240,15 +246,17 @@ int FinalGrade(const QString& gradeA, const QString& gradeB) {
 }
 
 QString JournalRow(int right, int total, int finalGrade, const QDate& date, int elapsedSeconds) {
-  return QStringLiteral("<tr align=\"center\"> <td>%1/%2</td> <td>%3</td> <td>%4</td> <td>%5</td> </tr>\r\n<insert>")
+  return QStringLiteral(
+             "<tr align=\"center\"> <td>%1/%2</td> <td>%3</td> <td>%4</td> <td>%5</td> </tr>\r\n<insert>")
       .arg(right)
       .arg(total)
       .arg(finalGrade)
       .arg(QLocale().toString(date, QLocale::ShortFormat), FormatCountdown(elapsedSeconds));
 }
 
-RCheckResult CheckAnswers(const RBuiltTest& test, const QList<RFormControl>& controls, const ROptions& options,
-                          const RJournalFacts& facts, const std::function<void(int control, int controls)>& beforeEachControl) {
+RCheckResult CheckAnswers(const RBuiltTest& test, const QList<RFormControl>& controls,
+                          const ROptions& options, const RJournalFacts& facts,
+                          const std::function<void(int control, int controls)>& beforeEachControl) {
   RCheckResult result;
   result.reportPage = test.reportPage;
   const int count = static_cast<int>(controls.size());
@@ -262,7 +270,8 @@ RCheckResult CheckAnswers(const RBuiltTest& test, const QList<RFormControl>& con
   result.gradeA = GradeFor(result.partARight, test.partACount);
   result.gradeB = GradeFor(result.partBRight, test.partBCount);
   result.finalGrade = FinalGrade(result.gradeA, result.gradeB);
-  result.journalRow = JournalRow(result.rightCount, facts.totalQuestions, result.finalGrade, facts.date, facts.elapsedSeconds);
+  result.journalRow = JournalRow(result.rightCount, facts.totalQuestions, result.finalGrade, facts.date,
+                                 facts.elapsedSeconds);
   return result;
 }
 

@@ -44,8 +44,8 @@ struct RCheckResult {
 };
 
 // beforeEachControl (may be empty) runs before each control, so the caller can refresh its progress.
-RCheckResult CheckAnswers(const RBuiltTest& test, const QList<RFormControl>& controls, const ROptions& options,
-                          const RJournalFacts& facts,
+RCheckResult CheckAnswers(const RBuiltTest& test, const QList<RFormControl>& controls,
+                          const ROptions& options, const RJournalFacts& facts,
                           const std::function<void(int control, int controls)>& beforeEachControl = {});
 
 bool AnswerMatches(const QString& rightAnswer, const QString& givenAnswer, const QString& separator);

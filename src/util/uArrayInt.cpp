@@ -33,12 +33,12 @@ namespace {
 const TArrayInt::Item kDefaults{};
 }
 
-#define PB_FIELD_GETTER(Name, field, Type)                                            \
-  Type TArrayInt::Name(int i) const {                                                 \
+#define PB_FIELD_GETTER(Name, field, Type)                                                 \
+  Type TArrayInt::Name(int i) const {                                                      \
     return i >= 0 && i < Count() ? items_[static_cast<size_t>(i)].field : kDefaults.field; \
   }
-#define PB_FIELD_SETTER(Name, field, Type)                            \
-  void TArrayInt::Name(int i, Type value) {                           \
+#define PB_FIELD_SETTER(Name, field, Type)                                   \
+  void TArrayInt::Name(int i, Type value) {                                  \
     if (i >= 0 && i < Count()) items_[static_cast<size_t>(i)].field = value; \
   }
 
@@ -77,7 +77,8 @@ void TArrayInt::FillRandomOrder(int n, QRandomGenerator* generator) {
   // Seeding a generator costs more than the draw: only when none is given.
   std::optional<QRandomGenerator> clockSeeded;
   if (generator == nullptr)
-    clockSeeded.emplace(static_cast<quint32>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    clockSeeded.emplace(
+        static_cast<quint32>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
   QRandomGenerator& random = generator != nullptr ? *generator : *clockSeeded;
   Clear();
   // Draw until every number is there; a number already drawn is drawn again.
@@ -111,7 +112,8 @@ void TArrayInt::ReadFileNames(const QString& list, const QString& separator) {
 }
 
 void TArrayInt::ReadNeedTitles(const QString& list, const QString& separator) {
-  ReadElements(*this, list, separator, [this](int i, const QString& e) { SetNeedTitle(i, ElementValue(e) == 1); });
+  ReadElements(*this, list, separator,
+               [this](int i, const QString& e) { SetNeedTitle(i, ElementValue(e) == 1); });
 }
 
 void TArrayInt::ReadFroms(const QString& list, const QString& separator) {

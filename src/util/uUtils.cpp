@@ -57,7 +57,8 @@ bool TryParseInteger(const QString& text, int* result) {
   if (i < n && text[i] == QLatin1Char('$')) {
     hex = true;
     ++i;
-  } else if (i + 1 < n && text[i] == QLatin1Char('0') && (text[i + 1] == QLatin1Char('x') || text[i + 1] == QLatin1Char('X'))) {
+  } else if (i + 1 < n && text[i] == QLatin1Char('0') &&
+             (text[i + 1] == QLatin1Char('x') || text[i + 1] == QLatin1Char('X'))) {
     hex = true;
     i += 2;
   }
@@ -151,7 +152,8 @@ int FindInList(const QStringList& list, const QString& text, int startIndex, boo
                const std::function<void(int)>& progress) {
   if (list.isEmpty()) return -1;
   for (int i = qMax(startIndex, 0); i < list.size(); ++i) {
-    const bool found = prefix ? list[i].startsWith(text, Qt::CaseInsensitive) : list[i].contains(text, Qt::CaseInsensitive);
+    const bool found =
+        prefix ? list[i].startsWith(text, Qt::CaseInsensitive) : list[i].contains(text, Qt::CaseInsensitive);
     if (progress) progress(i + 1);
     if (found) return i;
   }
@@ -164,7 +166,8 @@ int FindInList(const QStringList& list, const QString& text, int startIndex, boo
 QString ProgramFolder() {
   const QString& chosen = ProgramFolderOverride();
   if (!chosen.isEmpty()) return chosen;
-  if (QCoreApplication::instance() != nullptr) return WithTrailingSlash(QCoreApplication::applicationDirPath());
+  if (QCoreApplication::instance() != nullptr)
+    return WithTrailingSlash(QCoreApplication::applicationDirPath());
   // Before the application object exists: the folder of the running executable.
   const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
   return WithTrailingSlash(exe.isEmpty() ? QDir::currentPath() : QFileInfo(exe).absolutePath());
@@ -231,9 +234,11 @@ QColor ParseColor(const QString& text) {
   bool ok = value.size() > 1 && value.size() <= 9;
   for (qsizetype i = 1; ok && i < value.size(); ++i) ok = HexDigit(value[i]) >= 0;
   if (!ok)
-    ThrowConversion(QStringLiteral("\"%1\" — не цвет: нужно шестнадцатеричное число BBGGRR или #RRGGBB").arg(text));
+    ThrowConversion(
+        QStringLiteral("\"%1\" — не цвет: нужно шестнадцатеричное число BBGGRR или #RRGGBB").arg(text));
   const quint32 bgr = value.mid(1).toUInt(nullptr, 16);
-  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                static_cast<int>((bgr >> 16) & 0xFF));
 }
 
 QString SwapHexRGB(const QString& text) {

@@ -27,7 +27,7 @@ int FindInList(const QStringList& list, const QString& text, int startIndex, boo
                const std::function<void(int)>& progress = {});
 
 // Paths and folders
-QString ProgramFolder();                   // with trailing separator
+QString ProgramFolder();                       // with trailing separator
 void SetProgramFolder(const QString& folder);  // --course DIR; empty: the executable's folder
 QString ResolveProgramPath(const QString& fileName);
 // Appends '\' unless the path is empty or already ends with '\' or '/' (so ProgramFolder() + ... works).
@@ -46,8 +46,8 @@ QString BoolText(bool value);
 // "\"text\" — не цвет: нужно шестнадцатеричное число BBGGRR или #RRGGBB", also for an empty text.
 QColor ParseColor(const QString& text);
 QString SwapHexRGB(const QString& text);
-// The platform's text-to-integer conversion: leading blanks, optional sign, decimal digits or "$"/"0x" hex (32 bits),
-// nothing after. Throws ConversionError "\"abc\" — не целое число".
+// The platform's text-to-integer conversion: leading blanks, optional sign, decimal digits or "$"/"0x" hex
+// (32 bits), nothing after. Throws ConversionError "\"abc\" — не целое число".
 int ParseInteger(const QString& text);
 // "name*size*colour*styles"; size in points (negative: pixels, 0: unchanged). Throws ConversionError.
 void ApplyFontSpec(QFont& font, QColor& color, const QString& fontText);

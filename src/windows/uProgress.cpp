@@ -32,12 +32,14 @@ bool TfrmProgress::event(QEvent* event) {
 }
 
 void TfrmProgress::RepaintMessage() {
-  if (auto* label = qobject_cast<TSkLabel*>(stract_->FindSilently(QStringLiteral("label_massage"), Kind::Label)))
+  if (auto* label =
+          qobject_cast<TSkLabel*>(stract_->FindSilently(QStringLiteral("label_massage"), Kind::Label)))
     label->repaint();
 }
 
 int TfrmProgress::Position() const {
-  auto* bar = qobject_cast<TSkProgressBar*>(stract_->FindSilently(QStringLiteral("progress"), Kind::ProgressBar));
+  auto* bar =
+      qobject_cast<TSkProgressBar*>(stract_->FindSilently(QStringLiteral("progress"), Kind::ProgressBar));
   return bar ? bar->value() : -1;
 }
 

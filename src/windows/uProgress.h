@@ -1,5 +1,5 @@
-// TfrmProgress, the progress window: stays on top while the main window builds or checks a test, with a bar that
-// follows the loading of the page and a message label kept painted.
+// TfrmProgress, the progress window: stays on top while the main window builds or checks a test, with a bar
+// that follows the loading of the page and a message label kept painted.
 #pragma once
 #include <QTimer>
 #include <memory>

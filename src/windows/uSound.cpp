@@ -5,9 +5,9 @@
 #include <QMediaPlayer>
 #include <QUrl>
 
-#include "platform/Messages.h"
 #include "controls/skLabel.h"
 #include "controls/skSpeedButton.h"
+#include "platform/Messages.h"
 #include "structure/CommandTable.h"
 #include "structure/skUseStract.h"
 
@@ -33,8 +33,9 @@ class TMediaSoundPlayer : public ISoundPlayer {
   void Report(const QString& reason) {
     if (reported_) return;
     reported_ = true;
-    platform::ShowMessage(platform::MessageKind::Warning, QStringLiteral("Не удалось воспроизвести звук %1: %2")
-                                                              .arg(QDir::toNativeSeparators(file_), reason));
+    platform::ShowMessage(
+        platform::MessageKind::Warning,
+        QStringLiteral("Не удалось воспроизвести звук %1: %2").arg(QDir::toNativeSeparators(file_), reason));
   }
   QAudioOutput output_;
   QMediaPlayer player_;
@@ -97,7 +98,8 @@ void TfrmSound::FormCreate() {
 void TfrmSound::SetPlayer(std::unique_ptr<ISoundPlayer> player) { player_ = std::move(player); }
 
 void TfrmSound::UpdateSoundLabel() {
-  if (auto* play = stract_->Get<TSkSpeedButton>(QStringLiteral("but_play"))) play->setEnabled(playsLeft_ != 0);
+  if (auto* play = stract_->Get<TSkSpeedButton>(QStringLiteral("but_play")))
+    play->setEnabled(playsLeft_ != 0);
   auto* label = stract_->Get<TSkLabel>(QStringLiteral("label_sound"));
   if (!label) return;
   if (captionTemplate_.isEmpty()) captionTemplate_ = label->FullCaption();

@@ -15,24 +15,24 @@
 #include <memory>
 
 #include "EventWait.h"
-#include "platform/LogicalNames.h"
-#include "platform/Messages.h"
 #include "QtPrinters.h"
-#include "platform/Registry.h"
-#include "pack/gPack.h"
-#include "controls/skButton.h"
 #include "app/ProgramKinds.h"
-#include "html/skHTML.h"
+#include "app/uMain.h"
+#include "controls/skButton.h"
 #include "controls/skLabel.h"
-#include "structure/skPopMenu.h"
 #include "controls/skSpeedButton.h"
 #include "controls/skTreeView.h"
 #include "controls/skTreeViewEx.h"
-#include "structure/skUseStract.h"
-#include "structure/uFORM.h"
-#include "app/uMain.h"
 #include "html/PackUrl.h"
 #include "html/PageBridge.h"
+#include "html/skHTML.h"
+#include "pack/gPack.h"
+#include "platform/LogicalNames.h"
+#include "platform/Messages.h"
+#include "platform/Registry.h"
+#include "structure/skPopMenu.h"
+#include "structure/skUseStract.h"
+#include "structure/uFORM.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -75,7 +75,8 @@ void ClickLink(THtmlEx& view, const QString& href) {
                               "(Array.from(document.links).find(a => a.getAttribute('href') === %1))")
                    .arg(QStringLiteral("'%1'").arg(QString(href).replace(u'\\', QStringLiteral("\\\\")))))
           .toList();
-  ASSERT_EQ(centre.size(), 2) << "no link " << href.toStdString() << " on " << view.CurrentFile().toStdString();
+  ASSERT_EQ(centre.size(), 2) << "no link " << href.toStdString() << " on "
+                              << view.CurrentFile().toStdString();
   QWidget* input = view.Viewer()->focusProxy();
   ASSERT_NE(input, nullptr);
   QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(centre[0].toInt(), centre[1].toInt()));
@@ -83,9 +84,7 @@ void ClickLink(THtmlEx& view, const QString& href) {
 
 class DemoBook : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    RegisterProgramKinds();
-  }
+  static void SetUpTestSuite() { RegisterProgramKinds(); }
   void SetUp() override {
     SetProgramFolder(BinFolder() + '/');
     // Favourites and window positions of earlier tests are gone.
@@ -124,8 +123,8 @@ class DemoBook : public ::testing::Test {
   ::testing::AssertionResult Shows(const QString& page) {
     if (WaitFor([&] { return !Html().IsLoading() && ShownPage(Html()) == page; }))
       return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "shows " << ShownPage(Html()).toStdString() << " instead of "
-                                         << page.toStdString();
+    return ::testing::AssertionFailure()
+           << "shows " << ShownPage(Html()).toStdString() << " instead of " << page.toStdString();
   }
 
   void ClickContents(const QString& caption) {
@@ -169,7 +168,7 @@ class DemoBook : public ::testing::Test {
 struct RReadingStep {
   const char* what;
   std::function<void()> act;
-  const char* page;         // the file shown
+  const char* page;          // the file shown
   const char* contentsLink;  // the item of the contents selected
   const char* title;         // the page title over the page
   bool scrolledDown;         // the view went to an anchor below the top
@@ -220,7 +219,8 @@ TEST_F(DemoBook, ACommandLinkOfAPageRunsItsAction) {
   ASSERT_TRUE(Shows("content\\ch1.htm"));
   ClickLink(Html(), "$label*label_status*Ель теневынослива: молодые ёлочки растут даже в густой тени");
   EXPECT_TRUE(WaitFor([&] {
-    return Get<TSkLabel>("label_status").FullCaption() == "Ель теневынослива: молодые ёлочки растут даже в густой тени";
+    return Get<TSkLabel>("label_status").FullCaption() ==
+           "Ель теневынослива: молодые ёлочки растут даже в густой тени";
   }));
   EXPECT_EQ(ShownPage(Html()), "content\\ch1.htm");
 }
@@ -258,7 +258,8 @@ TEST_F(DemoBook, BackForwardAndTheHistoryMenuAgree) {
   EXPECT_EQ(Contents().SelectedLink(), "content\\ch7.htm");
   Click("but_forward");  // the newest page: nothing newer
   ASSERT_TRUE(Shows("content\\ch7.htm"));
-  EXPECT_EQ(OpenMenu("but_history", "menu_history").mid(0, 2), (QStringList{"Глава 5. Поле", "Глава 2. Луг"}));
+  EXPECT_EQ(OpenMenu("but_history", "menu_history").mid(0, 2),
+            (QStringList{"Глава 5. Поле", "Глава 2. Луг"}));
 }
 
 // ---- favourites
@@ -269,9 +270,10 @@ TEST_F(DemoBook, FavouritesSurviveARestart) {
   Stract().ControlEvent(&Get<TSkButton>("but_favorite_add"));
   ClickContents("Глава 2. Луг");
   ASSERT_TRUE(Shows("content\\ch2.htm"));
-  PressOnFocus(Qt::Key_D, Qt::ControlModifier);       // the menu's hot key
+  PressOnFocus(Qt::Key_D, Qt::ControlModifier);                // the menu's hot key
   Stract().ControlEvent(&Get<TSkButton>("but_favorite_add"));  // the same chapter again
-  const QStringList favourites{"Добавить главу в избранное", "Глава 2. Луг", "Глава 5. Поле", "Титульная страница"};
+  const QStringList favourites{"Добавить главу в избранное", "Глава 2. Луг", "Глава 5. Поле",
+                               "Титульная страница"};
   EXPECT_EQ(OpenMenu("but_favorites", "menu_favorites"), favourites);
 
   Restart();
@@ -297,15 +299,16 @@ struct RPageFacts {
 
 RPageFacts FactsOf(THtmlEx& view) {
   const QVariantMap facts =
-      Js(view, QStringLiteral(
-                   "({title: document.title, heading: document.querySelector('h1').textContent,"
-                   " picturesShown: Array.from(document.images).every(i => i.complete && i.naturalWidth > 0),"
-                   " styled: getComputedStyle(document.body).backgroundColor === 'rgb(251, 248, 240)',"
-                   " links: Array.from(document.links).map(a => a.getAttribute('href')),"
-                   " anchors: Array.from(document.querySelectorAll('[id], a[name]')).map(e => e.id || e.name)})"))
+      Js(view,
+         QStringLiteral(
+             "({title: document.title, heading: document.querySelector('h1').textContent,"
+             " picturesShown: Array.from(document.images).every(i => i.complete && i.naturalWidth > 0),"
+             " styled: getComputedStyle(document.body).backgroundColor === 'rgb(251, 248, 240)',"
+             " links: Array.from(document.links).map(a => a.getAttribute('href')),"
+             " anchors: Array.from(document.querySelectorAll('[id], a[name]')).map(e => e.id || e.name)})"))
           .toMap();
-  return {facts["title"].toString(),        facts["heading"].toString(), facts["picturesShown"].toBool(),
-          facts["styled"].toBool(),          facts["links"].toStringList(), facts["anchors"].toStringList()};
+  return {facts["title"].toString(), facts["heading"].toString(),   facts["picturesShown"].toBool(),
+          facts["styled"].toBool(),  facts["links"].toStringList(), facts["anchors"].toStringList()};
 }
 
 TEST_F(DemoBook, EveryPageOfTheContentsReadsWholeAndItsLinksLead) {
@@ -329,7 +332,8 @@ TEST_F(DemoBook, EveryPageOfTheContentsReadsWholeAndItsLinksLead) {
   }
   for (const TSkTreeEx::TData& record : Contents().LinkList()) {
     if (const QString anchor = record.link.section(u'#', 1); !anchor.isEmpty()) {
-      EXPECT_TRUE(anchorsOfPage.value(record.link.section(u'#', 0, 0)).contains(anchor)) << record.link.toStdString();
+      EXPECT_TRUE(anchorsOfPage.value(record.link.section(u'#', 0, 0)).contains(anchor))
+          << record.link.toStdString();
     }
   }
   for (const auto& [page, link] : links) {
@@ -339,7 +343,8 @@ TEST_F(DemoBook, EveryPageOfTheContentsReadsWholeAndItsLinksLead) {
     EXPECT_TRUE(PackFileExists(target)) << page.toStdString() << " -> " << link.toStdString();
     const QString anchor = link.section(u'#', 1);
     if (!anchor.isEmpty() && anchorsOfPage.contains(target)) {
-      EXPECT_TRUE(anchorsOfPage[target].contains(anchor)) << page.toStdString() << " -> " << link.toStdString();
+      EXPECT_TRUE(anchorsOfPage[target].contains(anchor))
+          << page.toStdString() << " -> " << link.toStdString();
     }
   }
 }

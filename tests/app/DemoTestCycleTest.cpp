@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "TestCycleFixture.h"
-#include "util/uArrayInt.h"
 #include "testengine/Countdown.h"
 #include "testengine/QuestionFile.h"
+#include "util/uArrayInt.h"
 
 namespace {
 
@@ -47,7 +47,8 @@ class DemoTestCycle : public TestCycleFixture {
   }
   int JournalRows() const { return JournalText().count(QStringLiteral("<tr align=\"center\">")); }
   void PlayThroughTheLink() {
-    const QString href = Js("(a => a ? a.getAttribute('href') : '')(document.querySelector('a[href^=\"$play\"]'))").toString();
+    const QString href =
+        Js("(a => a ? a.getAttribute('href') : '')(document.querySelector('a[href^=\"$play\"]'))").toString();
     ASSERT_FALSE(href.isEmpty());
     Html().HandleLinkClick(href);
   }
@@ -82,16 +83,19 @@ TEST_F(DemoTestCycle, FromTheStartPageThroughTheReportToTheJournal) {
   const QString shown = Js("document.documentElement.outerHTML").toString();
   EXPECT_FALSE(shown.contains(window->Options().falseAnsv)) << "no answer is wrong";
   EXPECT_TRUE(shown.contains(window->Options().trueAnsv));
-  EXPECT_TRUE(Js("document.images.length > 0 && Array.from(document.images).every(i => i.complete && i.naturalWidth > 0)").toBool())
+  EXPECT_TRUE(Js("document.images.length > 0 && Array.from(document.images).every(i => i.complete && "
+                 "i.naturalWidth > 0)")
+                  .toBool())
       << "every picture of the report is found";
   EXPECT_EQ(window->RightCount(), config.TotalCount());
 
   ASSERT_EQ(JournalRows(), 1);
   const int elapsed = window->Countdown().ElapsedSeconds();
   EXPECT_GE(elapsed, 7);
-  const QString row = QStringLiteral("<td>%1/%1</td> <td>5</td> <td>%2</td> <td>%3</td>")
-                          .arg(config.TotalCount())
-                          .arg(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat), FormatCountdown(elapsed));
+  const QString row =
+      QStringLiteral("<td>%1/%1</td> <td>5</td> <td>%2</td> <td>%3</td>")
+          .arg(config.TotalCount())
+          .arg(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat), FormatCountdown(elapsed));
   EXPECT_TRUE(JournalText().contains(row)) << row.toStdString();
 
   RunAndWait("go_diary");
@@ -107,9 +111,11 @@ TEST_F(DemoTestCycle, CtrlTwoDrawsTheSecondVariantInFileOrderAndGoExamenDrawsAga
   const QStringList expected = QuestionsOfGroup("variant2");
   const QStringList page = PageQuestions();
   ASSERT_EQ(page.size(), expected.size());
-  for (qsizetype i = 0; i < page.size(); ++i) EXPECT_TRUE(page[i].contains(expected[i])) << page[i].toStdString();
+  for (qsizetype i = 0; i < page.size(); ++i)
+    EXPECT_TRUE(page[i].contains(expected[i])) << page[i].toStdString();
   EXPECT_FALSE(window->VariantMode());
-  // A random draw takes its questions from every group; ten of them all from the second is as good as impossible.
+  // A random draw takes its questions from every group; ten of them all from the second is as good as
+  // impossible.
   bool drewElsewhere = false;
   for (int draw = 0; draw < 10 && !drewElsewhere; ++draw) {
     RunAndWait("go_examen");
@@ -134,10 +140,11 @@ TEST_F(DemoTestCycle, TheCountdownChecksByItselfAtZero) {
 TEST_F(DemoTestCycle, ASoundPlaysTwiceAndThenTheWarningShows) {
   Press(Qt::Key_1);  // the first variant holds the question with the sound
   for (int play = 0; play < 2; ++play)
-    WithModal([&] { PlayThroughTheLink(); }, [&](QWidget& modal) {
-      auto& sound = dynamic_cast<TfrmSound&>(modal);
-      sound.Structure().ControlEvent(sound.Structure().Get<TSkSpeedButton>("but_play"));
-    });
+    WithModal([&] { PlayThroughTheLink(); },
+              [&](QWidget& modal) {
+                auto& sound = dynamic_cast<TfrmSound&>(modal);
+                sound.Structure().ControlEvent(sound.Structure().Get<TSkSpeedButton>("but_play"));
+              });
   EXPECT_EQ(played.size(), 2);
   EXPECT_TRUE(played.value(0).endsWith("content/test/sound1.wav")) << played.value(0).toStdString();
   PlayThroughTheLink();
@@ -149,13 +156,15 @@ TEST_F(DemoTestCycle, TheReadingLinkOpensTheTextInTheReadingWindow) {
   Press(Qt::Key_1);  // the first variant holds the question with the text
   const QString href = Js("document.querySelector('a[href^=\"$read\"]').getAttribute('href')").toString();
   QString title;
-  WithModal([&] { Html().HandleLinkClick(href); }, [&](QWidget& modal) {
-    title = modal.findChild<TSkHtml*>()->DocumentTitle();
-    modal.close();
-  }, [](QWidget& modal) {
-    auto* view = modal.findChild<TSkHtml*>();
-    return view && !view->IsLoading() && !view->DocumentTitle().isEmpty();
-  });
+  WithModal([&] { Html().HandleLinkClick(href); },
+            [&](QWidget& modal) {
+              title = modal.findChild<TSkHtml*>()->DocumentTitle();
+              modal.close();
+            },
+            [](QWidget& modal) {
+              auto* view = modal.findChild<TSkHtml*>();
+              return view && !view->IsLoading() && !view->DocumentTitle().isEmpty();
+            });
   EXPECT_EQ(title, QStringLiteral("Текст для чтения"));
 }
 

@@ -12,18 +12,18 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
-#include "platform/Messages.h"
-#include "platform/Registry.h"
-#include "controls/skButton.h"
-#include "structure/skForm.h"
-#include "controls/skLabel.h"
-#include "structure/ObjectDump.h"
-#include "controls/skParPanel.h"
-#include "structure/skPopMenu.h"
-#include "controls/skSpeedButton.h"
-#include "structure/skUseStract.h"
 #include "app/ProgramKinds.h"
 #include "app/uMain.h"
+#include "controls/skButton.h"
+#include "controls/skLabel.h"
+#include "controls/skParPanel.h"
+#include "controls/skSpeedButton.h"
+#include "platform/Messages.h"
+#include "platform/Registry.h"
+#include "structure/ObjectDump.h"
+#include "structure/skForm.h"
+#include "structure/skPopMenu.h"
+#include "structure/skUseStract.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -32,9 +32,7 @@ QString BinFolder() { return qEnvironmentVariable("PUPILBENCH_BIN", QCoreApplica
 
 class DemoMainWindow : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    RegisterProgramKinds();
-  }
+  static void SetUpTestSuite() { RegisterProgramKinds(); }
   void SetUp() override {
     SetProgramFolder(BinFolder() + '/');
     window = std::make_unique<TfrmMain>(QString());
@@ -47,7 +45,9 @@ class DemoMainWindow : public ::testing::Test {
   }
   TSkStract& Stract() { return window->Structure(); }
   template <class T>
-  T* Get(const QString& name) { return Stract().Get<T>(name); }
+  T* Get(const QString& name) {
+    return Stract().Get<T>(name);
+  }
   void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
     QKeyEvent press(QEvent::KeyPress, key, modifiers);
@@ -73,8 +73,10 @@ class DemoMainWindow : public ::testing::Test {
 TEST_F(DemoMainWindow, BuildsEveryObjectAndRunsTheFormAction) {
   const QJsonArray objects = DumpObjects(Stract());
   EXPECT_GE(objects.size(), 20);
-  EXPECT_EQ(objects.first().toObject()["kind"].toString(), "pop_menu") << "menus are built before other objects";
-  EXPECT_EQ(Get<TSkLabel>("label_status")->text(), "Выберите раздел слева или нажмите F1") << "the form's action ran";
+  EXPECT_EQ(objects.first().toObject()["kind"].toString(), "pop_menu")
+      << "menus are built before other objects";
+  EXPECT_EQ(Get<TSkLabel>("label_status")->text(), "Выберите раздел слева или нажмите F1")
+      << "the form's action ran";
 }
 
 TEST_F(DemoMainWindow, TheContentsPanelKeepsItsShareOfTheWindow) {
@@ -105,7 +107,8 @@ TEST_F(DemoMainWindow, MaximizeButtonsFollowTheWindowState) {
 TEST_F(DemoMainWindow, HotKeyAndButtonOpenTheAboutDialog) {
   window->show();
   EXPECT_EQ(CaptionOfModalOpenedBy([&] { Press(Qt::Key_F1); }), "Об учебнике");
-  EXPECT_EQ(CaptionOfModalOpenedBy([&] { Stract().ControlEvent(Get<TSkSpeedButton>("but_about")); }), "Об учебнике");
+  EXPECT_EQ(CaptionOfModalOpenedBy([&] { Stract().ControlEvent(Get<TSkSpeedButton>("but_about")); }),
+            "Об учебнике");
 }
 
 TEST_F(DemoMainWindow, TheContentsButtonHidesThePanelAndSwapsItsHint) {
@@ -136,7 +139,8 @@ TEST_F(DemoMainWindow, TheMenuButtonPopsTheMenuUpUnderItself) {
 TEST(DemoMainWindowPosition, ASavedPositionIsKeptOnTheFirstActivation) {
   RegisterProgramKinds();
   SetProgramFolder(BinFolder() + '/');
-  platform::RegistryStore::User().WriteString("\\Software\\Ordal\\Pupilbench\\Demo", "pos_frmMain", "120;60;900;600;0");
+  platform::RegistryStore::User().WriteString("\\Software\\Ordal\\Pupilbench\\Demo", "pos_frmMain",
+                                              "120;60;900;600;0");
   {
     TfrmMain window{QString()};
     window.show();
@@ -144,7 +148,9 @@ TEST(DemoMainWindowPosition, ASavedPositionIsKeptOnTheFirstActivation) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     EXPECT_EQ(window.pos(), QPoint(60, 120));
   }
-  EXPECT_EQ(platform::RegistryStore::User().ReadString("\\Software\\Ordal\\Pupilbench\\Demo", "pos_frmMain").value_or(""),
+  EXPECT_EQ(platform::RegistryStore::User()
+                .ReadString("\\Software\\Ordal\\Pupilbench\\Demo", "pos_frmMain")
+                .value_or(""),
             "120;60;900;600;0");
   SetProgramFolder({});
 }
@@ -163,16 +169,19 @@ TEST(DemoProgram, DumpsItsObjectsWithoutAScreen) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QJsonArray objects = QJsonDocument::fromJson(file.readAll()).array();
   file.remove();
-  const auto found = std::find_if(objects.begin(), objects.end(),
-                                  [](const QJsonValue& o) { return o.toObject()["section"].toString() == "but_exit"; });
+  const auto found = std::find_if(objects.begin(), objects.end(), [](const QJsonValue& o) {
+    return o.toObject()["section"].toString() == "but_exit";
+  });
   ASSERT_NE(found, objects.end());
   EXPECT_EQ(found->toObject()["parent"].toString(), "panel_top");
   EXPECT_EQ(found->toObject()["kind"].toString(), "sp_button");
-  const auto view = std::find_if(objects.begin(), objects.end(),
-                                 [](const QJsonValue& o) { return o.toObject()["kind"].toString() == "html"; });
+  const auto view = std::find_if(objects.begin(), objects.end(), [](const QJsonValue& o) {
+    return o.toObject()["kind"].toString() == "html";
+  });
   ASSERT_NE(view, objects.end());
   EXPECT_TRUE(view->toObject()["file"].toString().endsWith("content\\test\\before.htm"));
-  EXPECT_EQ(view->toObject()["title"].toString(), "Как проходить тест") << "the dump waits for the start page";
+  EXPECT_EQ(view->toObject()["title"].toString(), "Как проходить тест")
+      << "the dump waits for the start page";
 }
 
 }  // namespace

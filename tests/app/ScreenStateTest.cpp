@@ -22,7 +22,7 @@ struct RObjectEffect {
   std::optional<bool> visible = kKeep;
   std::optional<bool> enabled = kKeep;
   std::optional<bool> down = kKeep;
-  const char* caption = nullptr;  // labels; none: left as it was
+  const char* caption = nullptr;             // labels; none: left as it was
   TJournalRule enabledRule = kNotByJournal;  // kByJournal: enabled exactly when the journal file exists
 };
 
@@ -46,12 +46,17 @@ const RObjectRow kObjects[] = {
     {"but_no_test", false, {kHidden, kShown, kHidden, kHidden}},
     {"but_test_examen", false, {kHidden, kShown, kHidden, kHidden}},
     {"but_rep_test", false, {kHidden, kHidden, kShown, kHidden}},
-    {"but_examen", false, {RObjectEffect{kKeep, kKeep, false}, RObjectEffect{kKeep, true, true},
-                           RObjectEffect{kKeep, true, false}, kUnchanged}},
-    {"but_diary", false, {RObjectEffect{kKeep, kKeep, false, nullptr, kByJournal}, kUnchanged,
-                          RObjectEffect{kKeep, kKeep, kKeep, nullptr, kByJournal}, kUnchanged}},
-    {"but_instruction", false, {RObjectEffect{kKeep, false}, RObjectEffect{kKeep, true}, kUnchanged,
-                                RObjectEffect{kKeep, true}}},
+    {"but_examen",
+     false,
+     {RObjectEffect{kKeep, kKeep, false}, RObjectEffect{kKeep, true, true}, RObjectEffect{kKeep, true, false},
+      kUnchanged}},
+    {"but_diary",
+     false,
+     {RObjectEffect{kKeep, kKeep, false, nullptr, kByJournal}, kUnchanged,
+      RObjectEffect{kKeep, kKeep, kKeep, nullptr, kByJournal}, kUnchanged}},
+    {"but_instruction",
+     false,
+     {RObjectEffect{kKeep, false}, RObjectEffect{kKeep, true}, kUnchanged, RObjectEffect{kKeep, true}}},
 };
 
 // What a state does beyond the labels and buttons.
@@ -113,7 +118,9 @@ class ScreenStates : public SmallCourse {
       const bool enabled = effect.enabledRule == kByJournal ? journalExists : effect.enabled.value_or(prior);
       EXPECT_EQ(control->isEnabled(), enabled) << "enabled";
       if (row.label) {
-        EXPECT_EQ(Label(row.name).FullCaption(), QString::fromUtf8(effect.caption ? effect.caption : "vorher")) << "caption";
+        EXPECT_EQ(Label(row.name).FullCaption(),
+                  QString::fromUtf8(effect.caption ? effect.caption : "vorher"))
+            << "caption";
       } else {
         EXPECT_EQ(Button(row.name).isChecked(), effect.down.value_or(prior)) << "down";
       }
@@ -128,7 +135,8 @@ class ScreenStates : public SmallCourse {
     const int printMode = effect.printMode.value_or(before.printMode);
     EXPECT_EQ(window->PrintMode(), printMode);
     EXPECT_EQ(Button("but_print").isEnabled(), printMode != 0);
-    QMenu* menu = effect.journalMenu ? (*effect.journalMenu ? Stract().Get<TSkPopMenu>("menu_html") : nullptr) : before.menu;
+    QMenu* menu = effect.journalMenu ? (*effect.journalMenu ? Stract().Get<TSkPopMenu>("menu_html") : nullptr)
+                                     : before.menu;
     EXPECT_EQ(Html().ContextMenu(), menu);
     EXPECT_TRUE(Html().NoSelect());
   }
@@ -139,9 +147,10 @@ TEST_F(ScreenStates, EveryStateFromEveryStateObjectByObject) {
     for (const TState to : {kStart, kTest, kReport, kJournal}) {
       for (const bool prior : {true, false}) {
         for (const bool journalExists : {false, true}) {
-          SCOPED_TRACE(QStringLiteral("%1 -> %2, objects %3, journal %4")
-                           .arg(kStateNames[from], kStateNames[to], prior ? "on" : "off", journalExists ? "yes" : "no")
-                           .toStdString());
+          SCOPED_TRACE(
+              QStringLiteral("%1 -> %2, objects %3, journal %4")
+                  .arg(kStateNames[from], kStateNames[to], prior ? "on" : "off", journalExists ? "yes" : "no")
+                  .toStdString());
           RunAndWait("go_examen");  // so that there is a test to check
           Enter(from);
           const RBefore before{window->Timer().isActive(), window->PrintMode(), Html().ContextMenu()};

@@ -11,24 +11,24 @@
 #include <functional>
 #include <memory>
 
-#include "platform/CodePage.h"
-#include "platform/Messages.h"
 #include "QtPrinters.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
-#include "pack/gPack.h"
+#include "app/uMain.h"
 #include "controls/StandardKinds.h"
-#include "html/skHTML.h"
-#include "html/HtmlKinds.h"
 #include "controls/skLabel.h"
 #include "controls/skSpeedButton.h"
+#include "html/HtmlKinds.h"
+#include "html/PageBridge.h"
+#include "html/skHTML.h"
+#include "pack/gPack.h"
+#include "platform/CodePage.h"
+#include "platform/Messages.h"
 #include "structure/EngineCommands.h"
 #include "structure/skUseStract.h"
 #include "testengine/Journal.h"
-#include "app/uMain.h"
-#include "html/PageBridge.h"
-#include "windows/uSound.h"
 #include "util/uUtils.h"
+#include "windows/uSound.h"
 
 class RecordingPlayer : public ISoundPlayer {
  public:
@@ -173,7 +173,8 @@ class TestCycleFixture : public ::testing::Test {
   // A course file in Windows-1251 with CR LF line ends.
   void WriteCourseFile(const QString& relative, const QString& text) const {
     QString crlf = text;
-    crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     dir.Write(QStringLiteral("prog/") + relative, platform::EncodeCp1251(crlf));
   }
   void WriteCourseBytes(const QString& relative, const QByteArray& bytes) const {
@@ -185,12 +186,14 @@ class TestCycleFixture : public ::testing::Test {
                     "[frmSound]\ntype=form\nwidth=300\nheight=120\n\n"
                     "[label_sound]\ntype=label\nleft=10\ntop=10\nwidth=280\nheight=20\ncaption=Ещё %d %s\n\n"
                     "[but_play]\ntype=sp_button\nleft=10\ntop=50\nwidth=100\nheight=30\naction=play\n");
-    WriteCourseFile("struct_progress.txt",
-                    "[frmProgress]\ntype=form\nwidth=300\nheight=100\n\n"
-                    "[label_massage]\ntype=label\nleft=10\ntop=10\nwidth=280\nheight=20\ncaption=Подождите\n\n"
-                    "[progress]\ntype=progress_bar\nleft=10\ntop=40\nwidth=280\nheight=20\n");
-    WriteCourseFile("struct_read.txt",
-                    "[frmRead]\ntype=form\nwidth=400\nheight=300\naction_resize=1\n\n[html]\ntype=html\nalign=client\n");
+    WriteCourseFile(
+        "struct_progress.txt",
+        "[frmProgress]\ntype=form\nwidth=300\nheight=100\n\n"
+        "[label_massage]\ntype=label\nleft=10\ntop=10\nwidth=280\nheight=20\ncaption=Подождите\n\n"
+        "[progress]\ntype=progress_bar\nleft=10\ntop=40\nwidth=280\nheight=20\n");
+    WriteCourseFile(
+        "struct_read.txt",
+        "[frmRead]\ntype=form\nwidth=400\nheight=300\naction_resize=1\n\n[html]\ntype=html\nalign=client\n");
   }
 
   void OpenWindow() {
@@ -211,7 +214,8 @@ class TestCycleFixture : public ::testing::Test {
     EXPECT_TRUE(Html().WaitUntilLoaded()) << action.toStdString();
   }
   QVariant Js(const QString& script) {
-    const std::optional<QVariant> answer = RunScriptAndWait(*Html().Page(), script, THtmlEx::kScriptTimeoutMs);
+    const std::optional<QVariant> answer =
+        RunScriptAndWait(*Html().Page(), script, THtmlEx::kScriptTimeoutMs);
     EXPECT_TRUE(answer.has_value()) << script.toStdString();
     return answer.value_or(QVariant());
   }

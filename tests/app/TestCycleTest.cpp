@@ -81,7 +81,8 @@ TEST_F(TestCycle, ShowTestBringsTheMainPageBackToTheFront) {
 }
 
 TEST_F(TestCycle, ApplicationCommandsOfTheFormActionAreDropped) {
-  WriteCourseFile("struct_main.txt", QString::fromUtf8(kMainStructure).replace("height=600\n", "height=600\naction=go_examen\n"));
+  WriteCourseFile("struct_main.txt", QString::fromUtf8(kMainStructure)
+                                         .replace("height=600\n", "height=600\naction=go_examen\n"));
   window.reset();
   OpenWindow();
   EXPECT_EQ(PageShown(), "start");
@@ -94,10 +95,11 @@ TEST_F(TestCycle, ParametersAreResolvedLikeTheEnginesOwn) {
     EXPECT_EQ(filter, QStringLiteral("*.wav"));
     return QStringLiteral("test\\sound.wav");
   });
-  WithModal([&] { Run("play*open_file(.WAV)"); }, [&](QWidget& modal) {
-    EXPECT_EQ(window->SoundWindow().FileName(), Prog() + "test/sound.wav");
-    modal.close();
-  });
+  WithModal([&] { Run("play*open_file(.WAV)"); },
+            [&](QWidget& modal) {
+              EXPECT_EQ(window->SoundWindow().FileName(), Prog() + "test/sound.wav");
+              modal.close();
+            });
 }
 
 TEST_F(TestCycle, ShowMainStartsTheCallingProgramWithThePlacementAndCloses) {
@@ -124,14 +126,18 @@ TEST_F(TestCycle, ShowMainStartsTheCallingProgramWithThePlacementAndCloses) {
 
 TEST_F(TestCycle, PrintOpensThePreviewOnlyOnTheStartPageAndTheJournal) {
   const ScopedEnv printer("PUPILBENCH_PDF_PRINTER", (dir.Path() + "print.pdf").toUtf8());
-  WriteCourseFile("struct_print.txt",
-                  "[frmPreview]\ntype=form\nwidth=600\nheight=400\n\n[ScrollBox]\ntype=scroll_box\nalign=client\n\n"
-                  "[label_number]\ntype=label\n\n[label_zoom]\ntype=label\n\n[label_zoom_print]\ntype=label\n");
+  WriteCourseFile(
+      "struct_print.txt",
+      "[frmPreview]\ntype=form\nwidth=600\nheight=400\n\n[ScrollBox]\ntype=scroll_box\nalign=client\n\n"
+      "[label_number]\ntype=label\n\n[label_zoom]\ntype=label\n\n[label_zoom_print]\ntype=label\n");
   struct Case {
     const char* state;
     bool preview;
   };
-  const Case cases[] = {{"test_go", true}, {"go_examen", true}, {"test_examen", false}, {"go_examen", false},
+  const Case cases[] = {{"test_go", true},
+                        {"go_examen", true},
+                        {"test_examen", false},
+                        {"go_examen", false},
                         {"go_diary", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
@@ -168,7 +174,8 @@ TEST_F(TestCycle, CtrlDigitBuildsThatVariantOnceAndCtrlOFillsTheRightAnswers) {
   EXPECT_FALSE(text.contains(QStringLiteral("Первый вопрос")));
   EXPECT_TRUE(text.contains(QStringLiteral("Шестой вопрос")));
 
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << "the keys come back to the window after the progress window";
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()))
+      << "the keys come back to the window after the progress window";
   QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
   QStringList checkedNeeds;
   QString typed;
@@ -196,11 +203,13 @@ TEST_F(TestCycle, TheKeyboardActionsAreCtrlOneToNineAndCtrlO) {
 TEST_F(TestCycle, CtrlOChangesNothingOutsideAnOpenTest) {
   // Every page here holds inputs that Ctrl+O would fill if it acted.
   WriteCourseFile("test/before.htm",
-                  "<html><head><title>start</title></head><body><input type=\"radio\" need=\"1\"><input type=\"text\" id=\"1\" "
+                  "<html><head><title>start</title></head><body><input type=\"radio\" need=\"1\"><input "
+                  "type=\"text\" id=\"1\" "
                   "need=\"x\"></body></html>\n");
   WriteCourseFile("test/a_rtitle.htm", "<h2 id=\"report\">Итоги</h2><input type=\"radio\" need=\"1\">\n");
   WriteCourseFile("content/Journal.htm",
-                  "<html><head><title>journal</title></head><body><input type=\"radio\" need=\"1\"><insert></body></html>\n");
+                  "<html><head><title>journal</title></head><body><input type=\"radio\" "
+                  "need=\"1\"><insert></body></html>\n");
   for (const char* state : {"test_go", "test_examen", "go_diary"}) {
     SCOPED_TRACE(state);
     RunAndWait("go_examen");
@@ -253,7 +262,8 @@ TEST_F(TestCycle, TheRealTimerTicksEverySecond) {
 
 TEST_F(TestCycle, ASoundPlaysTwiceThenTheLimitIsShown) {
   for (const char* name : {"test\\sound.wav", " TEST\\Sound.WAV "})
-    WithModal([&] { Run(QStringLiteral("play*") + QString::fromLatin1(name)); }, [&](QWidget& modal) { ClickPlay(modal); });
+    WithModal([&] { Run(QStringLiteral("play*") + QString::fromLatin1(name)); },
+              [&](QWidget& modal) { ClickPlay(modal); });
   Run("play*test\\sound.wav");
   EXPECT_EQ(played, (QStringList{Prog() + "test/sound.wav", Prog() + "test/sound.wav"}));
   EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Количество прослушиваний закончилось")});
@@ -261,30 +271,36 @@ TEST_F(TestCycle, ASoundPlaysTwiceThenTheLimitIsShown) {
 }
 
 TEST_F(TestCycle, TheSoundWindowOffersThePlaysLeft) {
-  WithModal([&] { Run("play*test\\sound.wav"); }, [&](QWidget& modal) {
-    EXPECT_EQ(window->SoundWindow().Structure().Get<TSkLabel>("label_sound")->FullCaption(), QStringLiteral("Ещё 2 раза"));
-    modal.close();  // closed without playing: nothing is used up
-  });
+  WithModal([&] { Run("play*test\\sound.wav"); },
+            [&](QWidget& modal) {
+              EXPECT_EQ(window->SoundWindow().Structure().Get<TSkLabel>("label_sound")->FullCaption(),
+                        QStringLiteral("Ещё 2 раза"));
+              modal.close();  // closed without playing: nothing is used up
+            });
   WithModal([&] { Run("play*test\\sound.wav"); }, [&](QWidget& modal) { ClickPlay(modal); });
-  WithModal([&] { Run("play*test\\sound.wav"); }, [&](QWidget& modal) {
-    EXPECT_EQ(window->SoundWindow().Structure().Get<TSkLabel>("label_sound")->FullCaption(), QStringLiteral("Ещё 1 раз"));
-    modal.close();
-  });
+  WithModal([&] { Run("play*test\\sound.wav"); },
+            [&](QWidget& modal) {
+              EXPECT_EQ(window->SoundWindow().Structure().Get<TSkLabel>("label_sound")->FullCaption(),
+                        QStringLiteral("Ещё 1 раз"));
+              modal.close();
+            });
   EXPECT_EQ(played.size(), 1);
 }
 
 TEST_F(TestCycle, AMissingSoundFileIsReportedAndCostsNoPlay) {
   Run("play*test\\missing.wav");
-  EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Звуковой файл не найден: ") + QDir::toNativeSeparators(Prog()) +
-                                          QStringLiteral("test\\missing.wav")});
+  EXPECT_EQ(messages.Texts(),
+            QStringList{QStringLiteral("Звуковой файл не найден: ") + QDir::toNativeSeparators(Prog()) +
+                        QStringLiteral("test\\missing.wav")});
   EXPECT_TRUE(played.isEmpty());
 }
 
 TEST_F(TestCycle, TheSoundLinkOfAQuestionPlaysIt) {
   window->KeyboardAction(0)->trigger();  // variant 1 holds the question with the sound
   ASSERT_TRUE(Html().WaitUntilLoaded());
-  WithModal([&] { Html().HandleLinkClick(Js("document.getElementById('sound').getAttribute('href')").toString()); },
-            [&](QWidget& modal) { ClickPlay(modal); });
+  WithModal(
+      [&] { Html().HandleLinkClick(Js("document.getElementById('sound').getAttribute('href')").toString()); },
+      [&](QWidget& modal) { ClickPlay(modal); });
   EXPECT_EQ(played, QStringList{Prog() + "test/sound.wav"});
 }
 
@@ -299,8 +315,9 @@ TEST_F(TestCycle, TheJournalGainsARowPerCheckAndClearingEmptiesIt) {
   }
   EXPECT_TRUE(Button("but_diary").isEnabled());
   EXPECT_EQ(JournalRows(), 2);
-  const QString row = QStringLiteral("<tr align=\"center\"> <td>0/3</td> <td>2</td> <td>%1</td> <td>00:00:00</td> </tr>")
-                          .arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+  const QString row =
+      QStringLiteral("<tr align=\"center\"> <td>0/3</td> <td>2</td> <td>%1</td> <td>00:00:00</td> </tr>")
+          .arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
   EXPECT_TRUE(JournalText().contains(row + "\r\n" + row + "\r\n<insert>")) << JournalText().toStdString();
   RunAndWait("go_diary");
   EXPECT_EQ(PageShown(), "journal");
@@ -346,7 +363,9 @@ TEST_F(TestCycle, TheReportShowsThePicturesOfTheAnswers) {
   RunAndWait("test_examen");
   EXPECT_EQ(window->RightCount(), 1);
   const QString shown = PageHtml();
-  const auto count = [&shown](const QString& picture) { return shown.count(QStringLiteral("<img src=\"") + picture); };
+  const auto count = [&shown](const QString& picture) {
+    return shown.count(QStringLiteral("<img src=\"") + picture);
+  };
   EXPECT_EQ(count(window->Options().trueAnsv), 3) << "two right choices and the right typed-in answer";
   EXPECT_EQ(count(window->Options().falseAnsv), 2) << "the wrong choice and the empty input";
   EXPECT_EQ(count(window->Options().defAnsv), 1) << "the other choice of the question answered right";
@@ -357,7 +376,8 @@ TEST_F(TestCycle, TheReportShowsThePicturesOfTheAnswers) {
 
 TEST_F(TestCycle, TheProgressWindowShowsWhileThePageLoadsAndHidesAfterwards) {
   QList<bool> shownWhileLoading;
-  QObject::connect(&Html(), &THtmlEx::loadProgress, [&] { shownWhileLoading << window->ProgressWindow()->isVisible(); });
+  QObject::connect(&Html(), &THtmlEx::loadProgress,
+                   [&] { shownWhileLoading << window->ProgressWindow()->isVisible(); });
   window->ProgressWindow()->show();
   window->ProgressWindow()->close();  // by hand: the next build shows it all the same
   RunAndWait("go_examen");
@@ -379,18 +399,20 @@ TEST_F(TestCycle, TheReadingWindowWidensUntilTheTextFits) {
     return view && !view->IsLoading() && view->ScrollState().width > 0 &&
            view->ScrollState().clientWidth >= view->ScrollState().width - 20;
   };
-  WithModal([&] { Run("read*test\\text.htm"); }, [&](QWidget& modal) {
-    auto* view = modal.findChild<TSkHtml*>();
-    ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(dynamic_cast<TfrmFORM*>(&modal));
-    EXPECT_EQ(view->DocumentTitle(), "text");
-    const RScrollState& state = view->ScrollState();
-    EXPECT_GE(state.clientWidth, state.width - 20);
-    EXPECT_LT(state.clientWidth - 5, state.width - 20) << "one step less would not have fitted";
-    EXPECT_GT(modal.width(), 400);
-    EXPECT_EQ((modal.width() - 400) % 5, 0);
-    modal.close();
-  }, fits);
+  WithModal([&] { Run("read*test\\text.htm"); },
+            [&](QWidget& modal) {
+              auto* view = modal.findChild<TSkHtml*>();
+              ASSERT_NE(view, nullptr);
+              EXPECT_TRUE(dynamic_cast<TfrmFORM*>(&modal));
+              EXPECT_EQ(view->DocumentTitle(), "text");
+              const RScrollState& state = view->ScrollState();
+              EXPECT_GE(state.clientWidth, state.width - 20);
+              EXPECT_LT(state.clientWidth - 5, state.width - 20) << "one step less would not have fitted";
+              EXPECT_GT(modal.width(), 400);
+              EXPECT_EQ((modal.width() - 400) % 5, 0);
+              modal.close();
+            },
+            fits);
   EXPECT_EQ(window->findChildren<TfrmFORM*>().size(), 0) << "the window is freed when it closes";
   EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('|').toStdString();
 }

@@ -22,27 +22,22 @@ struct CaptionCase {
 };
 
 TEST_F(ButtonsTest, CaptionsStartFromTheSectionNameAndButtonsClearIt) {
-  Build({"[b_plain]", "type=button",
-         "[b_text]", "type=button", "caption=Открыть",
-         "[sb_plain]", "type=sp_button",
-         "[sb_text]", "type=sp_button", "caption=Далее",
-         "[cb_plain]", "type=check_box",
-         "[cb_text]", "type=check_box", "caption=Звук",
-         "[rb_plain]", "type=r_button"});
-  const CaptionCase cases[] = {{"b_plain", ""},   {"b_text", "Открыть"},  {"sb_plain", ""},
+  Build({"[b_plain]", "type=button", "[b_text]", "type=button", "caption=Открыть", "[sb_plain]",
+         "type=sp_button", "[sb_text]", "type=sp_button", "caption=Далее", "[cb_plain]", "type=check_box",
+         "[cb_text]", "type=check_box", "caption=Звук", "[rb_plain]", "type=r_button"});
+  const CaptionCase cases[] = {{"b_plain", ""},      {"b_text", "Открыть"},    {"sb_plain", ""},
                                {"sb_text", "Далее"}, {"cb_plain", "cb_plain"}, {"cb_text", "Звук"},
                                {"rb_plain", ""}};
   for (const CaptionCase& c : cases) {
     QObject* control = stract_->GetControl(QString::fromUtf8(c.section));
     ASSERT_NE(control, nullptr) << c.section;
-    EXPECT_EQ(dynamic_cast<ISkControl*>(control)->DisplayText(), QString::fromUtf8(c.expected))
-        << c.section;
+    EXPECT_EQ(dynamic_cast<ISkControl*>(control)->DisplayText(), QString::fromUtf8(c.expected)) << c.section;
   }
 }
 
 TEST_F(ButtonsTest, ButtonsTakeTheDefaultThemeObjectAndTheirSkinKey) {
-  Build({"[b1]", "type=button", "[b2]", "type=button", "skin=blue", "[l1]", "type=label",
-         "[cb]", "type=check_box"});
+  Build({"[b1]", "type=button", "[b2]", "type=button", "skin=blue", "[l1]", "type=label", "[cb]",
+         "type=check_box"});
   EXPECT_EQ(Get<TSkButton>("b1")->property("themeObject").toString(), "default");
   EXPECT_EQ(Get<TSkButton>("b2")->property("themeObject").toString(), "blue");
   EXPECT_EQ(Get<TSkLabel>("l1")->property("themeObject").toString(), "default");
@@ -71,8 +66,8 @@ TEST_F(ButtonsTest, AButtonSkinFileIsLinkedOnlyToTheFirstButtonThatRegistersIt) 
 }
 
 TEST_F(ButtonsTest, AClickHandsTheOwnerTheButtonsHeightAndScreenOrigin) {
-  Build({"[b]", "type=button", "left=30", "top=40", "width=90", "height=25", "action=probe*x",
-         "[sb]", "type=sp_button", "left=130", "top=40", "width=50", "height=33", "action=probe*y"});
+  Build({"[b]", "type=button", "left=30", "top=40", "width=90", "height=25", "action=probe*x", "[sb]",
+         "type=sp_button", "left=130", "top=40", "width=50", "height=33", "action=probe*y"});
   form_->show();
   for (const char* name : {"b", "sb"}) {
     owner_.clear();
@@ -90,8 +85,8 @@ TEST_F(ButtonsTest, AClickHandsTheOwnerTheButtonsHeightAndScreenOrigin) {
 }
 
 TEST_F(ButtonsTest, ClickCommandsRunTheButtonsAction) {
-  TSkStract& stract = Build({"[b]", "type=button", "action=probe*b", "[sb]", "type=sp_button",
-                             "action=probe*sb"});
+  TSkStract& stract =
+      Build({"[b]", "type=button", "action=probe*b", "[sb]", "type=sp_button", "action=probe*sb"});
   stract.RunAction("click_but*b//click_spbut*sb");
   EXPECT_EQ(OwnerActions(), (QStringList{"probe*b", "probe*sb"}));
   stract.RunAction("click_but*nosuch");
@@ -115,9 +110,9 @@ TEST_F(ButtonsTest, ShowOrHideCommandsFlipVisibility) {
 }
 
 TEST_F(ButtonsTest, ButtonCaptionLooks) {
-  Build({"[b]", "type=button", "width=60", "caption=Начать новую попытку", "word_wrap=1",
-         "text_align=left", "font=Arial*14*#FF0000*b", "transparent=0", "[c]", "type=button",
-         "caption=Начать новую попытку", "width=60"});
+  Build({"[b]", "type=button", "width=60", "caption=Начать новую попытку", "word_wrap=1", "text_align=left",
+         "font=Arial*14*#FF0000*b", "transparent=0", "[c]", "type=button", "caption=Начать новую попытку",
+         "width=60"});
   auto* wrapped = Get<TSkButton>("b");
   EXPECT_TRUE(wrapped->text().contains('\n'));
   EXPECT_EQ(wrapped->text().split('\n').join(' '), wrapped->Caption());
@@ -135,8 +130,8 @@ TEST_F(ButtonsTest, ButtonCaptionLooks) {
 // ---- speed buttons
 
 TEST_F(ButtonsTest, SbuttonDownTogglesTheRememberedStateAndSwapsHints) {
-  TSkStract& stract = Build({"[sb]", "type=sp_button", "hint=start", "hint_down=Скрыть",
-                             "hint_up=Показать", "down=1"});
+  TSkStract& stract =
+      Build({"[sb]", "type=sp_button", "hint=start", "hint_down=Скрыть", "hint_up=Показать", "down=1"});
   auto* button = Get<TSkSpeedButton>("sb");
   EXPECT_TRUE(button->isChecked());
   EXPECT_TRUE(button->DownState);
@@ -171,8 +166,10 @@ TEST_F(ButtonsTest, SpbuttonDownSetsBothStatesWithTrueAsDefault) {
   const struct {
     const char* action;
     bool down;
-  } cases[] = {{"spbutton_down*sb", true},     {"spbutton_down*sb*0", false},
-               {"spbutton_down*sb*true", true}, {"spbutton_down*sb*false", false},
+  } cases[] = {{"spbutton_down*sb", true},
+               {"spbutton_down*sb*0", false},
+               {"spbutton_down*sb*true", true},
+               {"spbutton_down*sb*false", false},
                {"spbutton_down*sb*maybe", true}};
   for (const auto& c : cases) {
     stract.RunAction(c.action);
@@ -183,9 +180,9 @@ TEST_F(ButtonsTest, SpbuttonDownSetsBothStatesWithTrueAsDefault) {
 }
 
 TEST_F(ButtonsTest, OneButtonOfAGroupStaysDown) {
-  Build({"[p]", "type=panel", "[g1]", "type=sp_button", "group=1", "[g2]", "type=sp_button",
-         "group=1", "[other]", "type=sp_button", "group=2", "down=1", "[plain]", "type=sp_button",
-         "[inner]", "type=sp_button", "master=p", "group=1", "down=1"});
+  Build({"[p]", "type=panel", "[g1]", "type=sp_button", "group=1", "[g2]", "type=sp_button", "group=1",
+         "[other]", "type=sp_button", "group=2", "down=1", "[plain]", "type=sp_button", "[inner]",
+         "type=sp_button", "master=p", "group=1", "down=1"});
   auto* g1 = Get<TSkSpeedButton>("g1");
   auto* g2 = Get<TSkSpeedButton>("g2");
   auto* other = Get<TSkSpeedButton>("other");
@@ -205,9 +202,8 @@ TEST_F(ButtonsTest, OneButtonOfAGroupStaysDown) {
 }
 
 TEST_F(ButtonsTest, MenuKeyGivesTheButtonADropDownMenu) {
-  Build({"[m]", "type=pop_menu", "caption=Один;Два", "action=nil;nil", "[sb]", "type=sp_button",
-         "menu=m", "[sb2]", "type=sp_button",
-         "menu=nomenu"});
+  Build({"[m]", "type=pop_menu", "caption=Один;Два", "action=nil;nil", "[sb]", "type=sp_button", "menu=m",
+         "[sb2]", "type=sp_button", "menu=nomenu"});
   auto* button = Get<TSkSpeedButton>("sb");
   ASSERT_NE(button->menu(), nullptr);
   EXPECT_EQ(button->menu()->objectName(), "m");
@@ -221,8 +217,8 @@ TEST_F(ButtonsTest, GlyphLoadsFromAFileAndAMissingOneLeavesItEmpty) {
   picture.fill(Qt::green);
   picture.save(dir_.Path() + "arrow.bmp", "BMP");
   dir_.Write("broken.bmp", "BM not a picture");
-  Build({"[sb]", "type=sp_button", "bmp=arrow.bmp", "[none]", "type=sp_button", "bmp=missing.bmp",
-         "[bad]", "type=sp_button", "bmp=broken.bmp"});
+  Build({"[sb]", "type=sp_button", "bmp=arrow.bmp", "[none]", "type=sp_button", "bmp=missing.bmp", "[bad]",
+         "type=sp_button", "bmp=broken.bmp"});
   auto* button = Get<TSkSpeedButton>("sb");
   EXPECT_TRUE(button->GlyphShown());
   EXPECT_EQ(button->iconSize(), QSize(16, 12));
@@ -303,9 +299,8 @@ TEST(LabelFitCaption, WithoutCutLengthTheFullCaptionShows) {
 }
 
 TEST_F(ButtonsTest, LabelKeysAndCommand) {
-  TSkStract& stract = Build({"[l]", "type=label", "width=2000", "cut_length=1",
-                             "caption=<b>Глава</b> первая", "url=1", "text_align=right",
-                             "action=probe*l"});
+  TSkStract& stract = Build({"[l]", "type=label", "width=2000", "cut_length=1", "caption=<b>Глава</b> первая",
+                             "url=1", "text_align=right", "action=probe*l"});
   auto* label = Get<TSkLabel>("l");
   EXPECT_EQ(label->text(), "<b>Глава</b> первая") << "captions are plain text";
   EXPECT_TRUE(label->font().underline());
@@ -332,8 +327,7 @@ TEST(LabelUrlLook, OffGivesPlainTextAndTheDefaultCursor) {
   label.SetUrlLook(false);
   EXPECT_FALSE(label.font().underline());
   EXPECT_FALSE(label.testAttribute(Qt::WA_SetCursor));
-  EXPECT_EQ(label.palette().color(QPalette::WindowText),
-            QApplication::palette().color(QPalette::WindowText));
+  EXPECT_EQ(label.palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::WindowText));
 }
 
 // A mouse press on labels and panels is handed to the window, which drags itself when it may.
@@ -361,10 +355,9 @@ TEST(WindowDrag, LabelsAndPanelsHandTheirPressesToTheWindow) {
 // ---- check boxes
 
 TEST_F(ButtonsTest, CheckBoxClickPutsTheStateIntoTheAction) {
-  Build({"[append]", "type=check_box", "action=probe*sound",
-         "[placeholder]", "type=check_box", "action=probe*insert*x//probe*insert",
-         "[star]", "type=check_box", "action=probe*",
-         "[empty]", "type=check_box"});
+  Build({"[append]", "type=check_box", "action=probe*sound", "[placeholder]", "type=check_box",
+         "action=probe*insert*x//probe*insert", "[star]", "type=check_box", "action=probe*", "[empty]",
+         "type=check_box"});
   const struct {
     const char* box;
     const char* checked;

@@ -6,13 +6,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QStringList>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <vector>
 
-#include "platform/Messages.h"
 #include "TempDir.h"
 #include "controls/StandardKinds.h"
+#include "platform/Messages.h"
 #include "structure/EngineCommands.h"
 #include "structure/skUseStract.h"
 #include "structure/uFORM.h"
@@ -58,8 +58,8 @@ class ControlsFixture : public ::testing::Test {
   // does not know are recorded from then on.
   TSkStract& Build(const QStringList& lines) {
     WriteFile(QStringLiteral("s.txt"),
-              QStringList{QStringLiteral("[main]"), QStringLiteral("type=form"),
-                          QStringLiteral("width=800"), QStringLiteral("height=600")} +
+              QStringList{QStringLiteral("[main]"), QStringLiteral("type=form"), QStringLiteral("width=800"),
+                          QStringLiteral("height=600")} +
                   lines);
     stract_.reset();
     form_ = std::make_unique<TfrmFORM>();

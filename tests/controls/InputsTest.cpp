@@ -94,7 +94,9 @@ TEST_F(InputsTest, MinLinkMakesTwoNumberBoxesARange) {
     const char* typed;
     const char* lowerText;
     const char* upperText;
-  } steps[] = {{lower, "5", "5", "5"}, {upper, "7", "5", "57"}, {lower, "0", "50", "57"},
+  } steps[] = {{lower, "5", "5", "5"},
+               {upper, "7", "5", "57"},
+               {lower, "0", "50", "57"},
                {lower, "0", "500", "500"}};
   for (const auto& step : steps) {
     QTest::keyClicks(step.box, step.typed);
@@ -107,8 +109,8 @@ TEST_F(InputsTest, MinLinkMakesTwoNumberBoxesARange) {
 }
 
 TEST_F(InputsTest, MinLinkToABoxThatIsNotANumberBoxMakesNoLink) {
-  Build({"[text]", "type=edit_box", "[late]", "type=edit_box", "min_link=number", "[number]",
-         "type=edit_box", "only_number=1", "[plain]", "type=edit_box", "only_number=1", "min_link=text"});
+  Build({"[text]", "type=edit_box", "[late]", "type=edit_box", "min_link=number", "[number]", "type=edit_box",
+         "only_number=1", "[plain]", "type=edit_box", "only_number=1", "min_link=text"});
   EXPECT_EQ(Get<TSkEditBox>("plain")->MinLink(), nullptr);
   EXPECT_EQ(Get<TSkEditBox>("late")->MinLink(), nullptr);
   EXPECT_EQ(messages_.Texts(), QStringList{StructureError("GetComponent. Не найден контрол: number")})
@@ -149,8 +151,8 @@ TEST_F(ComboTest, LoadSelectsTheFirstItemAndRunsAnActionThatStoodBefore) {
 
 TEST_F(ComboTest, ComboLoadChoosesTheFirstItemAgain) {
   WriteFile("other.txt", {"Одна;one"});
-  TSkStract& stract = Build({"[cb]", "type=combo_box", "read_only=1", "load=list.txt",
-                             "action=probe*insert", "[ed]", "type=edit_box"});
+  TSkStract& stract = Build({"[cb]", "type=combo_box", "read_only=1", "load=list.txt", "action=probe*insert",
+                             "[ed]", "type=edit_box"});
   auto* combo = Get<TSkComboBox>("cb");
   stract.RunAction("combo_load*cb*list.txt");
   EXPECT_EQ(OwnerActions(), QStringList{"probe*1.htm"}) << "chosen again although it was chosen";
@@ -177,8 +179,8 @@ TEST_F(ComboTest, ReadOnlyBoxIgnoresTypingAndTheWheel) {
   ASSERT_FALSE(combo->isEditable());
   TypeText(combo, "Т");
   EXPECT_EQ(combo->currentIndex(), 0);
-  QWheelEvent wheel(QPointF(5, 5), combo->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
-                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QWheelEvent wheel(QPointF(5, 5), combo->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(combo, &wheel);
   EXPECT_EQ(combo->currentIndex(), 0);
   EXPECT_TRUE(owner_.empty());
@@ -208,7 +210,9 @@ TEST_F(ComboTest, TypingIntoAnEditableBoxChangesItOnceAndDetachesIt) {
   Build({"[cb]", "type=combo_box", "load=list.txt", "action=probe*insert"});
   auto* combo = Get<TSkComboBox>("cb");
   QTest::keyClicks(combo, "ab");
-  EXPECT_EQ(combo->currentText(), "Первая" "ab");
+  EXPECT_EQ(combo->currentText(),
+            "Первая"
+            "ab");
   EXPECT_EQ(OwnerActions(), QStringList{"probe*1.htm"});
   EXPECT_TRUE(combo->Detached());
 }
@@ -216,8 +220,8 @@ TEST_F(ComboTest, TypingIntoAnEditableBoxChangesItOnceAndDetachesIt) {
 TEST_F(ComboTest, TheWheelNeverMovesAnEditableBoxEither) {
   Build({"[cb]", "type=combo_box", "load=list.txt"});
   auto* combo = Get<TSkComboBox>("cb");
-  QWheelEvent wheel(QPointF(5, 5), combo->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
-                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QWheelEvent wheel(QPointF(5, 5), combo->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(combo->lineEdit(), &wheel);
   QApplication::sendEvent(combo, &wheel);
   EXPECT_EQ(combo->currentIndex(), 0);
@@ -245,8 +249,7 @@ class ListBoxTest : public ControlsFixture {
 };
 
 TEST_F(ListBoxTest, EveryLineIsAnItemAndOnlyItemsWithValuesRunTheAction) {
-  Build({"[lb]", "type=list_box", "width=200", "height=200", "load=items.txt",
-         "action=probe*html"});
+  Build({"[lb]", "type=list_box", "width=200", "height=200", "load=items.txt", "action=probe*html"});
   auto* list = Get<TSkListBox>("lb");
   ASSERT_EQ(list->count(), 4);
   EXPECT_EQ(list->item(3)->text(), "Глава 3");
@@ -295,8 +298,8 @@ TEST_F(ListBoxTest, LongItemsShowTheirWholeTextOverTheirRow) {
 // ---- bars
 
 TEST_F(InputsTest, TrackAndProgressBarsStartAtZero) {
-  Build({"[tb]", "type=track_bar", "hint=Позиция", "skin=thin", "action=probe", "[pb]",
-         "type=progress_bar", "hint=Загрузка"});
+  Build({"[tb]", "type=track_bar", "hint=Позиция", "skin=thin", "action=probe", "[pb]", "type=progress_bar",
+         "hint=Загрузка"});
   auto* track = Get<TSkTrackBar>("tb");
   EXPECT_EQ(track->value(), 0);
   EXPECT_EQ(track->orientation(), Qt::Horizontal);

@@ -3,11 +3,11 @@
 #include <QTest>
 
 #include "ControlsFixture.h"
-#include "structure/AnchorLayout.h"
+#include "controls/ScrollBox.h"
 #include "controls/skPanel.h"
 #include "controls/skParPanel.h"
-#include "controls/ScrollBox.h"
 #include "controls/skSplitter.h"
+#include "structure/AnchorLayout.h"
 
 namespace {
 
@@ -19,19 +19,21 @@ TEST_F(PanelsTest, PercentSizesTakeWholeHundredthsOfTheParentsClientSize) {
     const char* height;
     int expectedWidth;
     int expectedHeight;
-  } cases[] = {{"50%", "10%", 450, 30}, {"100%", "100%", 900, 300}, {"120", "33", 120, 33},
+  } cases[] = {{"50%", "10%", 450, 30},
+               {"100%", "100%", 900, 300},
+               {"120", "33", 120, 33},
                {"1%", "50%", 9, 150}};
   for (const auto& c : cases) {
-    Build({"[host]", "type=parent_panel", "width=950", "height=301", "[p]", "type=panel",
-           "master=host", QString("width=") + c.width, QString("height=") + c.height});
+    Build({"[host]", "type=parent_panel", "width=950", "height=301", "[p]", "type=panel", "master=host",
+           QString("width=") + c.width, QString("height=") + c.height});
     auto* panel = Get<TSkPanel>("p");
     EXPECT_EQ(panel->size(), QSize(c.expectedWidth, c.expectedHeight)) << c.width << " " << c.height;
   }
 }
 
 TEST_F(PanelsTest, PercentKeysAreRememberedAndANumberThatIsNotOneFails) {
-  Build({"[host]", "type=parent_panel", "width=800", "height=400", "[p]", "type=panel",
-         "master=host", "width=25%", "height=80"});
+  Build({"[host]", "type=parent_panel", "width=800", "height=400", "[p]", "type=panel", "master=host",
+         "width=25%", "height=80"});
   auto* panel = Get<TSkPanel>("p");
   EXPECT_EQ(panel->WidthPercent, 25);
   EXPECT_EQ(panel->HeightPercent, 0);
@@ -64,9 +66,9 @@ TEST(PanelPercent, AParentPanelFollowsItsParentWhenAskedAgain) {
 }
 
 TEST_F(PanelsTest, FreeAnchorFieldsCentreAPanel) {
-  Build({"[host]", "type=parent_panel", "width=600", "height=400", "[both]", "type=panel",
-         "master=host", "width=200", "height=100", "anchor=* * * *", "[horz]", "type=parent_panel",
-         "master=host", "width=100", "height=50", "top=7", "anchor=* 10 * *"});
+  Build({"[host]", "type=parent_panel", "width=600", "height=400", "[both]", "type=panel", "master=host",
+         "width=200", "height=100", "anchor=* * * *", "[horz]", "type=parent_panel", "master=host",
+         "width=100", "height=50", "top=7", "anchor=* 10 * *"});
   auto* both = Get<TSkPanel>("both");
   EXPECT_TRUE(both->CenterHorz);
   EXPECT_TRUE(both->CenterVert);
@@ -81,9 +83,9 @@ TEST_F(PanelsTest, FreeAnchorFieldsCentreAPanel) {
 }
 
 TEST_F(PanelsTest, ShowOrHideKeepsTheLeftAndTop) {
-  TSkStract& stract = Build({"[p]", "type=panel", "left=40", "top=50", "width=10", "height=10",
-                             "[pp]", "type=parent_panel", "left=70", "top=80", "[sp]", "type=split",
-                             "align=none", "left=5", "top=6"});
+  TSkStract& stract =
+      Build({"[p]", "type=panel", "left=40", "top=50", "width=10", "height=10", "[pp]", "type=parent_panel",
+             "left=70", "top=80", "[sp]", "type=split", "align=none", "left=5", "top=6"});
   const struct {
     const char* command;
     const char* target;
@@ -102,10 +104,11 @@ TEST_F(PanelsTest, ShowOrHideKeepsTheLeftAndTop) {
 }
 
 TEST_F(PanelsTest, ShowOrHideTwicePutsALeftAlignedPanelBackAmongItsSiblings) {
-  TSkStract& stract = Build({"[host]", "type=parent_panel", "width=600", "height=100", "[a]",
-                             "type=panel", "master=host", "align=left", "width=100", "[b]", "type=panel",
-                             "master=host", "align=left", "left=100", "width=50", "[c]", "type=panel",
-                             "master=host", "align=left", "left=150", "width=70"});
+  TSkStract& stract =
+      Build({"[host]",      "type=parent_panel", "width=600", "height=100", "[a]",        "type=panel",
+             "master=host", "align=left",        "width=100", "[b]",        "type=panel", "master=host",
+             "align=left",  "left=100",          "width=50",  "[c]",        "type=panel", "master=host",
+             "align=left",  "left=150",          "width=70"});
   auto* a = Get<TSkPanel>("a");
   auto* b = Get<TSkPanel>("b");
   auto* c = Get<TSkPanel>("c");
@@ -119,8 +122,8 @@ TEST_F(PanelsTest, ShowOrHideTwicePutsALeftAlignedPanelBackAmongItsSiblings) {
 }
 
 TEST_F(PanelsTest, VisibleExStartsAPanelHiddenWithItsPlaceRemembered) {
-  TSkStract& stract = Build({"[p1]", "type=panel", "left=20", "top=30", "visible_ex=1", "[p2]",
-                             "type=panel", "visible_ex=0", "[p3]", "type=panel", "visible_ex=perhaps"});
+  TSkStract& stract = Build({"[p1]", "type=panel", "left=20", "top=30", "visible_ex=1", "[p2]", "type=panel",
+                             "visible_ex=0", "[p3]", "type=panel", "visible_ex=perhaps"});
   EXPECT_TRUE(Get<TSkPanel>("p1")->isHidden());
   EXPECT_FALSE(Get<TSkPanel>("p2")->isHidden());
   EXPECT_TRUE(Get<TSkPanel>("p3")->isHidden()) << "the default is on";
@@ -129,9 +132,9 @@ TEST_F(PanelsTest, VisibleExStartsAPanelHiddenWithItsPlaceRemembered) {
 }
 
 TEST_F(PanelsTest, SizeConstraints) {
-  Build({"[p]", "type=panel", "width=50", "height=20", "min_width=80", "min_height=30", "[q]",
-         "type=panel", "width=300", "max_width=120", "[r]", "type=parent_panel", "width=20",
-         "min_width=45", "max_width=0"});
+  Build({"[p]", "type=panel", "width=50", "height=20", "min_width=80", "min_height=30", "[q]", "type=panel",
+         "width=300", "max_width=120", "[r]", "type=parent_panel", "width=20", "min_width=45",
+         "max_width=0"});
   EXPECT_EQ(Get<TSkPanel>("p")->size(), QSize(80, 30));
   EXPECT_EQ(Get<TSkPanel>("q")->width(), 120);
   EXPECT_EQ(Get<TParentPanel>("r")->width(), 45);
@@ -173,10 +176,10 @@ class SplitterTest : public PanelsTest {
 };
 
 TEST_F(SplitterTest, DraggingResizesTheControlItTouchesWithinItsLimits) {
-  Build({"[host]", "type=parent_panel", "width=600", "height=300", "[tree]", "type=panel",
-         "master=host", "align=left", "width=150", "min_width=100", "max_width=400", "[bar]",
-         "type=split", "master=host", "align=left", "left=150", "[page]", "type=panel", "master=host",
-         "align=client"});
+  Build({"[host]",      "type=parent_panel", "width=600",  "height=300",    "[tree]",        "type=panel",
+         "master=host", "align=left",        "width=150",  "min_width=100", "max_width=400", "[bar]",
+         "type=split",  "master=host",       "align=left", "left=150",      "[page]",        "type=panel",
+         "master=host", "align=client"});
   auto* tree = Get<TSkPanel>("tree");
   auto* bar = Get<TSkSplitter>("bar");
   auto* page = Get<TSkPanel>("page");
@@ -194,17 +197,17 @@ TEST_F(SplitterTest, DraggingResizesTheControlItTouchesWithinItsLimits) {
 }
 
 TEST_F(SplitterTest, DraggingLeavesRoomForTheOtherAlignedSiblings) {
-  Build({"[host]", "type=parent_panel", "width=600", "height=300", "[tree]", "type=panel",
-         "master=host", "align=left", "width=150", "[bar]", "type=split", "master=host",
-         "align=left", "[tools]", "type=panel", "master=host", "align=right", "width=50"});
+  Build({"[host]", "type=parent_panel", "width=600", "height=300", "[tree]", "type=panel", "master=host",
+         "align=left", "width=150", "[bar]", "type=split", "master=host", "align=left", "[tools]",
+         "type=panel", "master=host", "align=right", "width=50"});
   Drag(Get<TSkSplitter>("bar"), 1000, 0);
   EXPECT_EQ(Get<TSkPanel>("tree")->width(), 600 - 3 - 50);
 }
 
 TEST_F(SplitterTest, ABottomSplitterResizesTheControlBelowIt) {
-  Build({"[host]", "type=parent_panel", "width=300", "height=400", "[log]", "type=panel",
-         "master=host", "align=bottom", "height=100", "[bar]", "type=split", "master=host",
-         "align=bottom", "top=290", "height=4"});
+  Build({"[host]", "type=parent_panel", "width=300", "height=400", "[log]", "type=panel", "master=host",
+         "align=bottom", "height=100", "[bar]", "type=split", "master=host", "align=bottom", "top=290",
+         "height=4"});
   auto* log = Get<TSkPanel>("log");
   auto* bar = Get<TSkSplitter>("bar");
   ASSERT_EQ(bar->ResizedControl(), log);
@@ -215,8 +218,8 @@ TEST_F(SplitterTest, ABottomSplitterResizesTheControlBelowIt) {
 }
 
 TEST_F(SplitterTest, ASplitterTouchingNothingDragsNothing) {
-  Build({"[host]", "type=parent_panel", "width=300", "height=200", "[bar]", "type=split",
-         "master=host", "align=left"});
+  Build({"[host]", "type=parent_panel", "width=300", "height=200", "[bar]", "type=split", "master=host",
+         "align=left"});
   auto* bar = Get<TSkSplitter>("bar");
   EXPECT_EQ(bar->ResizedControl(), nullptr);
   Drag(bar, 50, 0);
@@ -226,8 +229,8 @@ TEST_F(SplitterTest, ASplitterTouchingNothingDragsNothing) {
 // ---- scroll box
 
 TEST_F(PanelsTest, ScrollBoxPageHoldsItsChildren) {
-  Build({"[box]", "type=scroll_box", "width=200", "height=150", "color=#FFFFFF", "[far]",
-         "type=panel", "master=box", "left=500", "top=20", "width=100", "height=400"});
+  Build({"[box]", "type=scroll_box", "width=200", "height=150", "color=#FFFFFF", "[far]", "type=panel",
+         "master=box", "left=500", "top=20", "width=100", "height=400"});
   form_->show();
   auto* box = Get<TSkScrollBox>("box");
   auto* far = Get<TSkPanel>("far");

@@ -5,12 +5,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "platform/CodePage.h"
 #include "ControlsFixture.h"
-#include "structure/skPopMenu.h"
 #include "controls/skSpeedButton.h"
 #include "controls/skTreeView.h"
 #include "controls/skTreeViewEx.h"
+#include "platform/CodePage.h"
+#include "structure/skPopMenu.h"
 
 namespace {
 
@@ -74,10 +74,11 @@ class TreesTest : public ControlsFixture {
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     ControlsFixture::SetUpTestSuite();
     // A stand-in for the html view.
-    RegisterKind(
-        RKindInfo{QStringLiteral("html"), Kind::Html, false,
-                  [](TSkStract&, QWidget* master, const QString&) -> QWidget* { return new TFakeHtml(master); }},
-        Registration::Replace);
+    RegisterKind(RKindInfo{QStringLiteral("html"), Kind::Html, false,
+                           [](TSkStract&, QWidget* master, const QString&) -> QWidget* {
+                             return new TFakeHtml(master);
+                           }},
+                 Registration::Replace);
   }
 
   // The four-line example: two top-level items, the first with two children, the second child without a link.
@@ -87,8 +88,9 @@ class TreesTest : public ControlsFixture {
   template <class Tree>
   Tree* BuildTree(const QStringList& content, const QStringList& keys) {
     WriteFile(QStringLiteral("c.txt"), content);
-    Build(QStringList{QStringLiteral("[t]"), QStringLiteral("type=") + KindName<Tree>(), QStringLiteral("left=0"),
-                      QStringLiteral("top=0"), QStringLiteral("width=300"), QStringLiteral("height=300")} +
+    Build(QStringList{QStringLiteral("[t]"), QStringLiteral("type=") + KindName<Tree>(),
+                      QStringLiteral("left=0"), QStringLiteral("top=0"), QStringLiteral("width=300"),
+                      QStringLiteral("height=300")} +
           keys);
     owner_.clear();
     return Get<Tree>(QStringLiteral("t"));
@@ -123,8 +125,12 @@ class TreesTest : public ControlsFixture {
 
 QStringList Links(const TSkTreeEx& tree) { return LinkOrder(tree.LinkList()); }
 QStringList Links(const TSkTree& tree) { return LinkOrder(tree.NodeRecords()); }
-QString ShapeOfTree(const TSkTreeEx& tree) { return Shape(tree.invisibleRootItem(), LinksOf(tree.LinkList())); }
-QString ShapeOfTree(const TSkTree& tree) { return Shape(tree.invisibleRootItem(), LinksOf(tree.NodeRecords())); }
+QString ShapeOfTree(const TSkTreeEx& tree) {
+  return Shape(tree.invisibleRootItem(), LinksOf(tree.LinkList()));
+}
+QString ShapeOfTree(const TSkTree& tree) {
+  return Shape(tree.invisibleRootItem(), LinksOf(tree.NodeRecords()));
+}
 
 // ---- content files
 
@@ -140,13 +146,22 @@ const RContentCase kContentCases[] = {
      {"A;a.htm", "\tB;b.htm", "\tC", "D;d.htm"},
      "A[a.htm](B[b.htm], C), D[d.htm]",
      {"a.htm", "b.htm", "d.htm"}},
-    {"over-indented line replaces the link before", {"A;a.htm", "\t\tB;b.htm", "C"}, "A[b.htm], C", {"b.htm"}},
+    {"over-indented line replaces the link before",
+     {"A;a.htm", "\t\tB;b.htm", "C"},
+     "A[b.htm], C",
+     {"b.htm"}},
     {"over-indented line without a link changes nothing",
      {"A;a.htm", "\tB", "\t\t\tX", "C"},
      "A[a.htm](B), C",
      {"a.htm"}},
-    {"over-indented link gives an unlinked item its link", {"A", "\tB", "\t\t\tX;x.htm"}, "A(B[x.htm])", {"x.htm"}},
-    {"first line is top-level whatever its indentation", {"\t\tA;a", "\t\tB;b", "C;c"}, "A[b], C[c]", {"b", "c"}},
+    {"over-indented link gives an unlinked item its link",
+     {"A", "\tB", "\t\t\tX;x.htm"},
+     "A(B[x.htm])",
+     {"x.htm"}},
+    {"first line is top-level whatever its indentation",
+     {"\t\tA;a", "\t\tB;b", "C;c"},
+     "A[b], C[c]",
+     {"b", "c"}},
     {"empty lines are items with empty captions", {"A", "", "\tB"}, "A, <>(B)", {}},
     {"links keep their own ;", {"A;x.htm;y", "B;"}, "A[x.htm;y], B", {"x.htm;y"}},
     {"back up several levels", {"A", "\tB", "\t\tC", "\tE", "F"}, "A(B(C), E), F", {}},
@@ -165,7 +180,8 @@ TEST_F(TreesTest, ContentFileBuildsTheSameItemsInBothTrees) {
     EXPECT_EQ(ShapeOfTree(*plain), c.shape);
     EXPECT_EQ(Links(*plain), c.links);
     EXPECT_EQ(plain->ContentFile, "c.txt");
-    EXPECT_TRUE(plain->updatesEnabled()) << "loaded while the window was built, it paints once the window does";
+    EXPECT_TRUE(plain->updatesEnabled())
+        << "loaded while the window was built, it paints once the window does";
   }
   EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join(u'|').toStdString();
 }
@@ -174,7 +190,8 @@ TEST_F(TreesTest, MissingContentFileGivesThePackMessageAndAnEmptyTree) {
   for (const QString& kind : {QStringLiteral("tree_ex"), QStringLiteral("tree")}) {
     messages_.Clear();
     Build({"[t]", "type=" + kind, "load=none.txt"});
-    auto* tree = qobject_cast<QTreeWidget*>(stract_->GetComponent("t", kind == u"tree" ? Kind::Tree : Kind::TreeEx));
+    auto* tree =
+        qobject_cast<QTreeWidget*>(stract_->GetComponent("t", kind == u"tree" ? Kind::Tree : Kind::TreeEx));
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->topLevelItemCount(), 0);
     EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("Не найден файл \r\nnone.txt")});
@@ -229,7 +246,8 @@ TEST_F(TreesTest, FindByLinkIgnoresCaseAndTakesTheFirstInFileOrder) {
 }
 
 TEST_F(TreesTest, HtmlViewNamedByLinkHtmlIsToldToFollowTheTree) {
-  Build({"[view]", "type=html", "[x]", "type=tree_ex", "link_html=VIEW", "[p]", "type=tree", "link_html=view"});
+  Build(
+      {"[view]", "type=html", "[x]", "type=tree_ex", "link_html=VIEW", "[p]", "type=tree", "link_html=view"});
   auto* view = Get<TFakeHtml>("view");
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->linkedEx, stract_->GetControl("x")) << "an extended tree as the view's extended tree";
@@ -380,7 +398,8 @@ TEST_F(TreesTest, CheckKeyBeforeLoadGivesLinkedItemsCheckBoxes) {
       return states;
     };
     const QString linked = c.boxes ? "unchecked" : "none";
-    EXPECT_EQ(boxes(), (QStringList{linked, linked, "none", linked})) << "an item without a link never shows one";
+    EXPECT_EQ(boxes(), (QStringList{linked, linked, "none", linked}))
+        << "an item without a link never shows one";
     Run("treeex_check_all*t");
     const QString checked = c.boxes ? "checked" : "none";
     EXPECT_EQ(boxes(), (QStringList{checked, checked, "none", checked})) << "B is checked though collapsed";
@@ -435,9 +454,9 @@ bool HasColour(const QImage& picture, const QColor& colour) {
 
 TEST_F(TreesTest, ExtendedTreeColoursReachTheScreen) {
   const QColor red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), yellow(255, 255, 0), cyan(0, 255, 255);
-  TSkTreeEx* tree =
-      BuildTree<TSkTreeEx>(Example(), {"color_bg=#FF0000", "color_scroll=#00FF00", "color_text=#0000FF",
-                                       "color_bg_select=#FFFF00", "color_track=#00FFFF", "load=c.txt", "bordur=0"});
+  TSkTreeEx* tree = BuildTree<TSkTreeEx>(Example(), {"color_bg=#FF0000", "color_scroll=#00FF00",
+                                                     "color_text=#0000FF", "color_bg_select=#FFFF00",
+                                                     "color_track=#00FFFF", "load=c.txt", "bordur=0"});
   tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Show();
   EXPECT_EQ(tree->frameShape(), QFrame::NoFrame);
@@ -586,11 +605,11 @@ TEST_F(TreesTest, NavButtonsFollowTheSelectedNode) {
   WriteFile("c.txt", {"A;a.htm", "\tA1;a1.htm", "B;b.htm", "C;c.htm"});
   const RButtonsCase cases[] = {
       {"named by the tree",
-       {"[next]", "type=sp_button", "[prev]", "type=sp_button", "[t]", "type=tree", "load=c.txt", "but_next=next",
-        "but_prev=prev"}},
+       {"[next]", "type=sp_button", "[prev]", "type=sp_button", "[t]", "type=tree", "load=c.txt",
+        "but_next=next", "but_prev=prev"}},
       {"claimed by buttons built after the tree",
-       {"[t]", "type=tree", "load=c.txt", "[next]", "type=sp_button", "but_next_tree=T", "[prev]", "type=sp_button",
-        "but_prev_tree=t"}},
+       {"[t]", "type=tree", "load=c.txt", "[next]", "type=sp_button", "but_next_tree=T", "[prev]",
+        "type=sp_button", "but_prev_tree=t"}},
   };
   for (const RButtonsCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -622,7 +641,8 @@ TEST_F(TreesTest, OpenBlockShowsEveryNodeOpenWithoutButtons) {
        {QStringList{"open_block=1", "load=c.txt"}, QStringList{"load=c.txt", "open_block=TRUE"}}) {
     SCOPED_TRACE(keys.join(u' ').toStdString());
     TSkTree* tree = BuildTree<TSkTree>(content, keys);
-    for (const char* caption : {"A", "A1", "B"}) EXPECT_TRUE(ItemByCaption(*tree, caption)->isExpanded()) << caption;
+    for (const char* caption : {"A", "A1", "B"})
+      EXPECT_TRUE(ItemByCaption(*tree, caption)->isExpanded()) << caption;
     EXPECT_TRUE(tree->OpenBlock());
     EXPECT_FALSE(tree->ExpandButtonsShown());
     EXPECT_FALSE(tree->rootIsDecorated());
@@ -636,9 +656,11 @@ TEST_F(TreesTest, ExpandAndCollapseAllKeepTheTreeWhereItIs) {
   TSkTree* tree = BuildTree<TSkTree>({"A", "\tA1", "\t\tA11;a11.htm", "B", "\tB1"}, {"load=c.txt"});
   Show();
   Run("tree_expand*t");
-  for (const char* caption : {"A", "A1", "B"}) EXPECT_TRUE(ItemByCaption(*tree, caption)->isExpanded()) << caption;
+  for (const char* caption : {"A", "A1", "B"})
+    EXPECT_TRUE(ItemByCaption(*tree, caption)->isExpanded()) << caption;
   Run("tree_collapse*t");
-  for (const char* caption : {"A", "A1", "B"}) EXPECT_FALSE(ItemByCaption(*tree, caption)->isExpanded()) << caption;
+  for (const char* caption : {"A", "A1", "B"})
+    EXPECT_FALSE(ItemByCaption(*tree, caption)->isExpanded()) << caption;
   EXPECT_TRUE(tree->isVisible());
   Run("tree_show_or_hide*t");
   Run("tree_expand*t");
@@ -676,8 +698,9 @@ TEST_F(TreesTest, DoubleClickOpensAndClosesTheSelectedNode) {
 }
 
 TEST_F(TreesTest, SelectedNodeIsDrawnInTheSelectedColour) {
-  TSkTree* tree = BuildTree<TSkTree>(Example(), {"left=0", "top=0", "width=200", "height=200", "load=c.txt",
-                                                 "color=#FFFFFF", "color_select=#FF0000", "font_select=*12*#00FF00*b"});
+  TSkTree* tree =
+      BuildTree<TSkTree>(Example(), {"left=0", "top=0", "width=200", "height=200", "load=c.txt",
+                                     "color=#FFFFFF", "color_select=#FF0000", "font_select=*12*#00FF00*b"});
   Show();
   QTreeWidgetItem* d = ItemByCaption(*tree, "D");
   tree->SelectLink("d.htm");
@@ -742,8 +765,8 @@ TEST_F(TreesTest, FavouritesBookmarkThePlainTreesNodeByIndexAndTheExtendedTreesL
 
 TEST_F(TreesTest, HistoryMenusListThePlainTreesVisits) {
   WriteFile("c.txt", Example());
-  Build({"[older]", "type=pop_menu", "glob_action=nil", "history_back=p", "[all]", "type=pop_menu", "glob_action=nil",
-         "history_full=p", "[p]", "type=tree", "action=open", "load=c.txt"});
+  Build({"[older]", "type=pop_menu", "glob_action=nil", "history_back=p", "[all]", "type=pop_menu",
+         "glob_action=nil", "history_full=p", "[p]", "type=tree", "action=open", "load=c.txt"});
   auto* tree = Get<TSkTree>("p");
   for (const char* link : {"a.htm", "b.htm", "d.htm"}) tree->SelectLink(link);
   Run("tree_back*p");
@@ -774,4 +797,3 @@ TEST_F(TreesTest, CommandsNamingNoTreeReportTheLookUp) {
 }
 
 }  // namespace
-

@@ -3,29 +3,29 @@
 // their pages.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QBuffer>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineView>
 #include <memory>
 #include <vector>
 
 #include "EventWait.h"
+#include "QtPrinters.h"
+#include "TempDir.h"
+#include "html/PageBridge.h"
+#include "html/uHTMLEx.h"
+#include "pack/gPack.h"
 #include "platform/CodePage.h"
 #include "platform/Messages.h"
 #include "pupilpack/PackWriter.h"
-#include "QtPrinters.h"
-#include "TempDir.h"
-#include "pack/gPack.h"
-#include "html/uHTMLEx.h"
-#include "html/PageBridge.h"
 #include "util/uUtils.h"
 
 inline QByteArray Cp1251(const char* utf8) { return platform::EncodeCp1251(QString::fromUtf8(utf8)); }

@@ -16,11 +16,13 @@ class LinkClickTest : public SkHtmlFixture {
           "<a id=gone href=\"missing.htm\">gone</a></p><div style=\"height:3000px\"></div>"
           "<a id=end name=end>End</a> <a id=back href=\"#top\">back</a><div style=\"height:3000px\"></div>"
           "</body></html>");
-    Write("content/ch2.htm", "<html><head><title>Two</title></head><body><div style=\"height:2000px\"></div>"
-                             "<a name=sec2>Section 2</a><div style=\"height:2000px\"></div></body></html>");
+    Write("content/ch2.htm",
+          "<html><head><title>Two</title></head><body><div style=\"height:2000px\"></div>"
+          "<a name=sec2>Section 2</a><div style=\"height:2000px\"></div></body></html>");
     Write("content/img/a.png", PictureBytes("PNG", 5, 5));
     Write("content/img/big.jpeg", PictureBytes("JPG", 33, 5));
-    TSkHtml& view = Build(QStringList{"[toc]", "type=tree_ex"} + HtmlSection(QStringList{"link_tree_ex=toc"} + keys));
+    TSkHtml& view =
+        Build(QStringList{"[toc]", "type=tree_ex"} + HtmlSection(QStringList{"link_tree_ex=toc"} + keys));
     RunAndWait("html_load*html*content\\ch1.htm");
     Tree("toc").selected.clear();
     return view;
@@ -61,11 +63,12 @@ TEST_F(LinkClickTest, PictureLinksAreHandledAndNeverShownByTheEngine) {
 
   view.PictureWindow = true;
   QStringList opened;
-  const TSkHtml::PictureWindowSeam::Override pictureWindow(
-      TSkHtml::PictureWindowOpener, [&](const QString& document, const QString& picture) {
-        opened << document << picture;
-        return true;
-      });
+  const TSkHtml::PictureWindowSeam::Override pictureWindow(TSkHtml::PictureWindowOpener,
+                                                           [&](const QString& document,
+                                                               const QString& picture) {
+                                                             opened << document << picture;
+                                                             return true;
+                                                           });
   Click("#pic");
   ASSERT_TRUE(WaitFor([&] { return !opened.isEmpty(); }));
   EXPECT_EQ(opened, (QStringList{Chapter(1), "img/a.png"}));
@@ -108,7 +111,8 @@ TEST_F(LinkClickTest, ALinkToAMissingDocumentIsReported) {
   TSkHtml& view = BuildChapter();
   Click("#gone");
   ASSERT_TRUE(WaitFor([&] { return !messages_.Texts().isEmpty(); }));
-  EXPECT_EQ(messages_.Texts(), QStringList{"Не найден файл (HtmlView): " + ProgramFolder() + "content\\missing.htm"});
+  EXPECT_EQ(messages_.Texts(),
+            QStringList{"Не найден файл (HtmlView): " + ProgramFolder() + "content\\missing.htm"});
   EXPECT_EQ(view.CurrentFile(), Chapter(1));
 }
 

@@ -20,30 +20,32 @@ struct LinkCase {
 
 TEST(LinkRulesTest, EachKindOfLinkFollowsItsRule) {
   const LinkCase cases[] = {
-      // src                      prefix           picWin  action                      handled pic    sync              shell
-      {"$run*setup.exe",          "",              true,  "run*setup.exe",             false, false, "",               ""},
-      {"$5",                      "tree_go*tree1", true,  "tree_go*tree1*5",           false, false, "",               ""},
-      {"$chapter.htm",            "",              true,  "chapter.htm",               false, false, "",               ""},
-      {"$a.jpg",                  "",              true,  "a.jpg",                     false, false, "",               ""},
-      {"pic/a.JPG",               "",              true,  "",                          true,  true,  "",               ""},
-      {"pic/a.JPG",               "",              false, "pic/a.JPG",                 true,  false, "",               ""},
-      {"pic/a.JPG",               "strip*s1",      false, "strip*s1*pic/a.JPG",        true,  false, "",               ""},
-      {"img/b.png#zoom",          "",              false, "img/b.png#zoom",            true,  false, "",               ""},
-      {"c.gif",                   "",              true,  "",                          true,  true,  "",               ""},
-      {"d.BMP",                   "",              true,  "",                          true,  true,  "",               ""},
-      {"film.swf",                "pre",           true,  "swf*C:\\prog\\ch1\\film.swf", false, false, "",             ""},
-      {"../clips/b.swf",          "",              true,  "swf*C:\\prog\\clips\\b.swf", false, false, "",              ""},
-      {"ch2.htm#sec2",           "pre",           true,  "",                          false, false, "ch2.htm",        ""},
-      {"CH3.HTML",                "",              true,  "",                          false, false, "CH3.HTML",       ""},
-      {"#top",                    "",              true,  "",                          false, false, "",               "#top"},
-      {"page.jpeg",               "",              true,  "",                          false, false, "",               "page.jpeg"},
-      {"notes.pdf",               "pre",           true,  "",                          false, false, "",               "notes.pdf"},
-      {"mailto:a@b.ru",           "",              true,  "",                          false, false, "",               "mailto:a@b.ru"},
-      {"a.b/readme",              "",              true,  "",                          false, false, "",               "a.b/readme"},
+      // src                      prefix           picWin  action                      handled pic    sync
+      // shell
+      {"$run*setup.exe", "", true, "run*setup.exe", false, false, "", ""},
+      {"$5", "tree_go*tree1", true, "tree_go*tree1*5", false, false, "", ""},
+      {"$chapter.htm", "", true, "chapter.htm", false, false, "", ""},
+      {"$a.jpg", "", true, "a.jpg", false, false, "", ""},
+      {"pic/a.JPG", "", true, "", true, true, "", ""},
+      {"pic/a.JPG", "", false, "pic/a.JPG", true, false, "", ""},
+      {"pic/a.JPG", "strip*s1", false, "strip*s1*pic/a.JPG", true, false, "", ""},
+      {"img/b.png#zoom", "", false, "img/b.png#zoom", true, false, "", ""},
+      {"c.gif", "", true, "", true, true, "", ""},
+      {"d.BMP", "", true, "", true, true, "", ""},
+      {"film.swf", "pre", true, "swf*C:\\prog\\ch1\\film.swf", false, false, "", ""},
+      {"../clips/b.swf", "", true, "swf*C:\\prog\\clips\\b.swf", false, false, "", ""},
+      {"ch2.htm#sec2", "pre", true, "", false, false, "ch2.htm", ""},
+      {"CH3.HTML", "", true, "", false, false, "CH3.HTML", ""},
+      {"#top", "", true, "", false, false, "", "#top"},
+      {"page.jpeg", "", true, "", false, false, "", "page.jpeg"},
+      {"notes.pdf", "pre", true, "", false, false, "", "notes.pdf"},
+      {"mailto:a@b.ru", "", true, "", false, false, "", "mailto:a@b.ru"},
+      {"a.b/readme", "", true, "", false, false, "", "a.b/readme"},
   };
   for (const LinkCase& c : cases) {
     const RLinkDecision d =
-        DecideLinkClick(QString::fromUtf8(c.src), {QString::fromUtf8(c.prefix), c.pictureWindow, "C:\\prog\\ch1\\p.htm"});
+        DecideLinkClick(QString::fromUtf8(c.src),
+                        {QString::fromUtf8(c.prefix), c.pictureWindow, "C:\\prog\\ch1\\p.htm"});
     SCOPED_TRACE(c.src);
     EXPECT_EQ(d.action, QString::fromUtf8(c.action));
     EXPECT_EQ(d.handled, c.handled);

@@ -3,11 +3,11 @@
 
 #include <QtEndian>
 
-#include "pupilpack/PackWriter.h"
 #include "QtPrinters.h"
 #include "TempDir.h"
-#include "pack/gPack.h"
 #include "pack/PackDevice.h"
+#include "pack/gPack.h"
+#include "pupilpack/PackWriter.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -34,8 +34,10 @@ class PackDeviceTest : public ::testing::Test {
 const QByteArray kText = "The quick brown fox jumps over the lazy dog, 0123456789.";
 
 TEST_F(PackDeviceTest, EntriesReadAsStoredOrUnscrambledWithTheirExactSize) {
-  Open(BuildPack({{"content\\plain.txt", kText, 0}, {"content\\mixed.txt", kText, kPackFlagScrambled},
-                  {"content\\flag2.txt", kText, 2}, {"content\\empty.txt", {}, 0}}));
+  Open(BuildPack({{"content\\plain.txt", kText, 0},
+                  {"content\\mixed.txt", kText, kPackFlagScrambled},
+                  {"content\\flag2.txt", kText, 2},
+                  {"content\\empty.txt", {}, 0}}));
   for (const char* name : {"content\\plain.txt", "Content\\Mixed.TXT", "content\\flag2.txt"}) {
     const std::unique_ptr<QIODevice> device = OpenPackDevice(QString::fromLatin1(name));
     ASSERT_NE(device, nullptr) << name;

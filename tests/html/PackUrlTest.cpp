@@ -3,10 +3,10 @@
 
 #include <QDir>
 
-#include "platform/CodePage.h"
 #include "QtPrinters.h"
 #include "TempDir.h"
 #include "html/PackUrl.h"
+#include "platform/CodePage.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -26,7 +26,7 @@ class PackUrlTest : public ::testing::Test {
 
 struct UrlCase {
   // "@" stands for the program folder, "{parent}" for its parent without the first '/'.
-  const char* name;     // as a caller passes it
+  const char* name;  // as a caller passes it
   const char* url;
   const char* logical;  // what the URL maps back to
 };
@@ -130,14 +130,17 @@ TEST(TextTypeTest, PagesWithoutACharsetGetTheContentRule) {
       {"UTF-8", ServedKind::Document, utf8, true, "text/html;charset=utf-8"},
       {"ASCII", ServedKind::Document, "<p>plain</p>", true, "text/html;charset=windows-1251"},
       {"byte-order mark", ServedKind::Document, "\xEF\xBB\xBF" + utf8, true, "text/html"},
-      {"meta charset", ServedKind::Document, "<head><meta charset=\"utf-8\"></head>" + cyrillic, true, "text/html"},
+      {"meta charset", ServedKind::Document, "<head><meta charset=\"utf-8\"></head>" + cyrillic, true,
+       "text/html"},
       {"http-equiv", ServedKind::Document,
-       "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\"></head>", true, "text/html"},
+       "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\"></head>", true,
+       "text/html"},
       {"charset in the body", ServedKind::Document, "<body>charset</body>" + cyrillic, true,
        "text/html;charset=windows-1251"},
       {"plain text", ServedKind::PlainText, utf8, true, "text/plain;charset=utf-8"},
       {"cut in a letter", ServedKind::Document, utf8.left(utf8.size() - 5), false, "text/html;charset=utf-8"},
-      {"whole but broken", ServedKind::Document, utf8.left(utf8.size() - 5), true, "text/html;charset=windows-1251"},
+      {"whole but broken", ServedKind::Document, utf8.left(utf8.size() - 5), true,
+       "text/html;charset=windows-1251"},
   };
   for (const TextCase& c : cases) EXPECT_EQ(TextTypeOf(c.kind, c.bytes, c.wholeFile), c.type) << c.what;
 }

@@ -6,14 +6,17 @@ namespace {
 using SchemeViewTest = HtmlFixture;
 
 QByteArray Page(const char* utf8Body, const char* title = "Глава") {
-  return Cp1251((std::string("<html><head><title>") + title + "</title></head><body>" + utf8Body + "</body></html>").c_str());
+  return Cp1251(
+      (std::string("<html><head><title>") + title + "</title></head><body>" + utf8Body + "</body></html>")
+          .c_str());
 }
 
 TEST_F(SchemeViewTest, PagesInWindows1251AndUtf8ReadRightSideBySide) {
   const QByteArray body = "<html><head><title>Глава</title></head><body>Привет, мир</body></html>";
   MakePack({{"content\\cp.htm", Cp1251(body.constData())},
             {"content\\utf.htm", body},
-            {"content\\declared.htm", "<html><head><meta charset=\"koi8-r\"></head><body>\xF0\xD2\xC9\xD7\xC5\xD4</body></html>"}});
+            {"content\\declared.htm",
+             "<html><head><meta charset=\"koi8-r\"></head><body>\xF0\xD2\xC9\xD7\xC5\xD4</body></html>"}});
   THtmlEx& view = MakeView();
   for (const char* name : {"content\\cp.htm", "content\\utf.htm"}) {
     Load(view, QString::fromLatin1(name));
@@ -52,9 +55,12 @@ TEST_F(SchemeViewTest, AMissingStyleSheetIsTakenByItsNameFromTheProgramFolder) {
 TEST_F(SchemeViewTest, PicturesLoadByTheirBytesAndNamesAUrlCannotHoldAsWritten) {
   const QByteArray png = PictureBytes("PNG", 4, 3);
   MakePack({{"content\\pics.htm",
-             "<html><body><img id=plain src=\"img/a.png\"><img id=scrambled src=\"img/b.bmp\"><img id=gif src=\"img/c.gif\">"
-             "<img id=text src=\"img/text.gif\"><img id=spaced src=\"img/" + Cp1251("рис 1") + ".png\">"
-             "<img id=hash src=\"img/a%23b.png\"><img id=percent src=\"img/100%25.png\"></body></html>"},
+             "<html><body><img id=plain src=\"img/a.png\"><img id=scrambled src=\"img/b.bmp\"><img id=gif "
+             "src=\"img/c.gif\">"
+             "<img id=text src=\"img/text.gif\"><img id=spaced src=\"img/" +
+                 Cp1251("рис 1") +
+                 ".png\">"
+                 "<img id=hash src=\"img/a%23b.png\"><img id=percent src=\"img/100%25.png\"></body></html>"},
             {"content\\img\\a.png", png},
             {"content\\img\\b.bmp", PictureBytes("BMP", 4, 3), kPackFlagScrambled},
             {"content\\img\\c.gif", kOnePixelGif, kPackFlagScrambled},
@@ -82,9 +88,10 @@ TEST_F(SchemeViewTest, APictureLoadedAsADocumentIsShownAlone) {
 }
 
 TEST_F(SchemeViewTest, AnchorsScrollAfterLoadingAndANewDocumentStartsAtTheTop) {
-  const QByteArray tall = "<html><body style=\"margin:0\"><div style=\"height:1500px;width:3000px\"></div>"
-                          "<a name=\"sec2\">Section 2</a><div style=\"height:1500px\"></div>"
-                          "<h2 id=\"sec3\" style=\"margin:0\">Section 3</h2><div style=\"height:1500px\"></div></body></html>";
+  const QByteArray tall =
+      "<html><body style=\"margin:0\"><div style=\"height:1500px;width:3000px\"></div>"
+      "<a name=\"sec2\">Section 2</a><div style=\"height:1500px\"></div>"
+      "<h2 id=\"sec3\" style=\"margin:0\">Section 3</h2><div style=\"height:1500px\"></div></body></html>";
   MakePack({{"content\\long.htm", tall}, {"content\\other.htm", tall}});
   THtmlEx& view = MakeView();
   Load(view, "content\\long.htm#sec2");
@@ -101,9 +108,10 @@ TEST_F(SchemeViewTest, AnchorsScrollAfterLoadingAndANewDocumentStartsAtTheTop) {
 }
 
 TEST_F(SchemeViewTest, ADocumentWithAHashInItsNameLoadsWholeOrWithAnAnchor) {
-  MakePack({{"content\\a#b.htm", "<html><head><title>Hash</title></head><body style=\"margin:0\">"
-                                 "<div style=\"height:900px\"></div><a name=\"sec2\">2</a>"
-                                 "<div style=\"height:900px\"></div></body></html>"}});
+  MakePack({{"content\\a#b.htm",
+             "<html><head><title>Hash</title></head><body style=\"margin:0\">"
+             "<div style=\"height:900px\"></div><a name=\"sec2\">2</a>"
+             "<div style=\"height:900px\"></div></body></html>"}});
   THtmlEx& view = MakeView();
   Load(view, "content\\a#b.htm");
   EXPECT_EQ(view.DocumentTitle(), "Hash");
@@ -114,7 +122,8 @@ TEST_F(SchemeViewTest, ADocumentWithAHashInItsNameLoadsWholeOrWithAnAnchor) {
 }
 
 TEST_F(SchemeViewTest, BuiltPagesResolveTheirLinksInTheirBaseFolder) {
-  MakePack({{"content\\img\\a.png", PictureBytes("PNG", 7, 5)}, {"content\\test\\img\\q.png", PictureBytes("PNG", 9, 5)}});
+  MakePack({{"content\\img\\a.png", PictureBytes("PNG", 7, 5)},
+            {"content\\test\\img\\q.png", PictureBytes("PNG", 9, 5)}});
   THtmlEx& view = MakeView();
   const QString probe = "document.title + ':' + document.images[0].naturalWidth";
   view.LoadText("<title>Проверка</title><img src=\"content/img/a.png\">");
@@ -134,8 +143,10 @@ TEST_F(SchemeViewTest, ShowCenteredPutsTheFragmentInTheMiddle) {
   THtmlEx& view = MakeView(600, 400);
   view.ShowCentered("<span id=f style=\"display:inline-block;width:100px;height:50px\"></span>", "");
   ASSERT_TRUE(view.WaitUntilLoaded());
-  const QVariantList box = Js(view, "(r => [r.left + r.width / 2, r.top + r.height / 2])"
-                                    "(document.getElementById('f').getBoundingClientRect())").toList();
+  const QVariantList box = Js(view,
+                              "(r => [r.left + r.width / 2, r.top + r.height / 2])"
+                              "(document.getElementById('f').getBoundingClientRect())")
+                               .toList();
   ASSERT_EQ(box.size(), 2);
   EXPECT_NEAR(box[0].toDouble(), 300, 10);
   EXPECT_NEAR(box[1].toDouble(), 200, 10);

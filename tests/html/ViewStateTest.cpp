@@ -8,7 +8,8 @@ namespace {
 
 using ViewStateTest = HtmlFixture;
 
-const QByteArray kBigPage = "<html><body style=\"margin:0\"><div style=\"width:2000px;height:5000px\"></div></body></html>";
+const QByteArray kBigPage =
+    "<html><body style=\"margin:0\"><div style=\"width:2000px;height:5000px\"></div></body></html>";
 
 TEST_F(ViewStateTest, TheSkinnedBarsFollowThePageAndMoveIt) {
   Write("big.htm", kBigPage);
@@ -17,7 +18,8 @@ TEST_F(ViewStateTest, TheSkinnedBarsFollowThePageAndMoveIt) {
   Load(view, "big.htm");
   QScrollBar* vert = view.VertBar();
   QScrollBar* horz = view.HorzBar();
-  ASSERT_TRUE(WaitFor([&] { return vert->isVisible() && horz->isVisible() && view.ScrollState().clientWidth < 600; }));
+  ASSERT_TRUE(WaitFor(
+      [&] { return vert->isVisible() && horz->isVisible() && view.ScrollState().clientWidth < 600; }));
   const RScrollState& state = view.ScrollState();
   EXPECT_EQ(state.clientWidth, 600 - vert->width());
   EXPECT_EQ(state.clientHeight, 400 - horz->height());
@@ -32,10 +34,11 @@ TEST_F(ViewStateTest, TheSkinnedBarsFollowThePageAndMoveIt) {
   EXPECT_EQ(vert->value(), 300);
   vert->setValue(1200);  // as a drag of the thumb does
   horz->setValue(150);
-  ASSERT_TRUE(WaitFor([&] { return view.UpdateScrollState() && view.DocPosition() == 1200 && view.HorzPosition() == 150; }));
+  ASSERT_TRUE(WaitFor(
+      [&] { return view.UpdateScrollState() && view.DocPosition() == 1200 && view.HorzPosition() == 150; }));
 
-  QWheelEvent wheel(QPointF(100, 100), view.mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -240), Qt::NoButton,
-                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QWheelEvent wheel(QPointF(100, 100), view.mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -240),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(view.Viewer()->focusProxy(), &wheel);
   ASSERT_TRUE(WaitFor([&] { return view.DocPosition() > 1200; }));  // reported by the page itself
   EXPECT_EQ(vert->value(), view.DocPosition());
@@ -48,7 +51,8 @@ TEST_F(ViewStateTest, TheSkinnedBarsFollowThePageAndMoveIt) {
 }
 
 TEST_F(ViewStateTest, AResizeKeepsTheBarsInStep) {
-  Write("wide.htm", "<html><body style=\"margin:0\"><div style=\"width:900px;height:10px\"></div></body></html>");
+  Write("wide.htm",
+        "<html><body style=\"margin:0\"><div style=\"width:900px;height:10px\"></div></body></html>");
   THtmlEx& view = MakeView(600, 300);
   Load(view, "wide.htm");
   ASSERT_TRUE(WaitFor([&] { return view.HorzBar()->isVisible(); }));
@@ -62,7 +66,8 @@ const QByteArray kForm =
     "<input type=radio id=a1 name=q1 need=1 testtype=2 separ=\";\" value=\"v1\">"
     "<input type=RADIO id=a2 name=q1 value=\"v2\" checked>"
     "<input type=checkbox id=c1 name=q2 need=0>"
-    "<select id=s1 name=q3><option value=\"a\">Альфа</option><option value=\"b\" selected>Бета</option></select>"
+    "<select id=s1 name=q3><option value=\"a\">Альфа</option><option value=\"b\" "
+    "selected>Бета</option></select>"
     "<input id=t1 name=q4 value=\"x\">"
     "<textarea id=ta name=q5>long</textarea>"
     "</form></body></html>";
@@ -72,13 +77,21 @@ TEST_F(ViewStateTest, FormControlsAreReadInDocumentOrderAndWrittenBack) {
   THtmlEx& view = MakeView();
   Load(view, "test.htm");
   QList<RPageControl> controls = view.ReadFormControls();
-  const QList<RPageControl> expected = {
-      {"radio", "a1", "q1", "1", "2", ";", false, "v1", "v1", {}},
-      {"radio", "a2", "q1", "", "", "", true, "v2", "v2", {}},
-      {"checkbox", "c1", "q2", "0", "", "", false, "on", "on", {}},
-      {"select", "s1", "q3", "", "", "", false, "b", QStringLiteral("Бета"), {{"a", QStringLiteral("Альфа")}, {"b", QStringLiteral("Бета")}}},
-      {"text", "t1", "q4", "", "", "", false, "x", "x", {}},
-      {"textarea", "ta", "q5", "", "", "", false, "long", "long", {}}};
+  const QList<RPageControl> expected = {{"radio", "a1", "q1", "1", "2", ";", false, "v1", "v1", {}},
+                                        {"radio", "a2", "q1", "", "", "", true, "v2", "v2", {}},
+                                        {"checkbox", "c1", "q2", "0", "", "", false, "on", "on", {}},
+                                        {"select",
+                                         "s1",
+                                         "q3",
+                                         "",
+                                         "",
+                                         "",
+                                         false,
+                                         "b",
+                                         QStringLiteral("Бета"),
+                                         {{"a", QStringLiteral("Альфа")}, {"b", QStringLiteral("Бета")}}},
+                                        {"text", "t1", "q4", "", "", "", false, "x", "x", {}},
+                                        {"textarea", "ta", "q5", "", "", "", false, "long", "long", {}}};
   ASSERT_EQ(controls.size(), expected.size());
   for (qsizetype i = 0; i < controls.size(); ++i) EXPECT_TRUE(controls[i] == expected[i]) << "control " << i;
 

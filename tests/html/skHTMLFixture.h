@@ -8,8 +8,8 @@
 #include "HtmlFixture.h"
 #include "controls/StandardKinds.h"
 #include "controls/TreeKinds.h"
-#include "html/skHTML.h"
 #include "html/HtmlKinds.h"
+#include "html/skHTML.h"
 #include "structure/EngineCommands.h"
 #include "structure/LinkedViews.h"
 #include "structure/skUseStract.h"
@@ -66,10 +66,13 @@ class SkHtmlFixture : public HtmlFixture {
   static void UseTrees(TreeKinds trees) {
     RegisterTreeControls();
     // Taken before any fake replaces them, so a suite can come back to them.
-    static const std::array<RKindInfo, 2> real{*FindKind(QStringLiteral("tree")), *FindKind(QStringLiteral("tree_ex"))};
+    static const std::array<RKindInfo, 2> real{*FindKind(QStringLiteral("tree")),
+                                               *FindKind(QStringLiteral("tree_ex"))};
     for (const RKindInfo& kind : real) {
       RKindInfo fake{kind.name, kind.kind, false,
-                     [](TSkStract&, QWidget* master, const QString&) -> QWidget* { return new FakeTree(master); }};
+                     [](TSkStract&, QWidget* master, const QString&) -> QWidget* {
+                       return new FakeTree(master);
+                     }};
       RegisterKind(trees == TreeKinds::Real ? kind : fake, Registration::Replace);
     }
   }
@@ -111,10 +114,11 @@ class SkHtmlFixture : public HtmlFixture {
 
   // A left click in the middle of the element the selector (without quotes) finds.
   void Click(const QString& selector) {
-    const QVariantList centre = Js(View(), QStringLiteral("(r => [r.left + r.width / 2, r.top + r.height / 2])"
-                                                         "(document.querySelector('%1').getBoundingClientRect())")
-                                               .arg(selector))
-                                    .toList();
+    const QVariantList centre =
+        Js(View(), QStringLiteral("(r => [r.left + r.width / 2, r.top + r.height / 2])"
+                                  "(document.querySelector('%1').getBoundingClientRect())")
+                       .arg(selector))
+            .toList();
     ASSERT_EQ(centre.size(), 2) << selector.toStdString();
     ASSERT_NE(EngineInput(), nullptr);
     QTest::mouseClick(EngineInput(), Qt::LeftButton, {}, QPoint(centre[0].toInt(), centre[1].toInt()));
@@ -129,9 +133,10 @@ class SkHtmlFixture : public HtmlFixture {
   std::unique_ptr<TSkStract> stract_;
   QStringList owner_;
   std::vector<RShellCall> shell_;
-  const THtmlEx::ShellOpenSeam::Override shellRecorder_{
-      THtmlEx::ShellOpen, [this](const QString& file, const QString& parameters, const QString& verb) {
-        shell_.push_back({file, parameters, verb});
-        return false;
-      }};
+  const THtmlEx::ShellOpenSeam::Override shellRecorder_{THtmlEx::ShellOpen,
+                                                        [this](const QString& file, const QString& parameters,
+                                                               const QString& verb) {
+                                                          shell_.push_back({file, parameters, verb});
+                                                          return false;
+                                                        }};
 };

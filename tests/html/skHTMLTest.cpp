@@ -5,11 +5,11 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 
+#include "controls/TreeContent.h"
+#include "controls/skLabel.h"
 #include "platform/Drives.h"
 #include "platform/Registry.h"
 #include "skHTMLFixture.h"
-#include "controls/TreeContent.h"
-#include "controls/skLabel.h"
 #include "structure/skPopMenu.h"
 
 namespace {
@@ -17,16 +17,21 @@ namespace {
 using SkHtmlTest = SkHtmlFixture;
 
 QByteArray TitledPage(const QString& title, const char* body = "<p>text</p>") {
-  return Cp1251(("<html><head><title>" + title + "</title></head><body>" + body + "</body></html>").toUtf8().constData());
+  return Cp1251(("<html><head><title>" + title + "</title></head><body>" + body + "</body></html>")
+                    .toUtf8()
+                    .constData());
 }
 
-const char kTallBody[] = "<div style=\"height:3000px\">top</div><a name=\"sec2\">Section 2</a><div style=\"height:3000px\"></div>";
+const char kTallBody[] =
+    "<div style=\"height:3000px\">top</div><a name=\"sec2\">Section 2</a><div style=\"height:3000px\"></div>";
 
 TEST_F(SkHtmlTest, KeysConfigureTheView) {
   Write("content/start.htm", TitledPage("Начало"));
-  TSkHtml& view = Build(QStringList{"[title]", "type=label", "[popup]", "type=pop_menu", "caption=Копировать", "action=html_copy*html"} +
-                        HtmlSection({"action=tree_go*tree1", "move_cursor=1", "color=#102030", "font_name=Liberation Serif",
-                                     "font_size=15", "label_title=title", "menu=popup", "move=1", "load=content\\start.htm"}));
+  TSkHtml& view = Build(
+      QStringList{"[title]", "type=label", "[popup]", "type=pop_menu", "caption=Копировать",
+                  "action=html_copy*html"} +
+      HtmlSection({"action=tree_go*tree1", "move_cursor=1", "color=#102030", "font_name=Liberation Serif",
+                   "font_size=15", "label_title=title", "menu=popup", "move=1", "load=content\\start.htm"}));
   ASSERT_TRUE(view.WaitUntilLoaded());
   EXPECT_EQ(view.ActionPrefix, "tree_go*tree1");
   EXPECT_TRUE(view.DragScroll());
@@ -40,13 +45,15 @@ TEST_F(SkHtmlTest, KeysConfigureTheView) {
   EXPECT_EQ(view.CurrentFile(), ProgramFolder() + "content\\start.htm");
   EXPECT_EQ(stract_->Get<TSkLabel>("title")->text(), QStringLiteral("Начало"));
   EXPECT_EQ(view.DisplayText(), QStringLiteral("Начало"));
-  EXPECT_EQ(view.DumpFacts(), (QVariantMap{{"file", ProgramFolder() + "content\\start.htm"}, {"title", QStringLiteral("Начало")}}));
+  EXPECT_EQ(view.DumpFacts(), (QVariantMap{{"file", ProgramFolder() + "content\\start.htm"},
+                                           {"title", QStringLiteral("Начало")}}));
   EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join('\n').toStdString();
 }
 
 TEST_F(SkHtmlTest, HistoryCommandsWalkThePagesAndTheTitleLabelFollows) {
   const char* titles[] = {"Первая", "Вторая", "Третья"};
-  for (int i = 0; i < 3; ++i) Write(QStringLiteral("content/p%1.htm").arg(i + 1), TitledPage(QString::fromUtf8(titles[i]), kTallBody));
+  for (int i = 0; i < 3; ++i)
+    Write(QStringLiteral("content/p%1.htm").arg(i + 1), TitledPage(QString::fromUtf8(titles[i]), kTallBody));
   TSkHtml& view = Build(QStringList{"[title]", "type=label", "[toc]", "type=tree_ex"} +
                         HtmlSection({"label_title=title", "link_tree_ex=toc"}));
   QLabel* label = stract_->Get<TSkLabel>("title");
@@ -59,8 +66,8 @@ TEST_F(SkHtmlTest, HistoryCommandsWalkThePagesAndTheTitleLabelFollows) {
     int index;
     const char* title;
   };
-  const Step steps[] = {{"html_back*html", 1, "Вторая"},    {"html_back*html", 2, "Первая"},
-                        {"html_back*html", 2, "Первая"},    {"html_forward*html", 1, "Вторая"},
+  const Step steps[] = {{"html_back*html", 1, "Вторая"},         {"html_back*html", 2, "Первая"},
+                        {"html_back*html", 2, "Первая"},         {"html_forward*html", 1, "Вторая"},
                         {"html_go_history*html*0", 0, "Третья"}, {"html_forward*html", 0, "Третья"},
                         {"html_go_history*html*7", 0, "Третья"}, {"html_go_history*html*2", 2, "Первая"}};
   for (const Step& step : steps) {
@@ -89,7 +96,8 @@ TEST_F(SkHtmlTest, AHistoryEntryComesBackAfterABuiltPageAtItsOwnIndex) {
   RunAndWait("html_load*html*p2.htm");
   view.LoadText("<title>Тест</title>");
   ASSERT_TRUE(view.WaitUntilLoaded());
-  EXPECT_EQ(stract_->Get<TSkLabel>("title")->text(), QStringLiteral("Вторая"));  // a built page is no history change
+  EXPECT_EQ(stract_->Get<TSkLabel>("title")->text(),
+            QStringLiteral("Вторая"));  // a built page is no history change
   RunAndWait("html_go_history*html*0");
   EXPECT_EQ(view.CurrentFile(), ProgramFolder() + "p2.htm");
   EXPECT_EQ(view.DocumentTitle(), QStringLiteral("Вторая"));
@@ -100,7 +108,8 @@ TEST_F(SkHtmlTest, ShowPictureResolvesThePictureBesideTheDocument) {
   Write("content/img/a.png", PictureBytes("PNG", 21, 4));
   Write("img/b.png", PictureBytes("PNG", 12, 4));
   TSkHtml& view = Build(HtmlSection());
-  EXPECT_EQ(view.ShowPicture(ProgramFolder() + "content\\ch1.htm", "img/a.png"), ProgramFolder() + "content\\img\\a.png");
+  EXPECT_EQ(view.ShowPicture(ProgramFolder() + "content\\ch1.htm", "img/a.png"),
+            ProgramFolder() + "content\\img\\a.png");
   ASSERT_TRUE(view.WaitUntilLoaded());
   EXPECT_EQ(Js(view, "document.images[0].naturalWidth").toInt(), 21);
   EXPECT_EQ(view.ShowPicture("", "img/b.png"), ProgramFolder() + "img\\b.png");
@@ -124,7 +133,8 @@ TEST_F(SkHtmlTest, TheTwentyFirstPageDropsTheOldestEntry) {
 TEST_F(SkHtmlTest, SyncTreesServesOneTreeAndFindsRelativeNamesByThePageShown) {
   Write("content/ch1.htm", TitledPage("1", "<a href=\"ch2.htm\">next</a>"));
   Write("content/ch2.htm", TitledPage("2"));
-  TSkHtml& view = Build(QStringList{"[plain]", "type=tree", "[toc]", "type=tree_ex"} + HtmlSection({"link_tree=plain"}));
+  TSkHtml& view =
+      Build(QStringList{"[plain]", "type=tree", "[toc]", "type=tree_ex"} + HtmlSection({"link_tree=plain"}));
   RunAndWait("html_load*html*content\\ch1.htm");
   EXPECT_EQ(Tree("plain").selected, QStringList{"content\\ch1.htm"});
   view.SyncTrees("ch2.htm");  // not in the program folder: taken beside the page shown
@@ -170,11 +180,10 @@ TEST_F(LinkedControlsTest, ATreeAndALabelThatNameTheViewFollowThePageShown) {
 
 TEST_F(LinkedControlsTest, NamingAnObjectThatIsNoViewOrNoObjectGivesTheLookUpsMessage) {
   Write("toc.txt", "One;p1.htm\r\n");
-  const QStringList others{"[title]", "type=label",
-                           "[toc]", "type=tree_ex", "load=toc.txt", "link_html=title",
-                           "[plain]", "type=tree", "load=toc.txt", "link_html=nowhere",
-                           "[caption]", "type=label", "html_title=toc",
-                           "[heading]", "type=label", "html_title=nowhere"};
+  const QStringList others{"[title]",        "type=label",        "[toc]",      "type=tree_ex",
+                           "load=toc.txt",   "link_html=title",   "[plain]",    "type=tree",
+                           "load=toc.txt",   "link_html=nowhere", "[caption]",  "type=label",
+                           "html_title=toc", "[heading]",         "type=label", "html_title=nowhere"};
   TSkHtml& view = Build(HtmlSection() + others);
   const QString miss = QStringLiteral("s.txt\r\nGetComponent. Не найден контрол: ");
   EXPECT_EQ(messages_.Texts(),
@@ -188,7 +197,8 @@ TEST_F(SkHtmlTest, AMissingDocumentOfHtmlLoadIsReportedAfterTheTreeIsSynchronise
   Build(QStringList{"[toc]", "type=tree_ex"} + HtmlSection({"link_tree_ex=toc"}));
   Run("html_load*html*content\\missing.htm");
   EXPECT_EQ(Tree("toc").selected, QStringList{"content\\missing.htm"});
-  EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("Не найден файл (HtmlView): content\\missing.htm")});
+  EXPECT_EQ(messages_.Texts(),
+            QStringList{QStringLiteral("Не найден файл (HtmlView): content\\missing.htm")});
   EXPECT_FALSE(View().IsLoading());
 }
 
@@ -202,14 +212,16 @@ TEST_F(SkHtmlTest, SelectAllAndCopyWorkUnlessTheMouseDragsThePage) {
   EXPECT_TRUE(Js(view, selection).toString().contains(QStringLiteral("Выделяемый текст")));
   QGuiApplication::clipboard()->clear();
   Run("html_copy*html");
-  EXPECT_TRUE(WaitFor([] { return QGuiApplication::clipboard()->text().contains(QStringLiteral("Выделяемый")); }));
+  EXPECT_TRUE(
+      WaitFor([] { return QGuiApplication::clipboard()->text().contains(QStringLiteral("Выделяемый")); }));
 
   view.SetDragScroll(true);
   Js(view, "window.getSelection().removeAllRanges(), 0");
   Run("html_sel_all*html");
   RunEvents(200);
   EXPECT_EQ(Js(view, selection).toString(), "");
-  Js(view, "document.execCommand('selectAll'), 0");  // even the engine's own select-all finds nothing to select
+  Js(view,
+     "document.execCommand('selectAll'), 0");  // even the engine's own select-all finds nothing to select
   EXPECT_EQ(Js(view, selection).toString().trimmed(), "");
 }
 
@@ -261,7 +273,7 @@ TEST_F(SkHtmlTest, AltEOpensTheCurrentFileForEditingOnPressAndRelease) {
   platform::RegistryStore::User().DeleteValue(key, "EditHtml");
 
   const THtmlEx::DriveKindSeam::Override onCdRom(THtmlEx::DriveKind,
-                                              [](const QString&) { return int(platform::kDriveCdRom); });
+                                                 [](const QString&) { return int(platform::kDriveCdRom); });
   shell_.clear();
   SendKey(QEvent::KeyPress, Qt::Key_E, Qt::AltModifier);
   EXPECT_TRUE(shell_.empty());
@@ -299,13 +311,15 @@ TEST_F(SkHtmlTest, DragScrollMovesTheViewByATenthOfTheDistanceFromThePress) {
   EXPECT_FALSE(view.Dragging());
   QTest::mouseMove(input, QPoint(0, 0));
   // The page reports its scroll position back a moment later: wait for it rather than read at once.
-  ASSERT_TRUE(WaitFor([&] { return view.UpdateScrollState() && view.DocPosition() == 1014 && view.HorzPosition() == 1010; }));
+  ASSERT_TRUE(WaitFor(
+      [&] { return view.UpdateScrollState() && view.DocPosition() == 1014 && view.HorzPosition() == 1010; }));
 }
 
 TEST_F(SkHtmlTest, TheMenuKeyGivesTheViewItsContextMenu) {
   Write("page.htm", TitledPage("p"));
-  TSkHtml& view = Build(QStringList{"[popup]", "type=pop_menu", "caption=Копировать", "action=html_copy*html"} +
-                        HtmlSection({"load=page.htm", "menu=popup"}));
+  TSkHtml& view =
+      Build(QStringList{"[popup]", "type=pop_menu", "caption=Копировать", "action=html_copy*html"} +
+            HtmlSection({"load=page.htm", "menu=popup"}));
   ASSERT_TRUE(view.WaitUntilLoaded());
   auto* menu = stract_->Get<TSkPopMenu>("popup");
   QTest::mouseClick(EngineInput(), Qt::RightButton, {}, QPoint(50, 50));

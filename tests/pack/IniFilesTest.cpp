@@ -1,10 +1,10 @@
 // INI texts of structure files, read through the pack.
 #include <random>
 
-#include "platform/CodePage.h"
 #include "PackFixture.h"
 #include "pack/gPackUtils.h"
 #include "pack/uIniFiles.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -34,9 +34,9 @@ TIniText Parsed(const char* utf8) {
 TEST(IniText, SectionsAndKeysKeepFileOrder) {
   const TIniText ini = Parsed(kStructure);
   EXPECT_EQ(ini.Sections(), (QStringList{QStringLiteral("Main"), QStringLiteral("button1")}));
-  EXPECT_EQ(ini.Keys(QStringLiteral("main")), (QStringList{QStringLiteral("Type"), QStringLiteral("type"),
-                                                            QStringLiteral("caption"), QStringLiteral("extra"),
-                                                            QStringLiteral("empty")}));
+  EXPECT_EQ(ini.Keys(QStringLiteral("main")),
+            (QStringList{QStringLiteral("Type"), QStringLiteral("type"), QStringLiteral("caption"),
+                         QStringLiteral("extra"), QStringLiteral("empty")}));
   EXPECT_EQ(ini.SectionValues(QStringLiteral("BUTTON1")),
             (QStringList{QStringLiteral("master=main"), QStringLiteral("action=a=b")}));
   EXPECT_TRUE(ini.Keys(QStringLiteral("nothing")).isEmpty());
@@ -83,7 +83,8 @@ TEST(IniText, SettingLinesReplacesTheContent) {
 using PakIniFileTest = PackFixture;
 
 TEST_F(PakIniFileTest, ReadsWindows1251FileWithCrLineEndsFromThePack) {
-  OpenFixturePack({{"struct_main.txt", platform::EncodeCp1251(QStringLiteral("[Форма]\rtype=form\rcaption=Учебник\r"))}});
+  OpenFixturePack(
+      {{"struct_main.txt", platform::EncodeCp1251(QStringLiteral("[Форма]\rtype=form\rcaption=Учебник\r"))}});
   const TPakIniFile ini(QStringLiteral("Struct_Main.txt"));
   EXPECT_EQ(ini.FileName(), QStringLiteral("Struct_Main.txt"));
   EXPECT_EQ(ini.Sections(), QStringList{QStringLiteral("Форма")});

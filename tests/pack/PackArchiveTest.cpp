@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <random>
 
-#include "platform/CodePage.h"
 #include "PackFixture.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -66,9 +66,8 @@ TEST_F(PackArchiveTest, LaterRecordHidesEarlierOne) {
 
 TEST_F(PackArchiveTest, RequestsAreLowerCasedButRecordsAreNot) {
   dir.Write(QStringLiteral("prog/Content/Upper.txt"), "disk");
-  OpenFixturePack({{"content\\a.txt", "a"},
-                   {"Content\\Upper.txt", "pack"},
-                   {Cp1251("глава\\текст.htm"), "cyrillic"}});
+  OpenFixturePack(
+      {{"content\\a.txt", "a"}, {"Content\\Upper.txt", "pack"}, {Cp1251("глава\\текст.htm"), "cyrillic"}});
   EXPECT_EQ(Read(QStringLiteral("CONTENT\\A.Txt")), "a");
   EXPECT_EQ(Read(QStringLiteral("Глава\\ТЕКСТ.htm")), "cyrillic");
   EXPECT_EQ(FindPackEntry(QStringLiteral("Content\\Upper.txt")), -1);
@@ -104,7 +103,8 @@ TEST(StripPackFolder, RemovesFolderOnlyFromAbsoluteNamesUnderIt) {
       {"/srv/else/content\\a.txt", "/srv/prog/", "/srv/else/content\\a.txt"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(StripPackFolder(QString::fromUtf8(c.name), QString::fromUtf8(c.folder)), QString::fromUtf8(c.expected))
+    EXPECT_EQ(StripPackFolder(QString::fromUtf8(c.name), QString::fromUtf8(c.folder)),
+              QString::fromUtf8(c.expected))
         << c.name << " in " << c.folder;
 }
 
@@ -139,7 +139,8 @@ TEST(ResolveDiskPath, JoinsRelativeNamesToTheBase) {
       {"..\\..\\..\\a.txt", "/base/", "/a.txt"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ResolveDiskPath(QString::fromUtf8(c.name), QString::fromUtf8(c.base)), QString::fromUtf8(c.expected))
+    EXPECT_EQ(ResolveDiskPath(QString::fromUtf8(c.name), QString::fromUtf8(c.base)),
+              QString::fromUtf8(c.expected))
         << c.name << " from " << c.base;
 }
 
@@ -263,7 +264,11 @@ QByteArray RandomBytes(int size, unsigned seed) {
 
 TEST_F(PackArchiveTest, BadPackFilesDoNotOpen) {
   const QString badSignature = QStringLiteral("Неверная сигнатура архива");
-  const QByteArray record = QByteArray("\x05" "a.txt", 6) + QByteArray(9, '\0');
+  const QByteArray record = QByteArray(
+                                "\x05"
+                                "a.txt",
+                                6) +
+                            QByteArray(9, '\0');
   QByteArray wrongSignature = BuildPack({{"a.txt", "x"}});
   wrongSignature[2] = 'X';
   const OpenCase cases[] = {
@@ -272,11 +277,18 @@ TEST_F(PackArchiveTest, BadPackFilesDoNotOpen) {
       {"directory offset beyond the end", HeaderWithOffset(100) + record, false, {}},
       {"shorter than the header", QByteArray("BMA\0", 4), false, {}},
       {"record cut short", HeaderWithOffset(kPackHeaderSize) + record.left(8), false, {}},
-      {"name length past the end", HeaderWithOffset(kPackHeaderSize) + QByteArray("\xFF" "abc", 4), false, {}},
+      {"name length past the end",
+       HeaderWithOffset(kPackHeaderSize) + QByteArray("\xFF"
+                                                      "abc",
+                                                      4),
+       false,
+       {}},
       {"wrong signature", wrongSignature, false, {badSignature}},
       {"random bytes", RandomBytes(4000, 7), false, {badSignature}},
-      {"high half of the directory offset ignored", HeaderWithOffset(0x1234567800000000ull | kPackHeaderSize) + record,
-       true, {}},
+      {"high half of the directory offset ignored",
+       HeaderWithOffset(0x1234567800000000ull | kPackHeaderSize) + record,
+       true,
+       {}},
   };
   dir.Write(QStringLiteral("prog/a.txt"), "disk");
   for (const OpenCase& c : cases) {
@@ -287,7 +299,8 @@ TEST_F(PackArchiveTest, BadPackFilesDoNotOpen) {
     EXPECT_EQ(messages.Texts(), c.messages);
     EXPECT_EQ(PackState().packFileName, c.opens ? path : QString());
     EXPECT_EQ(PackState().entryCount, static_cast<int>(PackState().directory.size()));
-    EXPECT_EQ(Read(QStringLiteral("a.txt")), c.opens && !c.bytes.isEmpty() ? QByteArray() : QByteArray("disk"));
+    EXPECT_EQ(Read(QStringLiteral("a.txt")),
+              c.opens && !c.bytes.isEmpty() ? QByteArray() : QByteArray("disk"));
     ClosePack();
   }
 }
@@ -365,7 +378,8 @@ TEST_F(PackArchiveTest, IndexAgreesWithBackwardScan) {
     for (const QByteArray& name : names) {
       const int byScan = FindPackEntryByScan(name);
       EXPECT_EQ(FindPackEntryKey(name), byScan) << name.toHex().toStdString();
-      const auto first = std::find_if(records.begin(), records.end(), [&](const PackRecord& r) { return r.name == name; });
+      const auto first =
+          std::find_if(records.begin(), records.end(), [&](const PackRecord& r) { return r.name == name; });
       if (first != records.end() && first - records.begin() != byScan) ++hidden;
       EXPECT_EQ(FindPackEntryKey(name + 'q'), -1);
       EXPECT_EQ(FindPackEntryByScan(name + 'q'), -1);

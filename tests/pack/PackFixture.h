@@ -6,10 +6,10 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/Messages.h"
-#include "pupilpack/PackWriter.h"
 #include "TempDir.h"
 #include "pack/gPack.h"
+#include "platform/Messages.h"
+#include "pupilpack/PackWriter.h"
 #include "util/uUtils.h"
 
 class PackFixture : public ::testing::Test {

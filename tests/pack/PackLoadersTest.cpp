@@ -2,9 +2,9 @@
 #include <QBuffer>
 #include <QImage>
 
-#include "platform/CodePage.h"
 #include "PackFixture.h"
 #include "pack/gPackUtils.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -19,7 +19,8 @@ TEST(SplitTextLines, BreaksAtCrLfLfAndCr) {
       {QString(), {}},
       {QStringLiteral("a"), {QStringLiteral("a")}},
       {QStringLiteral("a\r\n"), {QStringLiteral("a")}},
-      {QStringLiteral("a\nb\rc\r\nd"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}},
+      {QStringLiteral("a\nb\rc\r\nd"),
+       {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}},
       {QStringLiteral("a\r\n\r\n"), {QStringLiteral("a"), QString()}},
       {QStringLiteral("\n"), {QString()}},
       {QStringLiteral("a\n\rb"), {QStringLiteral("a"), QString(), QStringLiteral("b")}},
@@ -45,7 +46,8 @@ TEST_F(PackLoadersTest, ListDecodesWindows1251AndUtf8) {
   EXPECT_EQ(LoadPackList(QStringLiteral("cp1251.txt")), expected);
   EXPECT_EQ(LoadPackList(QStringLiteral("utf8.txt")), expected);
   // A NUL byte is kept as a character; the text after it is not lost.
-  EXPECT_EQ(LoadPackList(QStringLiteral("nul.txt")), (QStringList{QString::fromUtf16(u"a\0b", 3), QStringLiteral("c")}));
+  EXPECT_EQ(LoadPackList(QStringLiteral("nul.txt")),
+            (QStringList{QString::fromUtf16(u"a\0b", 3), QStringLiteral("c")}));
 }
 
 TEST_F(PackLoadersTest, MissingFileGivesEmptyContentAndOneMessageEach) {
@@ -78,7 +80,9 @@ const QByteArray kGif = QByteArray::fromHex(
 
 TEST_F(PackLoadersTest, BitmapDecoderChosenByExtension) {
   ASSERT_FALSE(QImage::fromData(kGif, "GIF").isNull());
-  OpenFixturePack({{"pic.bmp", Encoded("BMP")}, {"pic.jpg", Encoded("JPG")}, {"pic.gif", kGif},
+  OpenFixturePack({{"pic.bmp", Encoded("BMP")},
+                   {"pic.jpg", Encoded("JPG")},
+                   {"pic.gif", kGif},
                    {"jpeg.bmp", Encoded("JPG")}});
   struct Case {
     const char* name;

@@ -25,12 +25,11 @@ TEST(CodePage, DecodesKnownCharacters) {
     char16_t unicode;
   };
   const Case cases[] = {
-      {0x41, u'A'},    {0x7F, 0x7F},     {0x80, u'Ђ'},    {0x81, u'Ѓ'},   {0x82, u'‚'},
-      {0x88, u'€'},    {0x98, 0x0098},   {0x99, u'™'},    {0xA0, 0x00A0}, {0xA1, u'Ў'},
-      {0xA5, u'Ґ'},    {0xA8, u'Ё'},     {0xAA, u'Є'},    {0xAF, u'Ї'},   {0xB2, u'І'},
-      {0xB3, u'і'},    {0xB4, u'ґ'},     {0xB8, u'ё'},    {0xB9, u'№'},   {0xBA, u'є'},
-      {0xBC, u'ј'},    {0xBD, u'Ѕ'},     {0xBE, u'ѕ'},    {0xBF, u'ї'},   {0xC0, u'А'},
-      {0xCF, u'П'},    {0xDF, u'Я'},     {0xE0, u'а'},    {0xFF, u'я'},
+      {0x41, u'A'},   {0x7F, 0x7F}, {0x80, u'Ђ'},   {0x81, u'Ѓ'}, {0x82, u'‚'}, {0x88, u'€'},
+      {0x98, 0x0098}, {0x99, u'™'}, {0xA0, 0x00A0}, {0xA1, u'Ў'}, {0xA5, u'Ґ'}, {0xA8, u'Ё'},
+      {0xAA, u'Є'},   {0xAF, u'Ї'}, {0xB2, u'І'},   {0xB3, u'і'}, {0xB4, u'ґ'}, {0xB8, u'ё'},
+      {0xB9, u'№'},   {0xBA, u'є'}, {0xBC, u'ј'},   {0xBD, u'Ѕ'}, {0xBE, u'ѕ'}, {0xBF, u'ї'},
+      {0xC0, u'А'},   {0xCF, u'П'}, {0xDF, u'Я'},   {0xE0, u'а'}, {0xFF, u'я'},
   };
   for (const Case& c : cases) {
     const QString text = DecodeCp1251(Bytes({c.byte}));
@@ -101,7 +100,10 @@ TEST(CodePage, DetectsTheEncoding) {
       {"empty", QByteArray(), TextEncoding::Cp1251},
       {"ascii", QByteArray("name=value\r\n"), TextEncoding::Cp1251},
       {"bom only", QByteArray("\xEF\xBB\xBF"), TextEncoding::Utf8Bom},
-      {"bom and ascii", QByteArray("\xEF\xBB\xBF" "abc"), TextEncoding::Utf8Bom},
+      {"bom and ascii",
+       QByteArray("\xEF\xBB\xBF"
+                  "abc"),
+       TextEncoding::Utf8Bom},
       {"bom and invalid", QByteArray("\xEF\xBB\xBF\xFF"), TextEncoding::Utf8Bom},
       {"two bytes", QString::fromUtf8("привет").toUtf8(), TextEncoding::Utf8},
       {"three bytes", QByteArray("\xE2\x82\xAC"), TextEncoding::Utf8},
@@ -133,5 +135,6 @@ TEST(CodePage, EncodesText) {
   EXPECT_EQ(EncodeText(text, TextEncoding::Utf8), QByteArray("\xD0\xAF"));
   EXPECT_EQ(EncodeText(text, TextEncoding::Utf8Bom), QByteArray("\xEF\xBB\xBF\xD0\xAF"));
   for (TextEncoding e : {TextEncoding::Cp1251, TextEncoding::Utf8, TextEncoding::Utf8Bom})
-    EXPECT_EQ(DecodeContentText(EncodeText(QStringLiteral("Журнал «тест»"), e)), QStringLiteral("Журнал «тест»"));
+    EXPECT_EQ(DecodeContentText(EncodeText(QStringLiteral("Журнал «тест»"), e)),
+              QStringLiteral("Журнал «тест»"));
 }

@@ -4,8 +4,8 @@
 
 #include <QDir>
 
-#include "platform/DiskNames.h"
 #include "TempDir.h"
+#include "platform/DiskNames.h"
 
 using namespace platform;
 

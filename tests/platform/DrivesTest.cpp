@@ -79,5 +79,6 @@ TEST(Drives, ThisMachine) {
   EXPECT_LE(kind, kDriveRamDisk);
   EXPECT_EQ(DriveKindOf(QStringLiteral("/proc/self")), DriveKindOf(QStringLiteral("/proc/self/nothing")));
   EXPECT_EQ(DriveKindOf(QStringLiteral("/dev/shm/pupilbench-none")),
-            QDir(QStringLiteral("/dev/shm")).exists() ? DriveKindOf(QStringLiteral("/dev/shm")) : kDriveFixed);
+            QDir(QStringLiteral("/dev/shm")).exists() ? DriveKindOf(QStringLiteral("/dev/shm"))
+                                                      : kDriveFixed);
 }

@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "platform/Folders.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
+#include "platform/Folders.h"
 
 using namespace platform;
 

@@ -7,8 +7,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "platform/Messages.h"
 #include "StderrCapture.h"
+#include "platform/Messages.h"
 
 using namespace platform;
 
@@ -62,10 +62,12 @@ TEST(Messages, KindNames) {
 
 TEST(Messages, StderrSinkWritesKindAndText) {
   StderrCapture err;
-  WriteMessageToStderr(MessageRequest{MessageKind::Error, QStringLiteral("Ошибка чтения"), QStringLiteral("x"), {}});
+  WriteMessageToStderr(
+      MessageRequest{MessageKind::Error, QStringLiteral("Ошибка чтения"), QStringLiteral("x"), {}});
   EXPECT_EQ(err.Take(), QStringLiteral("error: Ошибка чтения\n").toUtf8());
   StderrCapture multiLine;
-  WriteMessageToStderr(MessageRequest{MessageKind::Error, QStringLiteral("struct_main.txt\r\nа\nб\rв"), {}, {}});
+  WriteMessageToStderr(
+      MessageRequest{MessageKind::Error, QStringLiteral("struct_main.txt\r\nа\nб\rв"), {}, {}});
   EXPECT_EQ(multiLine.Take(), QStringLiteral("error: struct_main.txt | а | б | в\n").toUtf8());
 }
 
@@ -92,7 +94,9 @@ ShownBox ShowAndRead(const MessageRequest& request) {
   QObject::connect(&poll, &QTimer::timeout, [&] {
     QMessageBox* box = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* candidate = qobject_cast<QMessageBox*>(widget); candidate != nullptr && candidate->isVisible()) box = candidate;
+      if (auto* candidate = qobject_cast<QMessageBox*>(widget);
+          candidate != nullptr && candidate->isVisible())
+        box = candidate;
     if (box == nullptr) return;
     poll.stop();
     shown.title = box->windowTitle();
@@ -100,7 +104,8 @@ ShownBox ShowAndRead(const MessageRequest& request) {
     shown.icon = box->icon();
     QStringList captions;
     for (QAbstractButton* button : box->buttons())
-      captions.append(box->standardButton(button) == QMessageBox::Yes ? "Yes:" + button->text() : button->text());
+      captions.append(box->standardButton(button) == QMessageBox::Yes ? "Yes:" + button->text()
+                                                                      : button->text());
     shown.buttons = captions.join('|');
     box->buttons().first()->click();
   });
@@ -119,7 +124,8 @@ TEST(Messages, TheBoxShowsKindCaptionAndText) {
   EXPECT_EQ(error.buttons.count('|'), 0);
   EXPECT_FALSE(error.buttons.startsWith("Yes:"));
   EXPECT_EQ(ShowAndRead(MessageRequest{MessageKind::Warning, "w", {}, {}}).icon, QMessageBox::Warning);
-  EXPECT_EQ(ShowAndRead(MessageRequest{MessageKind::Information, "i", {}, {}}).icon, QMessageBox::Information);
+  EXPECT_EQ(ShowAndRead(MessageRequest{MessageKind::Information, "i", {}, {}}).icon,
+            QMessageBox::Information);
   const ShownBox plain = ShowAndRead(MessageRequest{MessageKind::Plain, "p", {}, {}});
   EXPECT_EQ(plain.icon, QMessageBox::NoIcon);
   EXPECT_EQ(plain.title, QCoreApplication::applicationName());

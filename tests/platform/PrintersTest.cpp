@@ -4,8 +4,8 @@
 
 #include <QPrinterInfo>
 
-#include "platform/Printers.h"
 #include "ScopedEnv.h"
+#include "platform/Printers.h"
 
 using namespace platform;
 

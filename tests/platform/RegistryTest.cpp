@@ -8,10 +8,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "platform/Messages.h"
-#include "platform/Registry.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
+#include "platform/Messages.h"
+#include "platform/Registry.h"
 
 using namespace platform;
 
@@ -35,14 +35,17 @@ TEST(Registry, WritesAndReadsBackAcrossInstances) {
     EXPECT_FALSE(store.KeyExists(kKey));
     EXPECT_TRUE(store.WriteString(kKey, QStringLiteral("EditHtml"), QStringLiteral("1")));
     EXPECT_TRUE(store.WriteString(kKey, QStringLiteral("ViewFlash"), QStringLiteral("Путь к файлу")));
-    EXPECT_TRUE(store.WriteString(QStringLiteral("Control Panel\\Desktop"), QStringLiteral("Wallpaper"), QString()));
+    EXPECT_TRUE(
+        store.WriteString(QStringLiteral("Control Panel\\Desktop"), QStringLiteral("Wallpaper"), QString()));
     EXPECT_TRUE(store.LastError().isEmpty());
   }
   RegistryStore again(path);
   EXPECT_EQ(again.ReadString(kKey, QStringLiteral("EditHtml")), QStringLiteral("1"));
   EXPECT_EQ(again.ReadString(kKey, QStringLiteral("ViewFlash")), QStringLiteral("Путь к файлу"));
-  EXPECT_EQ(again.ReadString(QStringLiteral("control panel\\desktop"), QStringLiteral("wallpaper")), QString());
-  EXPECT_TRUE(again.ReadString(QStringLiteral("control panel\\desktop"), QStringLiteral("wallpaper")).has_value());
+  EXPECT_EQ(again.ReadString(QStringLiteral("control panel\\desktop"), QStringLiteral("wallpaper")),
+            QString());
+  EXPECT_TRUE(
+      again.ReadString(QStringLiteral("control panel\\desktop"), QStringLiteral("wallpaper")).has_value());
   EXPECT_EQ(again.ValueNames(kKey), (QStringList{QStringLiteral("EditHtml"), QStringLiteral("ViewFlash")}));
   // The file is JSON of the documented shape.
   const QJsonDocument document = QJsonDocument::fromJson(ReadAll(path));
@@ -75,7 +78,8 @@ TEST(Registry, ParentKeysExistAndDeletingAKeyDeletesItsSubKeys) {
   RegistryStore store(path);
   ASSERT_TRUE(store.WriteString(QStringLiteral("Software\\Ordal\\Pupilbench\\Favorites"), QStringLiteral("1"),
                                 QStringLiteral("a.htm")));
-  ASSERT_TRUE(store.WriteString(QStringLiteral("Software\\Ordal\\Other"), QStringLiteral("x"), QStringLiteral("y")));
+  ASSERT_TRUE(
+      store.WriteString(QStringLiteral("Software\\Ordal\\Other"), QStringLiteral("x"), QStringLiteral("y")));
   EXPECT_TRUE(store.KeyExists(QStringLiteral("Software")));
   EXPECT_TRUE(store.KeyExists(QStringLiteral("software\\ordal")));
   EXPECT_TRUE(store.KeyExists(kKey));
@@ -88,7 +92,8 @@ TEST(Registry, ParentKeysExistAndDeletingAKeyDeletesItsSubKeys) {
   EXPECT_FALSE(store.DeleteKey(kKey));  // nothing left to delete
   RegistryStore reread(path);
   EXPECT_FALSE(reread.KeyExists(kKey + "\\Favorites"));
-  EXPECT_EQ(reread.ReadString(QStringLiteral("Software\\Ordal\\Other"), QStringLiteral("X")), QStringLiteral("y"));
+  EXPECT_EQ(reread.ReadString(QStringLiteral("Software\\Ordal\\Other"), QStringLiteral("X")),
+            QStringLiteral("y"));
 }
 
 TEST(Registry, CreateKeyAndDeleteValue) {
@@ -108,15 +113,16 @@ TEST(Registry, CreateKeyAndDeleteValue) {
   EXPECT_FALSE(store.DeleteValue(QStringLiteral("Software\\None"), QStringLiteral("b")));
   EXPECT_EQ(store.ValueNames(kKey), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
   ASSERT_TRUE(store.WriteString(kKey, QStringLiteral("b"), QStringLiteral("4")));
-  EXPECT_EQ(RegistryStore(path).ValueNames(kKey), (QStringList{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("b")}));
+  EXPECT_EQ(RegistryStore(path).ValueNames(kKey),
+            (QStringList{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("b")}));
 }
 
 TEST(Registry, ACorruptFileIsKeptAndReportedOnce) {
-  const QByteArray contents[] = {QByteArray("{not json"), QByteArray("[1, 2]"),
-                                 QByteArray("{\"format\": \"other\", \"keys\": []}"),
-                                 QByteArray("{\"format\": \"pupilbench-registry\", \"keys\": [{\"path\": 1}]}"),
-                                 QByteArray("{\"format\": \"pupilbench-registry\", \"keys\": [{\"path\": \"a\", "
-                                            "\"values\": [{\"name\": \"x\", \"value\": 5}]}]}")};
+  const QByteArray contents[] = {
+      QByteArray("{not json"), QByteArray("[1, 2]"), QByteArray("{\"format\": \"other\", \"keys\": []}"),
+      QByteArray("{\"format\": \"pupilbench-registry\", \"keys\": [{\"path\": 1}]}"),
+      QByteArray("{\"format\": \"pupilbench-registry\", \"keys\": [{\"path\": \"a\", "
+                 "\"values\": [{\"name\": \"x\", \"value\": 5}]}]}")};
   for (const QByteArray& content : contents) {
     TempDir dir;
     const QString path = dir.Write("registry.json", content);
@@ -155,9 +161,11 @@ TEST(Registry, TheWarningTellsWhereTheFileBroke) {
   MessageCapture capture;
   RegistryStore store(path);
   EXPECT_EQ(capture.Texts(),
-            QStringList{QStringLiteral("Файл настроек %1 повреждён (ошибка разбора в позиции 2). Его копия сохранена как "
-                                       "%1.corrupt. Настройки начинаются заново.")
-                            .arg(path)});
+            QStringList{
+                QStringLiteral(
+                    "Файл настроек %1 повреждён (ошибка разбора в позиции 2). Его копия сохранена как "
+                    "%1.corrupt. Настройки начинаются заново.")
+                    .arg(path)});
 }
 
 TEST(Registry, AnUnwritableStoreSaysWhy) {
@@ -176,8 +184,10 @@ TEST(Registry, AnUnwritableStoreSaysWhy) {
   dir.Write("taken/registry.json/inside", "x");
   MessageCapture capture;
   RegistryStore taken(dir.Path() + "taken/registry.json");
-  EXPECT_EQ(capture.Texts(), QStringList{QStringLiteral("Файл настроек %1 не читается: это папка. Настройки начинаются заново.")
-                                             .arg(dir.Path() + "taken/registry.json")});
+  EXPECT_EQ(capture.Texts(),
+            QStringList{
+                QStringLiteral("Файл настроек %1 не читается: это папка. Настройки начинаются заново.")
+                    .arg(dir.Path() + "taken/registry.json")});
   EXPECT_FALSE(taken.WriteString(kKey, QStringLiteral("A"), QStringLiteral("1")));
   EXPECT_TRUE(taken.LastError().startsWith(
       QStringLiteral("Не удалось записать файл %1: ").arg(dir.Path() + "taken/registry.json")))

@@ -10,10 +10,12 @@ platform::Seam<QString(int)> numberText([](int n) { return QString::number(n); }
 
 TEST(SeamTest, OverridesNestAndEachPutsBackWhatItReplaced) {
   {
-    const platform::Seam<QString(int)>::Override outer(numberText, [](int) { return QStringLiteral("outer"); });
+    const platform::Seam<QString(int)>::Override outer(numberText,
+                                                       [](int) { return QStringLiteral("outer"); });
     EXPECT_EQ(numberText(1), "outer");
     {
-      const platform::Seam<QString(int)>::Override inner(numberText, [](int) { return QStringLiteral("inner"); });
+      const platform::Seam<QString(int)>::Override inner(numberText,
+                                                         [](int) { return QStringLiteral("inner"); });
       EXPECT_EQ(numberText(1), "inner");
     }
     EXPECT_EQ(numberText(1), "outer");
@@ -23,7 +25,8 @@ TEST(SeamTest, OverridesNestAndEachPutsBackWhatItReplaced) {
 
 TEST(SeamTest, AnOverrideEndsWhenATestFailsThroughAnException) {
   try {
-    const platform::Seam<QString(int)>::Override failing(numberText, [](int) { return QStringLiteral("left set"); });
+    const platform::Seam<QString(int)>::Override failing(numberText,
+                                                         [](int) { return QStringLiteral("left set"); });
     throw 1;
   } catch (int) {
   }

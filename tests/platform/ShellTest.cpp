@@ -10,8 +10,8 @@
 #include <QUrl>
 
 #include "ScopedEnv.h"
-#include "platform/Shell.h"
 #include "TempDir.h"
+#include "platform/Shell.h"
 
 using namespace platform;
 
@@ -40,11 +40,11 @@ class UrlHandler {
 // A script that writes its working folder and its arguments, one a line, to out.txt beside itself.
 QString WriteRecorderScript(const TempDir& dir, const QString& name = QStringLiteral("Record.sh")) {
   const QString out = dir.Path() + "out.txt";
-  const QString script = dir.Write(name,
-                                   QStringLiteral("#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"$a\"; done; } > '%1.tmp'\n"
-                                                  "mv '%1.tmp' '%1'\n")
-                                       .arg(out)
-                                       .toUtf8());
+  const QString script =
+      dir.Write(name, QStringLiteral("#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"$a\"; done; } > '%1.tmp'\n"
+                                     "mv '%1.tmp' '%1'\n")
+                          .arg(out)
+                          .toUtf8());
   QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   return script;
 }
@@ -117,7 +117,8 @@ TEST(Shell, DocumentsAndFoldersOpenInTheDesktopHandler) {
   const QString pdf = dir.Write("Docs/Manual.pdf", "%PDF-1.4");
   UrlRecorder recorder;
   UrlHandler handler(QStringLiteral("file"), &recorder);
-  EXPECT_TRUE(ShellExecute(dir.Path() + "docs\\manual.PDF", QStringLiteral("ignored"), QStringLiteral("open")));
+  EXPECT_TRUE(
+      ShellExecute(dir.Path() + "docs\\manual.PDF", QStringLiteral("ignored"), QStringLiteral("open")));
   EXPECT_TRUE(ShellExecute(dir.Path() + "docs", QString(), QString()));
   EXPECT_EQ(recorder.urls, (QList<QUrl>{QUrl::fromLocalFile(pdf), QUrl::fromLocalFile(dir.Path() + "Docs")}));
 }
@@ -125,7 +126,8 @@ TEST(Shell, DocumentsAndFoldersOpenInTheDesktopHandler) {
 TEST(Shell, UrlsOpenInTheDesktopHandler) {
   UrlRecorder recorder;
   UrlHandler handler(QStringLiteral("https"), &recorder);
-  EXPECT_TRUE(ShellExecute(QStringLiteral("https://example.org/course?a=1"), QString(), QStringLiteral("open")));
+  EXPECT_TRUE(
+      ShellExecute(QStringLiteral("https://example.org/course?a=1"), QString(), QStringLiteral("open")));
   EXPECT_EQ(recorder.urls, QList<QUrl>{QUrl(QStringLiteral("https://example.org/course?a=1"))});
 }
 
@@ -145,7 +147,8 @@ TEST(Shell, ABareProgramNameIsLookedUpOnThePath) {
   TempDir dir;
   WriteRecorderScript(dir, QStringLiteral("bin/pupilbench-recorder"));
   ScopedEnv path("PATH", (dir.Path() + "bin:" + qEnvironmentVariable("PATH")).toUtf8());
-  ASSERT_TRUE(ShellExecute(QStringLiteral("pupilbench-recorder"), QStringLiteral("x"), QStringLiteral("open"), dir.Path()));
+  ASSERT_TRUE(ShellExecute(QStringLiteral("pupilbench-recorder"), QStringLiteral("x"), QStringLiteral("open"),
+                           dir.Path()));
   const QStringList output = WaitForOutput(dir);
   ASSERT_EQ(output.size(), 2);
   EXPECT_EQ(output[1], QStringLiteral("x"));

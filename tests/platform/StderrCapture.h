@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QTemporaryFile>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 class StderrCapture {
  public:

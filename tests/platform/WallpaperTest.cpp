@@ -19,11 +19,10 @@ class FakeGsettings {
   explicit FakeGsettings(const TempDir& dir, bool fail = false)
       : log_(dir.Path() + "gsettings.log"),
         path_("PATH", (dir.Path() + "bin:" + qEnvironmentVariable("PATH")).toUtf8()) {
-    const QString script = dir.Write(
-        "bin/gsettings",
-        (fail ? QStringLiteral("#!/bin/sh\necho 'No such schema' >&2\nexit 1\n")
-              : QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1'\n").arg(log_))
-            .toUtf8());
+    const QString script =
+        dir.Write("bin/gsettings", (fail ? QStringLiteral("#!/bin/sh\necho 'No such schema' >&2\nexit 1\n")
+                                         : QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1'\n").arg(log_))
+                                       .toUtf8());
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
   QStringList Calls() const {
@@ -48,12 +47,12 @@ TEST(Wallpaper, GnomeTakesThePictureThroughGsettings) {
   QString why = QStringLiteral("stale");
   ASSERT_TRUE(SetDesktopWallpaper(dir.Path() + "pictures\\морская карта.BMP", false, &why));
   EXPECT_TRUE(why.isEmpty());
-  EXPECT_EQ(gsettings.Calls(),
-            (QStringList{"set org.gnome.desktop.background picture-uri " + uri,
-                         "set org.gnome.desktop.background picture-uri-dark " + uri,
-                         "set org.gnome.desktop.background picture-options zoom"}));
+  EXPECT_EQ(gsettings.Calls(), (QStringList{"set org.gnome.desktop.background picture-uri " + uri,
+                                            "set org.gnome.desktop.background picture-uri-dark " + uri,
+                                            "set org.gnome.desktop.background picture-options zoom"}));
   ASSERT_TRUE(SetDesktopWallpaper(picture, true, nullptr));
-  EXPECT_EQ(gsettings.Calls().last(), QStringLiteral("set org.gnome.desktop.background picture-options wallpaper"));
+  EXPECT_EQ(gsettings.Calls().last(),
+            QStringLiteral("set org.gnome.desktop.background picture-options wallpaper"));
 }
 
 TEST(Wallpaper, OtherDesktopsCannotBeChanged) {

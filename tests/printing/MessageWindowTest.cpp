@@ -58,7 +58,9 @@ TEST(DocumentLines, WrapBodyAndCloseBodyMakeAWholeDocument) {
     QStringList document;
   };
   const RCase cases[] = {
-      {{"x"}, "bgcolor=#FFFFFF", {"<html>", "<head></head>", "<body bgcolor=#FFFFFF>", "x", "</body>", "</html>"}},
+      {{"x"},
+       "bgcolor=#FFFFFF",
+       {"<html>", "<head></head>", "<body bgcolor=#FFFFFF>", "x", "</body>", "</html>"}},
       {{"a", "b"}, "", {"<html>", "<head></head>", "<body >", "a", "b", "</body>", "</html>"}},
       {{}, "text=red", {"<html>", "<head></head>", "<body text=red>", "</body>", "</html>"}},
   };

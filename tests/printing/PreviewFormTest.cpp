@@ -3,11 +3,11 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-#include "printing/Gopage.h"
 #include "PrintingFixture.h"
 #include "controls/skButton.h"
-#include "structure/Cursors.h"
 #include "controls/skSpinEdit.h"
+#include "printing/Gopage.h"
+#include "structure/Cursors.h"
 
 namespace {
 
@@ -219,10 +219,12 @@ TEST_F(PreviewFixture, GoToPageOnOkOnlyEscapeAndCancelLeaveThePage) {
       {"ok", [](TGoPageForm& d) { d.PageNum->setValue(5), Click(d.OKBtn); }, 4},
       {"beyond the end", [](TGoPageForm& d) { d.PageNum->setValue(60), Click(d.OKBtn); }, 5},
       {"cancel", [](TGoPageForm& d) { d.PageNum->setValue(2), Click(d.CancelBtn); }, 5},
-      {"escape", [](TGoPageForm& d) {
+      {"escape",
+       [](TGoPageForm& d) {
          d.PageNum->setValue(1);
          QTest::keyClick(d.PageNum, Qt::Key_Escape);
-       }, 5},
+       },
+       5},
   };
   for (const RAnswer& a : answers) {
     SCOPED_TRACE(a.name);
@@ -268,10 +270,11 @@ TEST_F(PreviewFixture, LandscapeAndBackAndClosingInLandscapeFormatsPortraitAgain
 }
 
 TEST_F(PreviewFixture, PrinterThatRefusesLandscapeStillGetsLandscapePages) {
-  const OrientationSeam::Override portraitOnly(
-      SetPrinterOrientation, [](QPrinter& printer, QPageLayout::Orientation orientation) {
-        return orientation == QPageLayout::Portrait && printer.setPageOrientation(orientation);
-      });
+  const OrientationSeam::Override portraitOnly(SetPrinterOrientation,
+                                               [](QPrinter& printer, QPageLayout::Orientation orientation) {
+                                                 return orientation == QPageLayout::Portrait &&
+                                                        printer.setPageOrientation(orientation);
+                                               });
   THtmlEx& view = LoadChapter(2);
   auto preview = OpenPreview(view);
   Press(*preview, Orientation);
@@ -286,7 +289,8 @@ TEST_F(PreviewFixture, PrinterThatRefusesLandscapeStillGetsLandscapePages) {
 
 TEST_F(PreviewFixture, PrintSizeModeChangesTheFormattingWithinItsLimits) {
   QByteArray text = "<html><body>";
-  for (int i = 0; i < 20; ++i) text += "<p style=\"font-size: 40px\">Лес — сообщество деревьев, трав и животных.</p>";
+  for (int i = 0; i < 20; ++i)
+    text += "<p style=\"font-size: 40px\">Лес — сообщество деревьев, трав и животных.</p>";
   THtmlEx& view = LoadView("long.htm", text + "</body></html>");
   auto preview = OpenPreview(view);
   const int pagesAtFull = preview->Pages()->PageCount();
@@ -420,7 +424,8 @@ TEST_F(BarePreviewFixture, FailedOutputIsReportedAndLeavesNoFile) {
   THtmlEx& view = LoadChapter(2);
   auto preview = OpenPreview(view);
   Command(*preview, "print_no_event");
-  EXPECT_EQ(messages_.Texts(), QStringList{"Не удалось напечатать: " + dir_.Path() + "missing/folder/out.pdf"});
+  EXPECT_EQ(messages_.Texts(),
+            QStringList{"Не удалось напечатать: " + dir_.Path() + "missing/folder/out.pdf"});
   EXPECT_FALSE(QDir(dir_.Path() + "missing").exists());
 }
 

@@ -7,9 +7,9 @@
 #include <map>
 #include <optional>
 
+#include "QtPrinters.h"
 #include "printing/PreviewToolbar.h"
 #include "structure/Cursors.h"
-#include "QtPrinters.h"
 
 namespace {
 
@@ -53,7 +53,8 @@ class FakeToolbar : public IPreviewToolbarControls {
   }
   // "command:group" of each button in a group.
   QString Groups() const {
-    return Describe([](const RButton& b) { return b.group ? QString::number(b.group) : std::optional<QString>(); });
+    return Describe(
+        [](const RButton& b) { return b.group ? QString::number(b.group) : std::optional<QString>(); });
   }
   // Every button: "command:on" or "command:off" once its enabled state was set, its command alone before.
   QString Enabled() const {
@@ -127,8 +128,8 @@ TEST(PreviewToolbar, ArrangeGroupsOnlyWholePairsAndPressesTheirFirstTools) {
       {"one of each pair", "fit_page one_page zoom_page num_page", "num_page:-3", "", 0},
       {"the other of each pair", "fit_width_page two_page move_page print_zoom orient_page",
        "print_zoom:-2 orient_page:-1", "", 0},
-      {"the pairs alone", "one_page two_page zoom_page move_page", "one_page:2 two_page:2 zoom_page:1 move_page:1",
-       "one_page zoom_page", kCursorZoom},
+      {"the pairs alone", "one_page two_page zoom_page move_page",
+       "one_page:2 two_page:2 zoom_page:1 move_page:1", "one_page zoom_page", kCursorZoom},
       {"no toolbar", "", "", "", 0},
   };
   for (const RCase& c : cases) {
@@ -155,17 +156,18 @@ TEST(PreviewToolbar, ClickModesPressTheirButtonsSetTheCursorAndDecideWhatAPressO
   const auto move = [](TPreviewToolbar& t) { t.ChooseMoveMode(); };
   const auto printZoom = [](bool on) { return [on](TPreviewToolbar& t) { t.ShowPrintZoomMode(on); }; };
   const RCase cases[] = {
-      {"zoom releases move and print size", kEveryTool, "print_zoom move_page", zoom, "zoom_page", kCursorZoom,
-       PageClick::Zoom},
+      {"zoom releases move and print size", kEveryTool, "print_zoom move_page", zoom, "zoom_page",
+       kCursorZoom, PageClick::Zoom},
       {"move releases zoom and print size", kEveryTool, "print_zoom zoom_page", move, "move_page",
        kCursorHandOpened, PageClick::Drag},
       {"print size on keeps zoom pressed beside it", kEveryTool, "", printZoom(true), "print_zoom zoom_page",
        kCursorZoom, PageClick::PrintScale},
       {"print size off leaves zoom mode", kEveryTool, "print_zoom move_page", printZoom(false),
        "zoom_page move_page", kCursorZoom, PageClick::Zoom},
-      {"without the print size button no press works", "zoom_page move_page", "", zoom, "zoom_page", kCursorZoom,
-       PageClick::None},
-      {"move without zoom", "print_zoom move_page", "", move, "move_page", kCursorHandOpened, PageClick::Drag},
+      {"without the print size button no press works", "zoom_page move_page", "", zoom, "zoom_page",
+       kCursorZoom, PageClick::None},
+      {"move without zoom", "print_zoom move_page", "", move, "move_page", kCursorHandOpened,
+       PageClick::Drag},
       {"print size without zoom", "print_zoom", "", printZoom(true), "print_zoom", kCursorZoom,
        PageClick::PrintScale},
       {"nothing pressed after print size off", "print_zoom move_page", "print_zoom", printZoom(false), "",
@@ -194,15 +196,30 @@ TEST(PreviewToolbar, LayoutsAndFitsChangeTheButtonsBetweenTheirRelayouts) {
   };
   const QString layouts = QStringLiteral("fit_page fit_width_page one_page two_page");
   const RCase cases[] = {
-      {"two pages: the manual zoom first", 0, "fit_page one_page", [](TPreviewToolbar& t) { t.ShowTwoPages(); },
-       {"selector 2: fit_page one_page", "selector 2: fit_page one_page", "selector 2: two_page"}, "two_page"},
-      {"one page without a selector", std::nullopt, "fit_width_page two_page",
-       [](TPreviewToolbar& t) { t.ShowOnePage(); }, {"selector -1: one_page"}, "one_page"},
-      {"whole page shows one page", 5, "fit_width_page two_page", [](TPreviewToolbar& t) { t.FitWholePage(); },
-       {"selector 0: fit_page", "selector 0: fit_page"}, "fit_page"},
-      {"page width without a selector", std::nullopt, "fit_page one_page two_page",
+      {"two pages: the manual zoom first",
+       0,
+       "fit_page one_page",
+       [](TPreviewToolbar& t) { t.ShowTwoPages(); },
+       {"selector 2: fit_page one_page", "selector 2: fit_page one_page", "selector 2: two_page"},
+       "two_page"},
+      {"one page without a selector",
+       std::nullopt,
+       "fit_width_page two_page",
+       [](TPreviewToolbar& t) { t.ShowOnePage(); },
+       {"selector -1: one_page"},
+       "one_page"},
+      {"whole page shows one page",
+       5,
+       "fit_width_page two_page",
+       [](TPreviewToolbar& t) { t.FitWholePage(); },
+       {"selector 0: fit_page", "selector 0: fit_page"},
+       "fit_page"},
+      {"page width without a selector",
+       std::nullopt,
+       "fit_page one_page two_page",
        [](TPreviewToolbar& t) { t.FitPageWidth(); },
-       {"selector -1: fit_width_page one_page", "selector -1: fit_width_page one_page"}, "fit_width_page one_page"},
+       {"selector -1: fit_width_page one_page", "selector -1: fit_width_page one_page"},
+       "fit_width_page one_page"},
   };
   for (const RCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -235,8 +252,10 @@ TEST(PreviewToolbar, EachLayoutSettlesTheButtonsAndTheSelectorFirst) {
       // They follow the selector before an empty selector becomes the whole page.
       {"an empty selector chooses the whole page", layouts, -1, "fit_page one_page", "one_page", 0, 0, false},
       {"a fixed zoom keeps two pages", layouts, 4, "two_page", "two_page", 4, 4, true},
-      {"without a selector two pages stay", layouts, std::nullopt, "two_page", "two_page", std::nullopt, 0, true},
-      {"without one page two pages stay", "fit_page fit_width_page two_page", 0, "two_page", "two_page", 0, 0, true},
+      {"without a selector two pages stay", layouts, std::nullopt, "two_page", "two_page", std::nullopt, 0,
+       true},
+      {"without one page two pages stay", "fit_page fit_width_page two_page", 0, "two_page", "two_page", 0, 0,
+       true},
       {"without the width fit the whole page fit stays", "fit_page one_page two_page", 1, "fit_page one_page",
        "fit_page one_page", 1, 1, false},
   };

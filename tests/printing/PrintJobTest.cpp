@@ -3,8 +3,8 @@
 
 #include "PrintingFixture.h"
 #include "controls/skButton.h"
-#include "html/skHTML.h"
 #include "controls/skLabel.h"
+#include "html/skHTML.h"
 #include "structure/uFORM.h"
 
 namespace {
@@ -95,7 +95,8 @@ TEST_F(PrintJobFixture, StatusDialogShowsThePagesAndAJobOfNoPagesEndsWell) {
                    [&](int) { shown << status.StatusLabel()->text(); });
   TPageRecorder pages(SystemPrinter());
   EXPECT_FALSE(status.RunPreview(view, pages));
-  EXPECT_EQ(shown, QStringList({"Форматирование", "Номер страницы 1", "Номер страницы 2", "Номер страницы 3"}));
+  EXPECT_EQ(shown,
+            QStringList({"Форматирование", "Номер страницы 1", "Номер страницы 2", "Номер страницы 3"}));
   EXPECT_EQ(pages.PageCount(), 3);
 
   shown.clear();
@@ -137,7 +138,8 @@ TEST_F(PrintJobFixture, CancelWhileTheEngineFormatsKeepsNoPagesAndALaterFormatti
 
 TEST_F(PrintJobFixture, PrintHtmlOffersThePageCountAndPrintsTheChoice) {
   THtmlEx& view = LoadChapter(4);
-  SetOnPrintHeader(view, [](QPainter& canvas, int page, int width) { DrawPageNumber(canvas, page, width, 1); });
+  SetOnPrintHeader(view,
+                   [](QPainter& canvas, int page, int width) { DrawPageNumber(canvas, page, width, 1); });
   struct RChoice {
     const char* name;
     QAbstractPrintDialog::PrintRange range;
@@ -195,8 +197,8 @@ TEST_F(PrintJobFixture, PageNumberIsDrawnRightAlignedFortyUnitsDown) {
 class HtmlCommandFixture : public PrintJobFixture {
  protected:
   TSkStract& Build() {
-    WriteLines("s.txt", {"[main]", "type=form", "width=700", "height=500", "[html]", "type=html", "left=0", "top=0",
-                         "width=600", "height=400"});
+    WriteLines("s.txt", {"[main]", "type=form", "width=700", "height=500", "[html]", "type=html", "left=0",
+                         "top=0", "width=600", "height=400"});
     form_ = std::make_unique<TfrmFORM>();
     stract_ = std::make_unique<TSkStract>(form_.get(), "s.txt");
     stract_->LoadStructure();

@@ -18,23 +18,23 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Messages.h"
-#include "printing/PreviewForm.h"
-#include "printing/PrintStatusForm.h"
 #include "QtPrinters.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
-#include "pack/gPack.h"
 #include "controls/StandardKinds.h"
 #include "html/HtmlKinds.h"
-#include "printing/PrintingCommands.h"
-#include "structure/EngineCommands.h"
-#include "structure/skUseStract.h"
+#include "html/uHTMLEx.h"
+#include "pack/gPack.h"
+#include "platform/Messages.h"
 #include "printing/HtmlPrinting.h"
 #include "printing/PageRangeChoice.h"
-#include "html/uHTMLEx.h"
 #include "printing/PageRecorder.h"
+#include "printing/PreviewForm.h"
+#include "printing/PrintStatusForm.h"
+#include "printing/PrintingCommands.h"
 #include "printing/SystemPrinter.h"
+#include "structure/EngineCommands.h"
+#include "structure/skUseStract.h"
 #include "util/uUtils.h"
 
 // A chapter whose every part starts a printed page; the parts say which page they are.
@@ -94,8 +94,8 @@ class PrintingFixture : public ::testing::Test {
   // A print window of the form and the scroll box, and these further sections.
   void WritePrintStructure(const QStringList& sections = {}) {
     WriteLines(QStringLiteral("struct_print.txt"),
-               QStringList{"[frmPreview]", "type=form", "width=783", "height=540", "[ScrollBox]", "type=scroll_box",
-                           "align=client"} +
+               QStringList{"[frmPreview]", "type=form", "width=783", "height=540", "[ScrollBox]",
+                           "type=scroll_box", "align=client"} +
                    sections);
   }
 
@@ -152,7 +152,8 @@ class PrintingFixture : public ::testing::Test {
     QPdfDocument document;
     document.load(path);
     QStringList texts;
-    for (int page = 0; page < document.pageCount(); ++page) texts << document.getAllText(page).text().trimmed();
+    for (int page = 0; page < document.pageCount(); ++page)
+      texts << document.getAllText(page).text().trimmed();
     return texts;
   }
 

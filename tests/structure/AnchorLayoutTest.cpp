@@ -8,11 +8,11 @@
 namespace {
 
 TEST(AlignText, NamesAreComparedWithoutCase) {
-  const std::pair<const char*, TAlign> table[] = {
-      {"top", TAlign::Top},        {"Bottom", TAlign::Bottom}, {"LEFT", TAlign::Left},
-      {"right", TAlign::Right},    {"Client", TAlign::Client}, {"custom", TAlign::Custom},
-      {"none", TAlign::None},      {"", TAlign::None},         {"centre", TAlign::None},
-      {" client", TAlign::None}};
+  const std::pair<const char*, TAlign> table[] = {{"top", TAlign::Top},       {"Bottom", TAlign::Bottom},
+                                                  {"LEFT", TAlign::Left},     {"right", TAlign::Right},
+                                                  {"Client", TAlign::Client}, {"custom", TAlign::Custom},
+                                                  {"none", TAlign::None},     {"", TAlign::None},
+                                                  {"centre", TAlign::None},   {" client", TAlign::None}};
   for (const auto& [text, align] : table) EXPECT_EQ(ParseAlign(text), align) << text;
 }
 
@@ -46,17 +46,16 @@ TEST_P(Anchor, ComputesBoundsFromMargins) {
 
 constexpr int L = kAnchorLeft, T = kAnchorTop, R = kAnchorRight, B = kAnchorBottom;
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Anchor,
-    testing::Values(
-        // stretched between 10-pixel margins, top kept
-        AnchorCase{"10 * 10 *", QRect(10, 20, 380, 30), L | R, false, true},
-        AnchorCase{"* * * *", QRect(5, 20, 50, 30), 0, true, true},
-        AnchorCase{"1 2 * *", QRect(1, 2, 50, 30), L | T, false, false},
-        AnchorCase{"* * 10 20", QRect(340, 250, 50, 30), R | B, false, false},
-        AnchorCase{"0 0 0 0", QRect(0, 0, 400, 300), L | T | R | B, false, false},
-        AnchorCase{"* 5 * 5", QRect(5, 5, 50, 290), T | B, true, false},
-        AnchorCase{"-5 * 0 *", QRect(-5, 20, 405, 30), L | R, false, true}));
+INSTANTIATE_TEST_SUITE_P(Table, Anchor,
+                         testing::Values(
+                             // stretched between 10-pixel margins, top kept
+                             AnchorCase{"10 * 10 *", QRect(10, 20, 380, 30), L | R, false, true},
+                             AnchorCase{"* * * *", QRect(5, 20, 50, 30), 0, true, true},
+                             AnchorCase{"1 2 * *", QRect(1, 2, 50, 30), L | T, false, false},
+                             AnchorCase{"* * 10 20", QRect(340, 250, 50, 30), R | B, false, false},
+                             AnchorCase{"0 0 0 0", QRect(0, 0, 400, 300), L | T | R | B, false, false},
+                             AnchorCase{"* 5 * 5", QRect(5, 5, 50, 290), T | B, true, false},
+                             AnchorCase{"-5 * 0 *", QRect(-5, 20, 405, 30), L | R, false, true}));
 
 TEST(Anchor, BadValuesAreConversionErrors) {
   for (const char* value : {"10 * 10", "10 * 10 * 5", "a * * *", "10  * * *", "", "* * * 1.5"})
@@ -69,14 +68,15 @@ TEST(SizeText, PercentOfTheClientAfterWholeNumberDivision) {
     int client;
     int pixels;
     int percent;
-  } table[] = {{"50%", 801, 400, 50}, {"100%", 799, 700, 100}, {"33%", 99, 0, 33}, {"120", 801, 120, 0},
-               {"0", 801, 0, 0},      {"25%%", 400, 100, 25}};
+  } table[] = {{"50%", 801, 400, 50}, {"100%", 799, 700, 100}, {"33%", 99, 0, 33},
+               {"120", 801, 120, 0},  {"0", 801, 0, 0},        {"25%%", 400, 100, 25}};
   for (const auto& c : table) {
     const RSizeText size = ParseSizeText(c.value, c.client);
     EXPECT_EQ(size.pixels, c.pixels) << c.value;
     EXPECT_EQ(size.percent, c.percent) << c.value;
   }
-  for (const char* bad : {"x%", "%", "abc", ""}) EXPECT_THROW(ParseSizeText(bad, 100), ConversionError) << bad;
+  for (const char* bad : {"x%", "%", "abc", ""})
+    EXPECT_THROW(ParseSizeText(bad, 100), ConversionError) << bad;
 }
 
 // A parent with children added in order; each child gets the align or anchors of its row.

@@ -139,12 +139,15 @@ TEST_F(BuildOrder, HandMadeFiles) {
       "[main]\ntype=form\n[c1]\ntype=fake_item\nmaster=BOX\n[c2]\ntype=fake_panel\nmaster=box\n"
       "[c3]\ntype=fake_item\nmaster=C2\n[box]\ntype=fake_panel\nmaster=MAIN\n[after]\ntype=fake_item\n",
       // subtrees removed in front of the position make the sweep skip ahead and come round again
-      "[main]\ntype=form\n[k1]\ntype=fake_item\nmaster=p\n[k2]\ntype=fake_item\nmaster=p\n[t1]\ntype=fake_item\n"
+      "[main]\ntype=form\n[k1]\ntype=fake_item\nmaster=p\n[k2]\ntype=fake_item\nmaster=p\n[t1]\ntype=fake_"
+      "item\n"
       "[p]\ntype=fake_panel\n[t2]\ntype=fake_item\n[t3]\ntype=fake_item\n[q]\ntype=fake_scroll\n"
       "[t4]\ntype=fake_item\n[k3]\ntype=fake_item\nmaster=q\n",
       // unplaceable entries among placeable ones, unknown kinds, data sections
-      "[main]\ntype=form\n[x]\ntype=fake_item\nmaster=nowhere\n[y]\ntype=thing\n[z]\ntype=fake_item\nmaster=y\n"
-      "[d]\ntype=none\n[h]\ntype=hot_key\nk=F2*nil\n[b]\ntype=fake_button\n[under_b]\ntype=fake_item\nmaster=b\n"
+      "[main]\ntype=form\n[x]\ntype=fake_item\nmaster=nowhere\n[y]\ntype=thing\n[z]\ntype=fake_item\nmaster="
+      "y\n"
+      "[d]\ntype=none\n[h]\ntype=hot_key\nk=F2*nil\n[b]\ntype=fake_button\n[under_b]\ntype=fake_item\nmaster="
+      "b\n"
       "[m]\ntype=pop_menu\nglob_action=nil\n[under_m]\ntype=fake_item\nmaster=m\n[last]\ntype=fake_item\n",
       // two forms: only the last one's name is a master of top-level objects
       "[f1]\ntype=form\n[a]\ntype=fake_item\nmaster=f1\n[f2]\ntype=Form\n[b]\ntype=fake_panel\nmaster=F2\n"
@@ -168,11 +171,16 @@ QByteArray RandomStructure(std::mt19937& random, int sections) {
     text += "[" + name + "]\ntype=" + kinds[kind(random)] + "\n";
     const int choice = masterChoice(random);
     QByteArray master;
-    if (choice == 0) master = "main";
-    else if (choice == 1) master = "MAIN";
-    else if (choice == 2) master = "nowhere";
-    else if (choice <= 4) master = "";
-    else master = "S" + QByteArray::number(anySection(random));
+    if (choice == 0)
+      master = "main";
+    else if (choice == 1)
+      master = "MAIN";
+    else if (choice == 2)
+      master = "nowhere";
+    else if (choice <= 4)
+      master = "";
+    else
+      master = "S" + QByteArray::number(anySection(random));
     if (!master.isEmpty()) text += "master=" + master + "\n";
   }
   return text;

@@ -7,8 +7,8 @@
 #include <mutex>
 
 #include "StructureFixture.h"
-#include "structure/skPopMenu.h"
 #include "structure/TargetCommands.h"
+#include "structure/skPopMenu.h"
 #include "structure/uFORM.h"
 
 namespace {
@@ -57,9 +57,9 @@ class Dispatch : public StructureFixture {
   std::vector<RHelpAction> handed;
   // Every open_file parameter is answered with this file; the filters asked for are kept.
   const FileDialog::Override dialog{TSkStract::OpenFileDialog, [this](const QString& filter) {
-    dialogFilters.append(filter);
-    return QStringLiteral("/chosen/file.txt");
-  }};
+                                      dialogFilters.append(filter);
+                                      return QStringLiteral("/chosen/file.txt");
+                                    }};
 };
 
 struct DispatchCase {
@@ -92,11 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DispatchCase{"", {}, nullptr, {}},
         DispatchCase{"rec*a*b//REC*Big*Small", {"a|b", "Big|Small"}, nullptr, {}},
-        DispatchCase{"rec*1//Test_Examen*A**B//rec*2//html_load*h", {"1|"}, "test_examen*A*B//rec*2//html_load*h", {}},
-        DispatchCase{"app_command", {}, "app_command", {}},
-        DispatchCase{"app*x//", {}, "app*x", {}},
-        DispatchCase{"nil//rec*x//nil", {"x|"}, nullptr, {}},
-        DispatchCase{"rec*x//", {"x|"}, nullptr, {}},
+        DispatchCase{
+            "rec*1//Test_Examen*A**B//rec*2//html_load*h", {"1|"}, "test_examen*A*B//rec*2//html_load*h", {}},
+        DispatchCase{"app_command", {}, "app_command", {}}, DispatchCase{"app*x//", {}, "app*x", {}},
+        DispatchCase{"nil//rec*x//nil", {"x|"}, nullptr, {}}, DispatchCase{"rec*x//", {"x|"}, nullptr, {}},
         DispatchCase{"rec**second*third", {"second|third"}, nullptr, {}},
         DispatchCase{"rec*Open_File(.TXT)*plain", {"/chosen/file.txt|plain"}, nullptr, {"*.txt"}},
         DispatchCase{"rec*a*open_file(.htm)", {"a|/chosen/file.txt"}, nullptr, {"*.htm"}},
@@ -138,8 +137,9 @@ TEST_F(Dispatch, ANumberThatIsNoNumberStopsTheRestOfTheString) {
 }
 
 TEST_F(Dispatch, ATargetCommandActsOnTheObjectOfItsKindThatP1Names) {
-  Build("[main]\ntype=form\n[shown]\ntype=fake_button\n[hidden]\ntype=fake_button\nvisible=0\n"
-        "[item]\ntype=fake_item\n");
+  Build(
+      "[main]\ntype=form\n[shown]\ntype=fake_button\n[hidden]\ntype=fake_button\nvisible=0\n"
+      "[item]\ntype=fake_item\n");
   window.show();
   stract->RunAction("aim*SHOWN*x//aim*hidden*y//aim_visible*shown*z//aim_visible*hidden*w");
   EXPECT_EQ(Calls(), QStringList({"aim shown|x", "aim hidden|y", "aim_visible shown|z"}));
@@ -220,8 +220,9 @@ TEST_F(Commands, VisibleEnabledAndHelpId) {
     const char* action;
     bool hidden;
     bool enabled;
-  } table[] = {{"visible*a*0", true, true},      {"visible*A", false, true},     {"visible*a*false", true, true},
-               {"visible*a*junk", false, true},  {"enabled*a*0", false, false},  {"enabled*a", false, true},
+  } table[] = {{"visible*a*0", true, true},       {"visible*A", false, true},
+               {"visible*a*false", true, true},   {"visible*a*junk", false, true},
+               {"enabled*a*0", false, false},     {"enabled*a", false, true},
                {"enabled*a*FALSE", false, false}, {"enabled*a*1//visible*a*0", true, true}};
   for (const auto& row : table) {
     stract->RunAction(row.action);
@@ -262,8 +263,9 @@ TEST_F(Commands, FormCloseWithoutAResultEndsTheProgram) {
 }
 
 TEST_F(Commands, FormShowOpensADialogFromItsOwnFileAndDestroysItWhenItCloses) {
-  dir.Write("struct_dialog.txt", "[dlg]\ntype=form\ncaption=Диалог\n[inside]\ntype=fake_item\n"
-                                 "[keys]\ntype=hot_key\nclose=F9*form_close*2\n");
+  dir.Write("struct_dialog.txt",
+            "[dlg]\ntype=form\ncaption=Диалог\n[inside]\ntype=fake_item\n"
+            "[keys]\ntype=hot_key\nclose=F9*form_close*2\n");
   Build("[main]\ntype=form\ncaption=Главное\n");
   QString dialogCaption;
   bool insideBuilt = false;
@@ -350,8 +352,8 @@ TEST_F(MenuShow, FromAClickTheMenuDropsFromTheClickedButton) {
 TEST_F(MenuShow, MissingNamesAreReported) {
   stract->RunAction("menu_show*menu*ghost");
   stract->RunAction("menu_show*no_menu");
-  EXPECT_EQ(messages.Texts(),
-            QStringList({"menu_show. Не найден контрол ghost", ErrorText("GetComponent. Не найден контрол: no_menu")}));
+  EXPECT_EQ(messages.Texts(), QStringList({"menu_show. Не найден контрол ghost",
+                                           ErrorText("GetComponent. Не найден контрол: no_menu")}));
   EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Plain);
 }
 
@@ -382,8 +384,9 @@ QByteArray WaitForFile(const QString& path) {
 }
 
 TEST_F(Commands, RunStartsTheProgramInItsFolderWithArgumentsNoShellReads) {
-  const QString script = dir.Write("tools/Echo.sh", "#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"[$a]\"; done; "
-                                                    "echo END; } > \"$(dirname \"$0\")/out.txt\"\n");
+  const QString script = dir.Write("tools/Echo.sh",
+                                   "#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"[$a]\"; done; "
+                                   "echo END; } > \"$(dirname \"$0\")/out.txt\"\n");
   QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   Build("[main]\ntype=form\n");
   stract->RunAction("run*TOOLS\\echo.sh*one $(touch pwned) \"two words\";ls");

@@ -10,7 +10,7 @@ void FakeControl::ApplyKey(TSkStract&, const QString& key, const QString& value)
   appliedKeys.append(key + '=' + value);
   if (key == "action") action = value;
   if (key == "caption") caption = value;
-  if (key == "number") ParseInteger(value);  // a kind key that must be a number
+  if (key == "number") ParseInteger(value);            // a kind key that must be a number
   if (key == "anchor") ApplyAnchorValue(this, value);  // as the common key, like the real kinds
 }
 
@@ -59,10 +59,11 @@ namespace {
 
 template <class T>
 void RegisterFake(const QString& name, bool container) {
-  RegisterKind({name, T::kKind, container, [](TSkStract&, QWidget* master, const QString& section) -> QWidget* {
-                  FakeCreationLog().append(section);
-                  return new T(master);
-                }});
+  RegisterKind(
+      {name, T::kKind, container, [](TSkStract&, QWidget* master, const QString& section) -> QWidget* {
+         FakeCreationLog().append(section);
+         return new T(master);
+       }});
 }
 
 }  // namespace

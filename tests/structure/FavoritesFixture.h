@@ -6,12 +6,12 @@
 #include <mutex>
 #include <ostream>
 
-#include "platform/Registry.h"
 #include "StructureFixture.h"
 #include "controls/StandardKinds.h"
-#include "structure/skPopMenu.h"
 #include "controls/skTreeView.h"
 #include "controls/skTreeViewEx.h"
+#include "platform/Registry.h"
+#include "structure/skPopMenu.h"
 
 // Readable failures for texts.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -40,7 +40,8 @@ class FavoritesFixture : public StructureFixture {
     OpenedFiles().clear();
     registryKey = QStringLiteral("Software\\PupilbenchTest\\") +
                   QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name());
-    dir.Write("toc.txt", "Глава 1;g1.htm\r\n\tРаздел 1.1;r11.htm\r\n\tРаздел 1.2;r12.htm\r\nГлава 2;g2.htm\r\n");
+    dir.Write("toc.txt",
+              "Глава 1;g1.htm\r\n\tРаздел 1.1;r11.htm\r\n\tРаздел 1.2;r12.htm\r\nГлава 2;g2.htm\r\n");
   }
 
   TSkStract& BuildBook() {

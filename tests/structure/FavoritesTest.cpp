@@ -108,11 +108,15 @@ struct MisuseCase {
 
 TEST_F(Favorites, MisconfiguredFavouritesAreReported) {
   const MisuseCase cases[] = {
-      {"no favourite menu", "[m]\ntype=pop_menu\nglob_action=fake_open\n", "menu_del_favore*x",
+      {"no favourite menu",
+       "[m]\ntype=pop_menu\nglob_action=fake_open\n",
+       "menu_del_favore*x",
        {"AddFavorite. Укажите меню которое хранит избранное (favorite)"}},
-      {"no glob_action", "[m1]\ntype=pop_menu\ncaption=a\naction=nil\nfavorite=1\n"
-                         "[m2]\ntype=pop_menu\nglob_action=nil\nfavorite=1\n",
-       "", {"m1.AddFavorite. Пропишите в меню glob_action для работы избранного"}},
+      {"no glob_action",
+       "[m1]\ntype=pop_menu\ncaption=a\naction=nil\nfavorite=1\n"
+       "[m2]\ntype=pop_menu\nglob_action=nil\nfavorite=1\n",
+       "",
+       {"m1.AddFavorite. Пропишите в меню glob_action для работы избранного"}},
   };
   for (const MisuseCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,7 +135,8 @@ TEST_F(Favorites, MisconfiguredFavouritesAreReported) {
 
 TEST_F(Favorites, ReadingFavouritesWithoutARegistryPathIsReported) {
   Build("[main]\ntype=form\n[m]\ntype=pop_menu\nglob_action=nil\nfavorite=1\n");
-  EXPECT_EQ(messages.Texts(), QStringList({ErrorText("ReadFavorite. Укажите путь в реестре (reg_dat для form)")}));
+  EXPECT_EQ(messages.Texts(),
+            QStringList({ErrorText("ReadFavorite. Укажите путь в реестре (reg_dat для form)")}));
 }
 
 TEST_F(Favorites, FavouritesSurviveARestartNewestFirst) {
@@ -219,7 +224,9 @@ class HistoryMenus : public FavoritesFixture {
     FavoritesFixture::SetUpTestSuite();
     // Stand-ins for the html view and its history command.
     RegisterKind({"fake_html", Kind::Html, false,
-                  [](TSkStract&, QWidget* master, const QString&) -> QWidget* { return new FakeHtmlView(master); }},
+                  [](TSkStract&, QWidget* master, const QString&) -> QWidget* {
+                    return new FakeHtmlView(master);
+                  }},
                  Registration::Replace);
     RegisterCommand(
         "html_go_history", [](RCommandCall& call) { HistoryJumps().append(call.p1 + '*' + call.p2); },
@@ -265,12 +272,14 @@ type=tree
 load=toc.txt
 )");
     view = Find<FakeHtmlView>("view");
-    for (int i = 0; i < 4; ++i) view->pages.append(
-          FakeHtmlView::RPage{QStringLiteral("Страница %1").arg(i), QStringLiteral("C:\\book\\p%1.htm").arg(i)});
+    for (int i = 0; i < 4; ++i)
+      view->pages.append(FakeHtmlView::RPage{QStringLiteral("Страница %1").arg(i),
+                                             QStringLiteral("C:\\book\\p%1.htm").arg(i)});
     view->index = 1;
   }
   void TearDown() override {
-    for (const QPointer<QObject>& menu : stract->Objects(Kind::PopMenu)) static_cast<TSkPopMenu*>(menu.data())->hide();
+    for (const QPointer<QObject>& menu : stract->Objects(Kind::PopMenu))
+      static_cast<TSkPopMenu*>(menu.data())->hide();
     FavoritesFixture::TearDown();
   }
 
@@ -354,7 +363,11 @@ TEST_F(Favorites, AWindowOpenedByFormShowSavesItsPositionWhenItCloses) {
     dialog->setGeometry(70, 60, 420, 310);
     valueName = "pos_" + dialog->objectName();
     EXPECT_EQ(valueName, "pos_frmFORM");
-    expected = QStringLiteral("%1;%2;%3;%4;0").arg(dialog->y()).arg(dialog->x()).arg(dialog->width()).arg(dialog->height());
+    expected = QStringLiteral("%1;%2;%3;%4;0")
+                   .arg(dialog->y())
+                   .arg(dialog->x())
+                   .arg(dialog->width())
+                   .arg(dialog->height());
     RHelpAction close;
     close.action = "form_close*1";
     dialog->ActionHook(close);

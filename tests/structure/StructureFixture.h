@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "FakeKinds.h"
-#include "platform/Messages.h"
 #include "TempDir.h"
+#include "platform/Messages.h"
 #include "structure/EngineCommands.h"
 #include "structure/skForm.h"
 #include "structure/skUseStract.h"

@@ -34,23 +34,23 @@ TEST_P(CommandParsing, SplitsIntoCommandsWithParametersAndRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandParsing,
-    testing::Values(
-        ParseCase{"", {}},
-        ParseCase{"nil", {{"nil", "", {}, ""}}},
-        ParseCase{"html_load*html*a.htm", {{"html_load", "html*a.htm", {"html", "a.htm"}, ""}}},
-        // the name goes to lower case, parameters keep theirs
-        ParseCase{"Label*Lab_Title*Привет Мир", {{"label", "Lab_Title*Привет Мир", {"Lab_Title", "Привет Мир"}, ""}}},
-        // an empty parameter is dropped and the next one moves forward
-        ParseCase{"visible*panel**0", {{"visible", "panel**0", {"panel", "0"}, ""}}},
-        ParseCase{"a*x//b*y//c", {{"a", "x", {"x"}, "b*y//c"}, {"b", "y", {"y"}, "c"}, {"c", "", {}, ""}}},
-        // a trailing "//" adds nothing
-        ParseCase{"a*x//", {{"a", "x", {"x"}, ""}}},
-        // empty segments and segments without a name are skipped
-        ParseCase{"//a////b", {{"a", "", {}, "//b"}, {"b", "", {}, ""}}},
-        ParseCase{"*orphan//b*1", {{"b", "1", {"1"}, ""}}},
-        ParseCase{"a*1//*//b", {{"a", "1", {"1"}, "*//b"}, {"b", "", {}, ""}}},
-        // a name followed by '*' and nothing else
-        ParseCase{"form_close*", {{"form_close", "", {}, ""}}}));
+    testing::Values(ParseCase{"", {}}, ParseCase{"nil", {{"nil", "", {}, ""}}},
+                    ParseCase{"html_load*html*a.htm", {{"html_load", "html*a.htm", {"html", "a.htm"}, ""}}},
+                    // the name goes to lower case, parameters keep theirs
+                    ParseCase{"Label*Lab_Title*Привет Мир",
+                              {{"label", "Lab_Title*Привет Мир", {"Lab_Title", "Привет Мир"}, ""}}},
+                    // an empty parameter is dropped and the next one moves forward
+                    ParseCase{"visible*panel**0", {{"visible", "panel**0", {"panel", "0"}, ""}}},
+                    ParseCase{"a*x//b*y//c",
+                              {{"a", "x", {"x"}, "b*y//c"}, {"b", "y", {"y"}, "c"}, {"c", "", {}, ""}}},
+                    // a trailing "//" adds nothing
+                    ParseCase{"a*x//", {{"a", "x", {"x"}, ""}}},
+                    // empty segments and segments without a name are skipped
+                    ParseCase{"//a////b", {{"a", "", {}, "//b"}, {"b", "", {}, ""}}},
+                    ParseCase{"*orphan//b*1", {{"b", "1", {"1"}, ""}}},
+                    ParseCase{"a*1//*//b", {{"a", "1", {"1"}, "*//b"}, {"b", "", {}, ""}}},
+                    // a name followed by '*' and nothing else
+                    ParseCase{"form_close*", {{"form_close", "", {}, ""}}}));
 
 TEST(CommandText, RebuildsTheCommandFromItsStoredParameters) {
   const TSkCommand commands("Test_App*One**Two*//html_load*html*x.htm");
@@ -78,19 +78,18 @@ TEST_P(Substitution, PutsTheValueInItsPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Substitution,
-    testing::Values(
-        SubstituteCase{"", "a.htm", true, ""},
-        SubstituteCase{"", "a.htm", false, ""},
-        SubstituteCase{"html_load*html", "a.htm", true, "html_load*html*a.htm"},
-        SubstituteCase{"html_load*html*", "a.htm", true, "html_load*html*a.htm"},
-        SubstituteCase{"html_load*html", "a.htm", false, "html_load*html"},
-        SubstituteCase{"html_load*html*insert", "a.htm", true, "html_load*html*a.htm"},
-        SubstituteCase{"html_load*html*insert", "a.htm", false, "html_load*html*a.htm"},
-        // every occurrence, in every command
-        SubstituteCase{"label*l*insert//html_load*html*insert", "b.htm", true, "label*l*b.htm//html_load*html*b.htm"},
-        // only the word in small letters is the placeholder
-        SubstituteCase{"visible*INSERT", "1", true, "visible*INSERT*1"},
-        SubstituteCase{"visible*panel", "0", true, "visible*panel*0"},
-        SubstituteCase{"visible*panel", "", true, "visible*panel*"}));
+    testing::Values(SubstituteCase{"", "a.htm", true, ""}, SubstituteCase{"", "a.htm", false, ""},
+                    SubstituteCase{"html_load*html", "a.htm", true, "html_load*html*a.htm"},
+                    SubstituteCase{"html_load*html*", "a.htm", true, "html_load*html*a.htm"},
+                    SubstituteCase{"html_load*html", "a.htm", false, "html_load*html"},
+                    SubstituteCase{"html_load*html*insert", "a.htm", true, "html_load*html*a.htm"},
+                    SubstituteCase{"html_load*html*insert", "a.htm", false, "html_load*html*a.htm"},
+                    // every occurrence, in every command
+                    SubstituteCase{"label*l*insert//html_load*html*insert", "b.htm", true,
+                                   "label*l*b.htm//html_load*html*b.htm"},
+                    // only the word in small letters is the placeholder
+                    SubstituteCase{"visible*INSERT", "1", true, "visible*INSERT*1"},
+                    SubstituteCase{"visible*panel", "0", true, "visible*panel*0"},
+                    SubstituteCase{"visible*panel", "", true, "visible*panel*"}));
 
 }  // namespace

@@ -12,11 +12,11 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
-#include "platform/Messages.h"
 #include "TempDir.h"
 #include "pack/gPack.h"
-#include "structure/skForm.h"
+#include "platform/Messages.h"
 #include "structure/SkinnedFrame.h"
+#include "structure/skForm.h"
 #include "structure/skPopMenu.h"
 #include "structure/uFORM.h"
 #include "util/uUtils.h"
@@ -25,10 +25,8 @@ namespace {
 
 // Table cases print as their name.
 template <class Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
+requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
   QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -39,13 +37,14 @@ void SendMouse(QWidget* target, QEvent::Type type, const QPoint& local, const QP
                Qt::MouseButton button = Qt::LeftButton) {
   const QPoint global = target->mapToGlobal(local) + globalOffset;
   const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-  QMouseEvent event(type, QPointF(local), QPointF(global), type == QEvent::MouseMove ? Qt::NoButton : button, held,
-                    Qt::NoModifier);
+  QMouseEvent event(type, QPointF(local), QPointF(global), type == QEvent::MouseMove ? Qt::NoButton : button,
+                    held, Qt::NoModifier);
   QApplication::sendEvent(target, &event);
 }
 
 // Press at a point, move the mouse by an offset with the button held, release.
-void Drag(QWidget* target, const QPoint& local, const QPoint& offset, Qt::MouseButton button = Qt::LeftButton) {
+void Drag(QWidget* target, const QPoint& local, const QPoint& offset,
+          Qt::MouseButton button = Qt::LeftButton) {
   SendMouse(target, QEvent::MouseButtonPress, local, {}, button);
   SendMouse(target, QEvent::MouseMove, local, offset, button);
   SendMouse(target, QEvent::MouseButtonRelease, local, offset, button);
@@ -108,12 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
         FrameStateCase{"DialogTrue", [](TSkForm& f) { f.SetDialog(true); }, false, false, false, true, false},
         FrameStateCase{"DialogFalseAfterTrue", [](TSkForm& f) { f.SetDialog(true), f.SetDialog(false); },
                        true, true, true, false, false},
-        FrameStateCase{"SizeFalse", [](TSkForm& f) { f.SetSizeable(false); }, false, false, true, false, false},
+        FrameStateCase{"SizeFalse", [](TSkForm& f) { f.SetSizeable(false); }, false, false, true, false,
+                       false},
         FrameStateCase{"SizeTrueAfterFalse", [](TSkForm& f) { f.SetSizeable(false), f.SetSizeable(true); },
                        true, true, true, false, false},
         FrameStateCase{"SizeTrueAfterDialog", [](TSkForm& f) { f.SetDialog(true), f.SetSizeable(true); },
                        true, true, false, true, false},
-        FrameStateCase{"HelpButton", [](TSkForm& f) { f.SetHelpButton(true); }, true, true, true, false, true},
+        FrameStateCase{"HelpButton", [](TSkForm& f) { f.SetHelpButton(true); }, true, true, true, false,
+                       true},
         FrameStateCase{"HelpButtonOff", [](TSkForm& f) { f.SetHelpButton(true), f.SetHelpButton(false); },
                        true, true, true, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -176,7 +177,12 @@ INSTANTIATE_TEST_SUITE_P(
         HotKeyCase{"Page1EntryWhilePage0Shown", {{"Ctrl+P*print", 1}}, 0, Qt::Key_P, kCtrl, {}},
         HotKeyCase{"Page1EntryWhilePage1Shown", {{"Ctrl+P*print", 1}}, 1, Qt::Key_P, kCtrl, {"print"}},
         HotKeyCase{"FirstOfTwoOnOnePage", {{"F5*first", 0}, {"F5*second", 0}}, 0, Qt::Key_F5, {}, {"first"}},
-        HotKeyCase{"PageEntryBeforeEveryPageEntry", {{"F5*page", 1}, {"F5*every", -1}}, 1, Qt::Key_F5, {}, {"every"}},
+        HotKeyCase{"PageEntryBeforeEveryPageEntry",
+                   {{"F5*page", 1}, {"F5*every", -1}},
+                   1,
+                   Qt::Key_F5,
+                   {},
+                   {"every"}},
         HotKeyCase{"SmallLetters", {{"ctrl+p*html_print*html", 0}}, 0, Qt::Key_P, kCtrl, {"html_print*html"}},
         HotKeyCase{"OtherModifiers", {{"Ctrl+P*print", 0}}, 0, Qt::Key_P, kCtrl | Qt::ShiftModifier, {}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -202,11 +208,12 @@ class RestartKeys : public FormFixture, public ::testing::WithParamInterface<Res
  protected:
   QStringList opened;
   int ended = 0;
-  const TSkForm::ShellOpenSeam::Override shellRecorder{
-      TSkForm::ShellOpen, [this](const QString& file, const QString& parameters, const QString& verb) {
-        opened.append(file + '|' + parameters + '|' + verb);
-        return true;
-      }};
+  const TSkForm::ShellOpenSeam::Override shellRecorder{TSkForm::ShellOpen,
+                                                       [this](const QString& file, const QString& parameters,
+                                                              const QString& verb) {
+                                                         opened.append(file + '|' + parameters + '|' + verb);
+                                                         return true;
+                                                       }};
   const TSkForm::EndInstanceSeam::Override endCounter{TSkForm::EndInstance, [this] { ++ended; }};
 };
 
@@ -225,21 +232,22 @@ TEST_P(RestartKeys, OnlyCtrlAltQStartsTheProgramAgainAndEndsThisOne) {
 
 const Qt::KeyboardModifiers kCtrlAlt = Qt::ControlModifier | Qt::AltModifier;
 
-INSTANTIATE_TEST_SUITE_P(
-    Modifiers, RestartKeys,
-    ::testing::Values(RestartCase{"CtrlAltQ", Qt::Key_Q, kCtrlAlt, true},
-                      RestartCase{"CtrlAltShiftQ", Qt::Key_Q, kCtrlAlt | Qt::ShiftModifier, false},
-                      RestartCase{"CtrlQ", Qt::Key_Q, Qt::ControlModifier, false},
-                      RestartCase{"AltQ", Qt::Key_Q, Qt::AltModifier, false},
-                      RestartCase{"CtrlAltW", Qt::Key_W, kCtrlAlt, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modifiers, RestartKeys,
+                         ::testing::Values(RestartCase{"CtrlAltQ", Qt::Key_Q, kCtrlAlt, true},
+                                           RestartCase{"CtrlAltShiftQ", Qt::Key_Q,
+                                                       kCtrlAlt | Qt::ShiftModifier, false},
+                                           RestartCase{"CtrlQ", Qt::Key_Q, Qt::ControlModifier, false},
+                                           RestartCase{"AltQ", Qt::Key_Q, Qt::AltModifier, false},
+                                           RestartCase{"CtrlAltW", Qt::Key_W, kCtrlAlt, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RestartKeys, TheRestartKeepsTheCourseFolderItWasStartedFor) {
   TSkForm::RestartParameters = QStringLiteral("--course \"/opt/my course\"");
   form.EnsureNotebook();
   SendKey(EditOn(0), Qt::Key_Q, kCtrlAlt);
   TSkForm::RestartParameters.clear();
-  EXPECT_EQ(opened, QStringList{QCoreApplication::applicationFilePath() + "|--course \"/opt/my course\"|open"});
+  EXPECT_EQ(opened,
+            QStringList{QCoreApplication::applicationFilePath() + "|--course \"/opt/my course\"|open"});
 }
 
 class EditShortcut : public RestartKeys {
@@ -344,8 +352,9 @@ TEST_F(FormFixture, CaptionBarMovesAndDoubleClickMaximizes) {
   const QPoint start = form.pos();
   Drag(form.CaptionBar(), QPoint(100, 5), QPoint(12, 7));
   EXPECT_EQ(form.pos(), start + QPoint(12, 7));
-  QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(100, 5), form.CaptionBar()->mapToGlobal(QPointF(100, 5)),
-                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(100, 5),
+                    form.CaptionBar()->mapToGlobal(QPointF(100, 5)), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
   QApplication::sendEvent(form.CaptionBar(), &twice);
   EXPECT_TRUE(form.IsFrameMaximized());
 }
@@ -389,7 +398,9 @@ TEST_F(FormFixture, ToggleMaximizedAsksFirstThenFillsTheScreenAndRestores) {
   form.show();
   const QRect normal = form.geometry();
   QList<bool> maximizedWhenAsked;
-  form.MaximizeRequestHook = [this, &maximizedWhenAsked] { maximizedWhenAsked.append(form.IsFrameMaximized()); };
+  form.MaximizeRequestHook = [this, &maximizedWhenAsked] {
+    maximizedWhenAsked.append(form.IsFrameMaximized());
+  };
 
   form.ToggleMaximized();
   EXPECT_TRUE(form.IsFrameMaximized());
@@ -541,7 +552,8 @@ TEST_P(OpeningEffects, PlayHalfASecondAnimation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, OpeningEffects,
-                         ::testing::Values(EffectCase{"None", QString(), {}}, EffectCase{"Fade", "fade", "windowOpacity"},
+                         ::testing::Values(EffectCase{"None", QString(), {}},
+                                           EffectCase{"Fade", "fade", "windowOpacity"},
                                            EffectCase{"SlideLeft", "slide_left", "pos"},
                                            EffectCase{"SlideBottom", "Slide_Bottom", "pos"},
                                            EffectCase{"Unknown", "twirl", {}}),

@@ -12,10 +12,8 @@ namespace {
 
 // Table cases print as their name.
 template <class Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
+requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 QStringList Captions(const TSkPopMenu& menu) {
   QStringList captions;
@@ -39,8 +37,10 @@ class InsertItems : public ::testing::TestWithParam<InsertCase> {};
 
 TEST_P(InsertItems, KeepTheListAndTheShownMenuAlike) {
   TSkPopMenu menu;
-  for (const char* caption : {"a", "b", "c"}) menu.AddItem(QString::fromLatin1(caption), QString(), QString());
-  const TSkItem* item = menu.InsertItem(GetParam().index, QStringLiteral("new"), QString(), QStringLiteral("act"));
+  for (const char* caption : {"a", "b", "c"})
+    menu.AddItem(QString::fromLatin1(caption), QString(), QString());
+  const TSkItem* item =
+      menu.InsertItem(GetParam().index, QStringLiteral("new"), QString(), QStringLiteral("act"));
   EXPECT_EQ(Captions(menu), GetParam().expected);
   EXPECT_EQ(ShownCaptions(menu), GetParam().expected);
   EXPECT_EQ(item->ActionText(), QStringLiteral("act"));
@@ -64,7 +64,8 @@ class MenuOfFour : public ::testing::Test {
  protected:
   void SetUp() override {
     menu.AddItem(QStringLiteral("open"), QStringLiteral("Открыть*Файл"), QString());
-    menu.AddItem(QStringLiteral("second"), QStringLiteral("html_load*b.htm"), QString())->FavoriteKey = QStringLiteral("Узел*12");
+    menu.AddItem(QStringLiteral("second"), QStringLiteral("html_load*b.htm"), QString())->FavoriteKey =
+        QStringLiteral("Узел*12");
     menu.AddItem(QStringLiteral("again"), QStringLiteral("открыть*файл"), QString());
     menu.AddItem(QStringLiteral("last"), QStringLiteral("form_close"), QString());
   }
@@ -128,14 +129,14 @@ TEST_P(CaptionShortening, AppliesToAddedAndInsertedItems) {
   EXPECT_EQ(menu.InsertItem(0, c.caption, QString(), QString())->text(), c.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Length10, CaptionShortening,
-    ::testing::Values(ShorteningCase{"TwoWordsOf12", 10, "шестьб слово", "шестьб..."},
-                      ShorteningCase{"ExactlyTheLength", 10, "abcd efghi", "abcd..."},
-                      ShorteningCase{"OneShorter", 10, "abcd efgh", "abcd efgh"},
-                      ShorteningCase{"NoBlank", 10, "abcdefghijkl", "abcdefghi"},
-                      ShorteningCase{"NoLimit", 0, "a rather long caption", "a rather long caption"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Length10, CaptionShortening,
+                         ::testing::Values(ShorteningCase{"TwoWordsOf12", 10, "шестьб слово", "шестьб..."},
+                                           ShorteningCase{"ExactlyTheLength", 10, "abcd efghi", "abcd..."},
+                                           ShorteningCase{"OneShorter", 10, "abcd efgh", "abcd efgh"},
+                                           ShorteningCase{"NoBlank", 10, "abcdefghijkl", "abcdefghi"},
+                                           ShorteningCase{"NoLimit", 0, "a rather long caption",
+                                                          "a rather long caption"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ShortcutCase {
   const char* name;
@@ -156,7 +157,8 @@ TEST_P(ItemShortcuts, ShowTheShortcutOnlyInsideTheMenu) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, ItemShortcuts,
     ::testing::Values(ShortcutCase{"CtrlP", "Ctrl+P", QKeySequence(Qt::CTRL | Qt::Key_P)},
-                      ShortcutCase{"CaretShiftF5", "^Shift+F5", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5)},
+                      ShortcutCase{"CaretShiftF5", "^Shift+F5",
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5)},
                       ShortcutCase{"AltPgDn", "alt+PgDn", QKeySequence(Qt::ALT | Qt::Key_PageDown)},
                       ShortcutCase{"BkSp", "BkSp", QKeySequence(Qt::Key_Backspace)},
                       ShortcutCase{"Empty", "", QKeySequence()},
@@ -167,7 +169,8 @@ TEST(PopMenuItem, RunsItsActionWithoutPosition) {
   TSkForm window;
   TSkStract stract(&window, QStringLiteral("struct_test.txt"));
   TSkPopMenu menu;
-  TSkItem* item = menu.AddItem(QStringLiteral("item"), QStringLiteral("html_load*a.htm//menu_show*m"), QString());
+  TSkItem* item =
+      menu.AddItem(QStringLiteral("item"), QStringLiteral("html_load*a.htm//menu_show*m"), QString());
   const std::optional<RHelpAction> action = item->EventAction(stract);
   ASSERT_TRUE(action.has_value());
   EXPECT_EQ(action->action, QStringLiteral("html_load*a.htm//menu_show*m"));

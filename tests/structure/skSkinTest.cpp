@@ -8,13 +8,13 @@
 #include <QImage>
 #include <QToolButton>
 
-#include "platform/Messages.h"
-#include "pupilpack/PackWriter.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 #include "pack/gPack.h"
-#include "structure/skForm.h"
+#include "platform/Messages.h"
+#include "pupilpack/PackWriter.h"
 #include "structure/SkinnedFrame.h"
+#include "structure/skForm.h"
 #include "structure/skSkin.h"
 #include "util/uUtils.h"
 
@@ -22,10 +22,8 @@ namespace {
 
 // Table cases print as their name.
 template <class Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
+requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 QByteArray PngBytes(const QColor& colour) {
   QImage image(4, 4, QImage::Format_RGB32);
@@ -117,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ThemeSheets, BracesInCommentsAndStringsDoNotCount) {
-  OpenFixturePack({{"skins\\good.qss", "/* { */ QLabel { qproperty-text: \"}\"; } QWidget { color: #123456; }\n"}});
+  OpenFixturePack(
+      {{"skins\\good.qss", "/* { */ QLabel { qproperty-text: \"}\"; } QWidget { color: #123456; }\n"}});
   const TThemeLink link(ResolveProgramPath(QStringLiteral("skins\\good.qss")));
   EXPECT_TRUE(link.IsValid());
   EXPECT_TRUE(messages.Messages().empty());
@@ -132,7 +131,8 @@ TEST_F(ThemeSheets, AMissingFileGetsOnlyThePacksMessage) {
 }
 
 TEST_F(ThemeSheets, SkinsAreRegisteredOncePerFileName) {
-  OpenFixturePack({{"skins\\blue.qss", "QWidget { color: blue; }\n"}, {"green.qss", "QWidget { color: green; }\n"}});
+  OpenFixturePack(
+      {{"skins\\blue.qss", "QWidget { color: blue; }\n"}, {"green.qss", "QWidget { color: green; }\n"}});
   QWidget window;
   TSkSkin skins(&window);
   const QString first = ResolveProgramPath(QStringLiteral("skins\\blue.qss"));
@@ -162,7 +162,8 @@ TEST(FrameThemeObject, SelectsTheRulesOfTheFrameAndItsParts) {
   EXPECT_EQ(form.Frame()->CaptionHeight(), 33);
   EXPECT_EQ(form.Frame()->ClientRect(), QRect(11, 44, 400 - 22, 300 - 55));
   EXPECT_EQ(form.CaptionBar()->property("themeObject").toString(), QStringLiteral("wide"));
-  EXPECT_EQ(form.CaptionBar()->findChild<QToolButton*>(QStringLiteral("but_close"))->toolTip(), QStringLiteral("Выход"));
+  EXPECT_EQ(form.CaptionBar()->findChild<QToolButton*>(QStringLiteral("but_close"))->toolTip(),
+            QStringLiteral("Выход"));
 }
 
 }  // namespace

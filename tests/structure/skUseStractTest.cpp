@@ -5,10 +5,10 @@
 #include <QStackedWidget>
 #include <QToolTip>
 
-#include "platform/Registry.h"
 #include "StructureFixture.h"
-#include "structure/Cursors.h"
+#include "platform/Registry.h"
 #include "structure/AnchorLayout.h"
+#include "structure/Cursors.h"
 #include "structure/skPopMenu.h"
 #include "structure/skSkin.h"
 
@@ -47,7 +47,8 @@ master=Main
 )");
   // After panel_a's subtree the sweep's position points past top_item (child_b stood before it),
   // so page_item comes first and top_item on the next round.
-  EXPECT_EQ(Built(), QStringList({"menu", "panel_a", "child_b", "inner", "deep", "child_c", "page_item", "top_item"}));
+  EXPECT_EQ(Built(),
+            QStringList({"menu", "panel_a", "child_b", "inner", "deep", "child_c", "page_item", "top_item"}));
   EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join('\n').toStdString();
   QWidget* page = stract->CurrentPage();
   ASSERT_NE(page, nullptr);
@@ -88,8 +89,8 @@ action=nil
 )");
   auto* b = Find<FakeControl>("b");
   ASSERT_NE(b, nullptr);
-  EXPECT_EQ(b->appliedKeys, QStringList({"type=fake_item", "master=holder", "caption=Привет", "anchor=10 * 10 *",
-                                         "width=50", "action=nil"}));
+  EXPECT_EQ(b->appliedKeys, QStringList({"type=fake_item", "master=holder", "caption=Привет",
+                                         "anchor=10 * 10 *", "width=50", "action=nil"}));
   // width is applied before the anchor, which then stretches the control between its margins
   EXPECT_EQ(b->geometry().left(), 10);
   EXPECT_EQ(b->width(), 380);
@@ -204,7 +205,8 @@ type=fake_item
 cursor=crDefault
 )");
   EXPECT_TRUE(stract->GetControl("hidden")->isHidden());
-  EXPECT_FALSE(stract->GetControl("shown")->isHidden()) << "a word other than true or false takes the default";
+  EXPECT_FALSE(stract->GetControl("shown")->isHidden())
+      << "a word other than true or false takes the default";
   EXPECT_FALSE(stract->GetControl("disabled")->isEnabled());
   EXPECT_EQ(stract->GetControl("hand")->cursor().shape(), Qt::PointingHandCursor);
   EXPECT_EQ(stract->GetControl("hand_number")->cursor().shape(), Qt::PointingHandCursor);
@@ -231,8 +233,10 @@ type=fake_item
   EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Error);
   EXPECT_EQ(messages.Messages()[0].text, ErrorText("MakeObject. Объект weird имеет неизвестный тип gadget"));
   EXPECT_EQ(messages.Messages()[0].yesButtonText, "Yes");
-  EXPECT_EQ(messages.Messages()[1].text,
-            ErrorText("Объекты не созданы: их master не найден или не может содержать объекты:\r\nkid (master=weird)"));
+  EXPECT_EQ(
+      messages.Messages()[1].text,
+      ErrorText(
+          "Объекты не созданы: их master не найден или не может содержать объекты:\r\nkid (master=weird)"));
 }
 
 TEST_F(Building, EntriesThatCanNeverBePlacedAreReportedOnceTogether) {
@@ -267,10 +271,12 @@ master=loop_a
 )");
   EXPECT_EQ(Built(), QStringList({"menu", "button"}));
   ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_EQ(messages.Messages()[0].text,
-            ErrorText("Объекты не созданы: их master не найден или не может содержать объекты:\r\n"
-                      "under_menu (master=menu)\r\nunder_button (master=button)\r\nunder_nothing (master=nowhere)\r\n"
-                      "under_first_form (master=first)\r\nloop_a (master=loop_b)\r\nloop_b (master=loop_a)"));
+  EXPECT_EQ(
+      messages.Messages()[0].text,
+      ErrorText(
+          "Объекты не созданы: их master не найден или не может содержать объекты:\r\n"
+          "under_menu (master=menu)\r\nunder_button (master=button)\r\nunder_nothing (master=nowhere)\r\n"
+          "under_first_form (master=first)\r\nloop_a (master=loop_b)\r\nloop_b (master=loop_a)"));
 }
 
 TEST_F(Building, EachFurtherFormSectionAddsAPageThatBecomesCurrent) {
@@ -297,7 +303,8 @@ TEST_F(Building, ObjectsWithoutAFormSectionGoOnAPlainPage) {
   ASSERT_NE(window.Notebook(), nullptr);
   EXPECT_EQ(stract->GetControl("a")->parentWidget(), window.Page(0));
   ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_EQ(messages.Messages()[0].text, ErrorText("Нет раздела с type=form: объекты помещены на пустую страницу окна"));
+  EXPECT_EQ(messages.Messages()[0].text,
+            ErrorText("Нет раздела с type=form: объекты помещены на пустую страницу окна"));
 }
 
 TEST_F(Building, DataAndHotKeySectionsNeedNoFormSection) {
@@ -330,18 +337,21 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadNumberCase{"type=fake_item\nleft=abc", "left", "\"abc\" — не целое число"},
                     BadNumberCase{"type=fake_item\nnumber=1x", "number", "\"1x\" — не целое число"},
                     BadNumberCase{"type=fake_panel\nwidth=x%", "width", "\"x\" — не целое число"},
-                    BadNumberCase{"type=fake_item\ncursor=pointer", "cursor", "\"pointer\" — не целое число"}));
+                    BadNumberCase{"type=fake_item\ncursor=pointer", "cursor",
+                                  "\"pointer\" — не целое число"}));
 
 TEST_F(Building, ABadNumberInAMenuEndsTheLoadInTheMenuPass) {
   Build("[main]\ntype=form\n[a]\ntype=fake_item\n[m]\ntype=pop_menu\nglob_action=nil\ncheck=one\n");
-  EXPECT_EQ(messages.Texts(), QStringList({ErrorText("Ошибка в разделе [m], ключ check: \"one\" — не целое число")}));
+  EXPECT_EQ(messages.Texts(),
+            QStringList({ErrorText("Ошибка в разделе [m], ключ check: \"one\" — не целое число")}));
   EXPECT_EQ(Built(), QStringList({"m"})) << "the menu stays; the objects after the menu pass are not built";
 }
 
 TEST_F(Building, ABadNumberInTheFormEndsTheLoadBeforeAnyObject) {
   Build("[main]\ntype=form\nmin_width=wide\n[a]\ntype=fake_item\n");
   ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_EQ(messages.Messages()[0].text, ErrorText("Ошибка в разделе [main], ключ min_width: \"wide\" — не целое число"));
+  EXPECT_EQ(messages.Messages()[0].text,
+            ErrorText("Ошибка в разделе [main], ключ min_width: \"wide\" — не целое число"));
   EXPECT_TRUE(stract->Objects().isEmpty());
 }
 
@@ -402,7 +412,9 @@ action=NEXT_PAGE
 }
 
 TEST_F(Lookups, DestroyedObjectsLeaveTheListsAndTheInterpreterDestroysTheRest) {
-  Build("[main]\ntype=form\n[box]\ntype=fake_panel\n[in_box]\ntype=fake_item\nmaster=box\n[other]\ntype=fake_item\n");
+  Build(
+      "[main]\ntype=form\n[box]\ntype=fake_panel\n[in_box]\ntype=fake_item\nmaster=box\n[other]\ntype=fake_"
+      "item\n");
   QPointer<QWidget> box = stract->GetControl("box");
   QPointer<QWidget> inBox = stract->GetControl("in_box");
   QPointer<QWidget> other = stract->GetControl("other");
@@ -476,7 +488,8 @@ type=pop_menu
 glob_action=nil
 favorite=true
 )");
-  EXPECT_EQ(messages.Texts(), QStringList({"Для меню incomplete надо указать все параметры:\r\nCaption, Action и можно Key"}));
+  EXPECT_EQ(messages.Texts(),
+            QStringList({"Для меню incomplete надо указать все параметры:\r\nCaption, Action и можно Key"}));
   EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Plain);
   EXPECT_EQ(Find<TSkPopMenu>("incomplete")->ItemCount(), 0);
   EXPECT_EQ(Find<TSkPopMenu>("defaults_only")->ItemCount(), 0);
@@ -800,7 +813,8 @@ type=fake_sp_button
 // The splash window and its bar, while one is open.
 QLabel* OpenSplash() {
   for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* label = qobject_cast<QLabel*>(widget); label && label->windowType() == Qt::SplashScreen) return label;
+    if (auto* label = qobject_cast<QLabel*>(widget); label && label->windowType() == Qt::SplashScreen)
+      return label;
   return nullptr;
 }
 
@@ -811,7 +825,8 @@ TEST_F(Splash, TheBarAdvancesPerObjectAndStartsOverAfterAHundred) {
   picture.fill(Qt::darkBlue);
   ASSERT_TRUE(picture.save(dir.Path() + "splash.bmp"));
   QList<int> seen;
-  RegisterKind({"splash_probe", Kind::Label, false, [&seen](TSkStract&, QWidget* master, const QString&) -> QWidget* {
+  RegisterKind({"splash_probe", Kind::Label, false,
+                [&seen](TSkStract&, QWidget* master, const QString&) -> QWidget* {
                   const QLabel* splash = OpenSplash();
                   const auto* bar = splash ? splash->findChild<QProgressBar*>() : nullptr;
                   seen.append(bar ? bar->value() : -1);
@@ -841,7 +856,8 @@ TEST_F(Splash, APictureAloneHasNoBarAndClosesWithTheLoad) {
   ASSERT_TRUE(picture.save(dir.Path() + "splash.bmp"));
   QLabel* during = nullptr;
   bool hadBar = true;
-  RegisterKind({"splash_probe", Kind::Label, false, [&](TSkStract&, QWidget* master, const QString&) -> QWidget* {
+  RegisterKind({"splash_probe", Kind::Label, false,
+                [&](TSkStract&, QWidget* master, const QString&) -> QWidget* {
                   during = OpenSplash();
                   hadBar = during && during->findChild<QProgressBar*>();
                   return new FakeControl(master);

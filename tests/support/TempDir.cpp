@@ -12,6 +12,7 @@ QString TempDir::Write(const QString& relative, const QByteArray& bytes) const {
   const QString full = Path() + relative;
   QDir().mkpath(QFileInfo(full).absolutePath());
   QFile file(full);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(full));
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    qFatal("cannot write %s", qPrintable(full));
   return full;
 }

@@ -1,8 +1,8 @@
 // The countdown and the listening limit.
 #include <gtest/gtest.h>
 
-#include "platform/Messages.h"
 #include "QtPrinters.h"
+#include "platform/Messages.h"
 #include "testengine/Countdown.h"
 
 namespace {
@@ -12,7 +12,7 @@ TEST(FormatCountdown, HoursMinutesSeconds) {
     int seconds;
     QString text;
   };
-  const Case cases[] = {{0, "00:00:00"},    {59, "00:00:59"},     {60, "00:01:00"},    {5400, "01:30:00"},
+  const Case cases[] = {{0, "00:00:00"},    {59, "00:00:59"},    {60, "00:01:00"},    {5400, "01:30:00"},
                         {3661, "01:01:01"}, {86399, "23:59:59"}, {90000, "23:59:59"}, {-5, "00:00:00"}};
   for (const Case& c : cases) EXPECT_EQ(FormatCountdown(c.seconds), c.text) << c.seconds;
 }

@@ -5,24 +5,26 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
-#include "platform/DiskNames.h"
 #include "TestEngineFixture.h"
-#include "util/uArrayInt.h"
+#include "platform/DiskNames.h"
 #include "testengine/Journal.h"
 #include "testengine/Options.h"
 #include "testengine/TestBuild.h"
 #include "testengine/TestCheck.h"
+#include "util/uArrayInt.h"
 
 namespace {
 
 // What the HTML view reports of a page's form controls, in document order.
 QList<RFormControl> FormControlsOf(const QString& page) {
-  static const QRegularExpression control(QStringLiteral("<(input|select)\\b([^>]*)>"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression control(QStringLiteral("<(input|select)\\b([^>]*)>"),
+                                          QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression attribute(QStringLiteral("(\\w+)=\"([^\"]*)\""));
   QList<RFormControl> controls;
   for (const QRegularExpressionMatch& m : control.globalMatch(page)) {
     QHash<QString, QString> attributes;
-    for (const QRegularExpressionMatch& a : attribute.globalMatch(m.captured(2))) attributes[a.captured(1).toLower()] = a.captured(2);
+    for (const QRegularExpressionMatch& a : attribute.globalMatch(m.captured(2)))
+      attributes[a.captured(1).toLower()] = a.captured(2);
     RFormControl c;
     const QString type = attributes.value(QStringLiteral("type"), QStringLiteral("text"));
     if (m.captured(1).compare(QLatin1String("select"), Qt::CaseInsensitive) == 0)
@@ -83,7 +85,8 @@ TEST_F(DemoTest, OptionsNameTheTestFiles) {
   EXPECT_EQ(options.defTextAnsver, QStringLiteral("(нет ответа)"));
   ASSERT_EQ(config.Count(), 4);
   EXPECT_EQ(config.TotalCount(), 8);
-  for (int i = 0; i < config.Count(); ++i) EXPECT_TRUE(PackFileExists(config.FileName(i))) << config.FileName(i).toStdString();
+  for (int i = 0; i < config.Count(); ++i)
+    EXPECT_TRUE(PackFileExists(config.FileName(i))) << config.FileName(i).toStdString();
   for (const QString& picture : {options.trueAnsv, options.falseAnsv, options.defAnsv})
     EXPECT_FALSE(QImage(platform::FindOnDisk(picture)).isNull()) << picture.toStdString();
 }
@@ -95,22 +98,26 @@ TEST_F(DemoTest, EveryVariantAndRandomDrawFillsEveryPlaceholder) {
     EXPECT_EQ(built.questionCount, 8);
     EXPECT_EQ(built.partACount, 5);
     EXPECT_EQ(built.partBCount, 3);
-    for (const char* left : {"<answer", "<id", "<need", "<quest>", "<num>", "<ansver", "id_textfield", "inputparam1",
-                             "<separ>", "<rightanswer>", "<!-- -->"}) {
+    for (const char* left : {"<answer", "<id", "<need", "<quest>", "<num>", "<ansver", "id_textfield",
+                             "inputparam1", "<separ>", "<rightanswer>", "<!-- -->"}) {
       EXPECT_FALSE(built.testPage.contains(QLatin1String(left))) << left;
       EXPECT_FALSE(built.reportPage.contains(QLatin1String(left))) << left;
     }
     EXPECT_EQ(built.textAnswers.size(), 2);
     const QList<RFormControl> controls = FormControlsOf(built.testPage);
-    EXPECT_EQ(std::count_if(controls.cbegin(), controls.cend(), [](const RFormControl& c) { return c.need == "1"; }), 5);
+    EXPECT_EQ(std::count_if(controls.cbegin(), controls.cend(),
+                            [](const RFormControl& c) { return c.need == "1"; }),
+              5);
   }
   EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('|').toStdString();
 }
 
 TEST_F(DemoTest, LinksOfTheFirstVariantReachTheTextAndTheSound) {
   const RBuiltTest built = Build(1);
-  EXPECT_TRUE(built.testPage.contains(QStringLiteral("<a href=\"$play*content\\test\\sound1.wav\">Прослушать запись</a>")));
-  EXPECT_TRUE(built.testPage.contains(QStringLiteral("<a href=\"$read*content\\test\\text1.htm\">Прочитать текст</a>")));
+  EXPECT_TRUE(built.testPage.contains(
+      QStringLiteral("<a href=\"$play*content\\test\\sound1.wav\">Прослушать запись</a>")));
+  EXPECT_TRUE(built.testPage.contains(
+      QStringLiteral("<a href=\"$read*content\\test\\text1.htm\">Прочитать текст</a>")));
   EXPECT_TRUE(PackFileExists(QStringLiteral("content\\test\\sound1.wav")));
   EXPECT_TRUE(PackFileExists(QStringLiteral("content\\test\\text1.htm")));
   EXPECT_TRUE(PackFileExists(options.beforeTest));
@@ -123,13 +130,16 @@ TEST_F(DemoTest, RightAnswersGiveFiveAndTheReportShowsOnlyRightPictures) {
   EXPECT_EQ(result.gradeA, QStringLiteral("5"));
   EXPECT_EQ(result.gradeB, QStringLiteral("5"));
   EXPECT_EQ(result.finalGrade, 5);
-  EXPECT_EQ(result.journalRow,
-            QStringLiteral("<tr align=\"center\"> <td>8/8</td> <td>5</td> <td>01.09.2025</td> <td>00:05:07</td> </tr>\r\n<insert>"));
+  EXPECT_EQ(result.journalRow, QStringLiteral("<tr align=\"center\"> <td>8/8</td> <td>5</td> "
+                                              "<td>01.09.2025</td> <td>00:05:07</td> </tr>\r\n<insert>"));
   EXPECT_FALSE(result.reportPage.contains(QStringLiteral("<input")));
   EXPECT_FALSE(result.reportPage.contains(QStringLiteral("<select")));
   EXPECT_FALSE(result.reportPage.contains(options.falseAnsv));
-  EXPECT_EQ(result.reportPage.count(QStringLiteral("<img src=\"") + options.trueAnsv + QStringLiteral("\" alt=\"\"> ")), 3);
-  EXPECT_TRUE(result.reportPage.contains(QStringLiteral("<img src=\"") + options.trueAnsv + QStringLiteral("\" alt=\"\"> Париж")));
+  EXPECT_EQ(result.reportPage.count(QStringLiteral("<img src=\"") + options.trueAnsv +
+                                    QStringLiteral("\" alt=\"\"> ")),
+            3);
+  EXPECT_TRUE(result.reportPage.contains(QStringLiteral("<img src=\"") + options.trueAnsv +
+                                         QStringLiteral("\" alt=\"\"> Париж")));
 }
 
 TEST_F(DemoTest, UnansweredTestGivesTwoAndShowsTheRightAnswers) {
@@ -145,7 +155,8 @@ TEST_F(DemoTest, UnansweredTestGivesTwoAndShowsTheRightAnswers) {
   EXPECT_TRUE(result.reportPage.contains(wrong + QStringLiteral("<br><img src=\"") + options.trueAnsv +
                                          QStringLiteral("\" alt=\"\"> бежать")));
   // Each radio question shows the right choice and the neutral picture at the others.
-  EXPECT_EQ(result.reportPage.count(QStringLiteral("<img src=\"") + options.trueAnsv + QStringLiteral("\">")), 5);
+  EXPECT_EQ(result.reportPage.count(QStringLiteral("<img src=\"") + options.trueAnsv + QStringLiteral("\">")),
+            5);
   EXPECT_FALSE(result.reportPage.contains(QStringLiteral("<input")));
 }
 
@@ -155,9 +166,11 @@ TEST_F(DemoTest, CheckedTestGoesIntoTheDemoJournal) {
   EXPECT_EQ(result.rightCount, 8);
   ASSERT_EQ(AddJournalRow(options.dirJournal, result.journalRow), QString());
   const QString journal = JournalPageText(options.dirJournal).text;
-  EXPECT_TRUE(journal.contains(QStringLiteral("<td>8/8</td> <td>5</td> <td>01.09.2025</td> <td>00:05:07</td> </tr>\r\n<insert>")));
+  EXPECT_TRUE(journal.contains(
+      QStringLiteral("<td>8/8</td> <td>5</td> <td>01.09.2025</td> <td>00:05:07</td> </tr>\r\n<insert>")));
   EXPECT_TRUE(journal.contains(QStringLiteral("Журнал результатов")));
-  EXPECT_TRUE(journal.contains(QStringLiteral("<img src=\"") + ProgramFolder() + QStringLiteral("Content\\img\\arrow-read.gif\"")));
+  EXPECT_TRUE(journal.contains(QStringLiteral("<img src=\"") + ProgramFolder() +
+                               QStringLiteral("Content\\img\\arrow-read.gif\"")));
   QFile file(JournalFile(options.dirJournal));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();

@@ -44,7 +44,8 @@ TEST_F(JournalTest, FirstRowsGoWhereTheMarkerWasAndTheMarkerStaysLast) {
   EXPECT_EQ(AddJournalRow(dirJournal, Row(1)), QString());
   EXPECT_TRUE(JournalExists(dirJournal));
   // Saved in the template's Windows-1251.
-  EXPECT_EQ(Bytes(JournalFile(dirJournal)), platform::EncodeCp1251(WithRows(QStringLiteral("<tr><td>1</td></tr>\r\n"))));
+  EXPECT_EQ(Bytes(JournalFile(dirJournal)),
+            platform::EncodeCp1251(WithRows(QStringLiteral("<tr><td>1</td></tr>\r\n"))));
   EXPECT_EQ(AddJournalRow(dirJournal, Row(2)), QString());
   EXPECT_EQ(platform::DecodeCp1251(Bytes(JournalFile(dirJournal))),
             WithRows(QStringLiteral("<tr><td>1</td></tr>\r\n<tr><td>2</td></tr>\r\n")));
@@ -66,9 +67,10 @@ TEST_F(JournalTest, ClearWritesTheTemplateAndThePageShowsItWithTheArrowFound) {
   const RJournalPage page = JournalPageText(dirJournal);
   EXPECT_EQ(page.error, QString());
   // Only the first picture gets the program folder.
-  EXPECT_EQ(page.text, QStringLiteral("<html><h1><img src=\"") + Prog() +
-                           QStringLiteral("Content\\img\\arrow-read.gif\"> Журнал</h1>\r\n"
-                                          "<table>\r\n<insert>\r\n</table><img src=\"img/arrow-read.gif\"></html>\r\n"));
+  EXPECT_EQ(page.text,
+            QStringLiteral("<html><h1><img src=\"") + Prog() +
+                QStringLiteral("Content\\img\\arrow-read.gif\"> Журнал</h1>\r\n"
+                               "<table>\r\n<insert>\r\n</table><img src=\"img/arrow-read.gif\"></html>\r\n"));
 }
 
 TEST_F(JournalTest, PageIsTheTemplateWhileThereIsNoJournal) {
@@ -78,7 +80,8 @@ TEST_F(JournalTest, PageIsTheTemplateWhileThereIsNoJournal) {
 
 TEST_F(JournalTest, JournalWithoutMarkerIsKeptAndSaysSo) {
   const QString file = DataHome() + QStringLiteral("/J/Journal.htm");
-  dir.Write(QStringLiteral("data/J/Journal.htm"), platform::EncodeCp1251(QStringLiteral("<p>старый журнал</p>\r\n")));
+  dir.Write(QStringLiteral("data/J/Journal.htm"),
+            platform::EncodeCp1251(QStringLiteral("<p>старый журнал</p>\r\n")));
   EXPECT_EQ(AddJournalRow(QStringLiteral("J"), Row(1)),
             QStringLiteral("В журнале %1 нет метки <insert>: результат теста в него не добавлен").arg(file));
   EXPECT_EQ(platform::DecodeCp1251(Bytes(file)), QStringLiteral("<p>старый журнал</p>\r\n"));
@@ -94,14 +97,16 @@ TEST_F(JournalTest, MissingTemplateGivesThePackMessageAndAnEmptyJournal) {
 TEST_F(JournalTest, FailuresAreReportedAndLoseNothing) {
   // A file where the folder should be.
   dir.Write(QStringLiteral("data/blocked"), "x");
-  EXPECT_EQ(AddJournalRow(QStringLiteral("blocked\\J"), Row(1)),
-            QStringLiteral("Не удалось создать папку журнала %1").arg(DataHome() + QStringLiteral("/blocked/J/")));
-  EXPECT_EQ(ClearJournal(QStringLiteral("blocked\\J")),
-            QStringLiteral("Не удалось создать папку журнала %1").arg(DataHome() + QStringLiteral("/blocked/J/")));
+  EXPECT_EQ(
+      AddJournalRow(QStringLiteral("blocked\\J"), Row(1)),
+      QStringLiteral("Не удалось создать папку журнала %1").arg(DataHome() + QStringLiteral("/blocked/J/")));
+  EXPECT_EQ(ClearJournal(QStringLiteral("blocked\\J")), QStringLiteral("Не удалось создать папку журнала %1")
+                                                            .arg(DataHome() + QStringLiteral("/blocked/J/")));
   // A journal that cannot be read is not replaced by the template.
   QDir().mkpath(DataHome() + QStringLiteral("/D/Journal.htm"));
   const QString unreadable = AddJournalRow(QStringLiteral("D"), Row(1));
-  EXPECT_TRUE(unreadable.startsWith(QStringLiteral("Не удалось прочитать журнал ") + DataHome() + QStringLiteral("/D/Journal.htm")))
+  EXPECT_TRUE(unreadable.startsWith(QStringLiteral("Не удалось прочитать журнал ") + DataHome() +
+                                    QStringLiteral("/D/Journal.htm")))
       << unreadable.toStdString();
   EXPECT_TRUE(QFileInfo(DataHome() + QStringLiteral("/D/Journal.htm")).isDir());
   EXPECT_FALSE(JournalPageText(QStringLiteral("D")).error.isEmpty());
@@ -111,7 +116,8 @@ TEST_F(JournalTest, WriteFailureIsReported) {
   // Nobody, not even the superuser, creates files in /proc.
   ScopedEnv procHome("XDG_DATA_HOME", "/proc/self/fdinfo");
   const QString error = AddJournalRow(QString(), Row(1));
-  EXPECT_TRUE(error.startsWith(QStringLiteral("Не удалось записать журнал /proc/self/fdinfo/Journal.htm"))) << error.toStdString();
+  EXPECT_TRUE(error.startsWith(QStringLiteral("Не удалось записать журнал /proc/self/fdinfo/Journal.htm")))
+      << error.toStdString();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // options.txt: the settings and the test entries.
 #include "TestEngineFixture.h"
-#include "util/uArrayInt.h"
 #include "testengine/Options.h"
+#include "util/uArrayInt.h"
 
 namespace {
 
@@ -16,22 +16,22 @@ class OptionsTest : public TestEngineFixture {
 };
 
 TEST_F(OptionsTest, ReadsEverySettingOfAFullFile) {
-  Read(QStringLiteral(
-      "color_true=green\n"
-      "color_false=red\n"
-      "dir_info=content\\\n"
-      "dir_test=content\\test\\\n"
-      "dir_journal=Pupilbench\n"
-      "color_text=$FF0000\n"
-      "before_test=content\\test\\before.htm\n"
-      "cReadLink=<a href=\"$read*%s\">текст</a>\n"
-      "cSoundLink=<a href=\"$play*%s\">звук</a>\n"
-      "cAnsverTemplate=<img src=\"%s\"> %s\n"
-      "defTextAnsver=(нет ответа)\n"
-      "true_ansv=img\\true.gif\n"
-      "false_ansv=img\\false.gif\n"
-      "def_ansv=img\\def.gif\n"
-      "timer=15\n"));
+  Read(
+      QStringLiteral("color_true=green\n"
+                     "color_false=red\n"
+                     "dir_info=content\\\n"
+                     "dir_test=content\\test\\\n"
+                     "dir_journal=Pupilbench\n"
+                     "color_text=$FF0000\n"
+                     "before_test=content\\test\\before.htm\n"
+                     "cReadLink=<a href=\"$read*%s\">текст</a>\n"
+                     "cSoundLink=<a href=\"$play*%s\">звук</a>\n"
+                     "cAnsverTemplate=<img src=\"%s\"> %s\n"
+                     "defTextAnsver=(нет ответа)\n"
+                     "true_ansv=img\\true.gif\n"
+                     "false_ansv=img\\false.gif\n"
+                     "def_ansv=img\\def.gif\n"
+                     "timer=15\n"));
   EXPECT_EQ(options.colorTrue, QStringLiteral("green"));
   EXPECT_EQ(options.colorFalse, QStringLiteral("red"));
   EXPECT_EQ(options.dirInfo, QStringLiteral("content\\"));
@@ -52,13 +52,13 @@ TEST_F(OptionsTest, ReadsEverySettingOfAFullFile) {
 }
 
 TEST_F(OptionsTest, NamesAndValuesFollowTheFileRules) {
-  Read(QStringLiteral(
-      "DIR_TEST= tests\\\n"
-      "dir_test=other\\\n"
-      "a line without the sign\n"
-      "Timer=abc\n"
-      "defTextAnsver=a=b\n"
-      "cAnsverTemplate=<<b>%s</b>\n"));
+  Read(
+      QStringLiteral("DIR_TEST= tests\\\n"
+                     "dir_test=other\\\n"
+                     "a line without the sign\n"
+                     "Timer=abc\n"
+                     "defTextAnsver=a=b\n"
+                     "cAnsverTemplate=<<b>%s</b>\n"));
   EXPECT_EQ(options.dirTest, QStringLiteral(" tests\\"));  // the first line counts; the blank stays
   EXPECT_EQ(options.timer, 0);
   EXPECT_EQ(options.defTextAnsver, QStringLiteral("a=b"));
@@ -78,10 +78,12 @@ TEST_F(OptionsTest, TestEntriesFollowCountTestAndTakeTheOtherListsInOrder) {
   };
   const Case cases[] = {
       {"count_test=5;5\nfile_test=a.xml", {{"a.xml", 5, 0, true, 1, 0}, {"", 5, 0, true, 1, 0}}},
-      {"count_test=1;1;1\nneed_title=1;0;2", {{"", 1, 0, true, 1, 0}, {"", 1, 0, false, 1, 0}, {"", 1, 0, false, 1, 0}}},
+      {"count_test=1;1;1\nneed_title=1;0;2",
+       {{"", 1, 0, true, 1, 0}, {"", 1, 0, false, 1, 0}, {"", 1, 0, false, 1, 0}}},
       {"count_test=3\nfile_test=a.xml;b.xml;c.xml\ntype_test=5;7\nfrom_test=3\nto_test=4",
        {{"a.xml", 3, 5, true, 3, 4}}},
-      {"count_test= 2;x;4 \ntype_test=;5\nto_test=y", {{"", 2, 0, true, 1, 0}, {"", 0, 5, true, 1, 0}, {"", 4, 0, true, 1, 0}}},
+      {"count_test= 2;x;4 \ntype_test=;5\nto_test=y",
+       {{"", 2, 0, true, 1, 0}, {"", 0, 5, true, 1, 0}, {"", 4, 0, true, 1, 0}}},
       {"file_test=a.xml\ntype_test=5", {}},
       {"count_test=2\nfile_test=\nneed_title=", {{"", 2, 0, true, 1, 0}}},
   };
@@ -118,7 +120,8 @@ TEST_F(OptionsTest, ColourTextKeepsTheDefaultWhenMissingOrMalformed) {
   EXPECT_EQ(options.colorText, QColor(Qt::black));
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_EQ(messages.Messages()[0].kind, platform::MessageKind::Error);
-  EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("options.txt, color_text: \"blue\""))) << messages.Texts()[0].toStdString();
+  EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("options.txt, color_text: \"blue\"")))
+      << messages.Texts()[0].toStdString();
 }
 
 TEST_F(OptionsTest, MissingFileGivesThePackMessageAndDefaults) {
@@ -147,7 +150,8 @@ TEST(FormatOptionText, FillsFieldsInOrder) {
       {"%d %", {"x"}, "%d %"},
       {"", {"x"}, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(FormatOptionText(c.format, c.arguments), c.text) << c.format.toStdString();
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatOptionText(c.format, c.arguments), c.text) << c.format.toStdString();
 }
 
 }  // namespace

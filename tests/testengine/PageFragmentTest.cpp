@@ -29,14 +29,17 @@ void ExpectSameAsPlainString(const QString& start, const std::vector<ROperation>
   TPageFragment fragment(from);
   QString plain = start;
   for (const ROperation& op : operations) {
-    const std::string what = "start " + start.toStdString() + ", op " + op.first.toStdString() + " / " + op.second.toStdString();
+    const std::string what =
+        "start " + start.toStdString() + ", op " + op.first.toStdString() + " / " + op.second.toStdString();
     switch (op.kind) {
       case ROperation::Replace:
         fragment.Replace(op.first, op.second);
         plain.replace(op.first, op.second);
         break;
       case ROperation::Cut:
-        ASSERT_EQ(fragment.CutTaggedBlock(op.first, op.second), LiteralCutTaggedBlock(plain, op.first, op.second)) << what;
+        ASSERT_EQ(fragment.CutTaggedBlock(op.first, op.second),
+                  LiteralCutTaggedBlock(plain, op.first, op.second))
+            << what;
         break;
       case ROperation::TakeBlock: {
         const std::optional<QString> block = fragment.TakeAnswerBlock();
@@ -46,7 +49,8 @@ void ExpectSameAsPlainString(const QString& start, const std::vector<ROperation>
     }
     ASSERT_EQ(fragment.Text(), plain) << what;
     for (const char* part : {"id=", "<need>", "inputparam1", "ab", "<a1>"})
-      ASSERT_EQ(fragment.Contains(QLatin1String(part)), plain.contains(QLatin1String(part))) << what << " contains " << part;
+      ASSERT_EQ(fragment.Contains(QLatin1String(part)), plain.contains(QLatin1String(part)))
+          << what << " contains " << part;
   }
 }
 
@@ -60,7 +64,9 @@ TEST(PageFragment, CascadesAndTagsThatFormAcrossPieces) {
       // An input tag becomes one piece when its last placeholder goes; later placeholders match text
       // that earlier ones inserted.
       {"<input id=\"<id1>\" need=\"<need1>\"><answer1>",
-       {{Op::Replace, "<id1>", "7"}, {Op::Replace, "<need1>", "<answer1>"}, {Op::Replace, "<answer1>", "x"},
+       {{Op::Replace, "<id1>", "7"},
+        {Op::Replace, "<need1>", "<answer1>"},
+        {Op::Replace, "<answer1>", "x"},
         {Op::Replace, "<input id=\"7\" need=\"x\">", "[input]"}}},
       {"<<quest>>", {{Op::Replace, "<quest>", "a1"}, {Op::Replace, "<a1>", "b"}}},
       {"<b<x>>", {{Op::Replace, "<x>", ""}, {Op::Replace, "<b>", "B"}}},
@@ -71,42 +77,55 @@ TEST(PageFragment, CascadesAndTagsThatFormAcrossPieces) {
       // Cuts join the text on both sides, which may then hold a tag.
       {"<b<ans4>x</ANS4>>tail", {{Op::Cut, "<ans4>", "</ans4>"}, {Op::Replace, "<b>", "[b]"}}},
       {"</ans4>a<ans4>b</ans4>", {{Op::Cut, "<ans4>", "</ans4>"}, {Op::Cut, "<ans4>", "</ans4>"}}},
-      {"<Ans1>a</ans1><ans1>b</ans1>", {{Op::Cut, "<ans1>", "</ans1>"}, {Op::Cut, "<ans1>", "</ans1>"}, {Op::Cut, "<ans1>", "</ans1>"}}},
+      {"<Ans1>a</ans1><ans1>b</ans1>",
+       {{Op::Cut, "<ans1>", "</ans1>"}, {Op::Cut, "<ans1>", "</ans1>"}, {Op::Cut, "<ans1>", "</ans1>"}}},
       {"<ans1><x></ans1>", {{Op::Replace, "<x>", "</ans1>"}, {Op::Cut, "<ans1>", "</ans1>"}}},
       {"<p><ans1>x</ans1>", {{Op::Cut, "ans1>", "</ans1>"}}},  // not a tag: done on the string
       // Texts without brackets, also across pieces.
       {"<a>inputpa<x>m1<b>", {{Op::Replace, "<x>", "ra"}, {Op::Replace, "inputparam1", "id=\"5\""}}},
-      {"a<x>b", {{Op::Replace, "<x>", ""}, {Op::Replace, "ab", "c"}, {Op::Replace, "c", "<d>"}, {Op::Replace, "<d>", "e"}}},
+      {"a<x>b",
+       {{Op::Replace, "<x>", ""},
+        {Op::Replace, "ab", "c"},
+        {Op::Replace, "c", "<d>"},
+        {Op::Replace, "<d>", "e"}}},
       // A tag with text around it where only the text after it changes.
       {"<input value=\"<need>\"> <input value=\"<need>\">",
        {{Op::Replace, "value=\"<need>\"", "value=\"<need>\" id=\"4\""}, {Op::Replace, "<need>", "42"}}},
       {"value=\"<need>\"<need>\"", {{Op::Replace, "value=\"<need>\"", "value=\"<need>\"!"}}},
       {"<need>\"", {{Op::Replace, "value=\"<need>\"", "value=\"<need>\"!"}}},
-      {"a<x>=\"<need>\"", {{Op::Replace, "<x>", "value"}, {Op::Replace, "value=\"<need>\"", "value=\"<need>\"!"}}},
+      {"a<x>=\"<need>\"",
+       {{Op::Replace, "<x>", "value"}, {Op::Replace, "value=\"<need>\"", "value=\"<need>\"!"}}},
       {"\"<t>\"<t>\"", {{Op::Replace, "\"<t>\"", "\"<t>\"!"}}},  // the second overlaps the first
       {"<x>\"", {{Op::Replace, "<x>", "<y>"}, {Op::Replace, "<y>", "<y>"}, {Op::Replace, "<y>\"", "<y>\"!"}}},
       {"<ab>", {{Op::Replace, "a", "c"}, {Op::Replace, "<cb>", "x"}}},
       {"a<x><y>", {{Op::Replace, "a<x>", "a<x>!"}, {Op::Replace, "<y>", "z"}}},
       {"a<x>", {{Op::Replace, "a<x>", "a<x>!"}}},
       // The answer block and the characters after it.
-      {"<ansver><answer1></ansver>12345678<ansver_place>", {{Op::TakeBlock, {}, {}}, {Op::Replace, "<ansver_place>", "\r\nx"}}},
+      {"<ansver><answer1></ansver>12345678<ansver_place>",
+       {{Op::TakeBlock, {}, {}}, {Op::Replace, "<ansver_place>", "\r\nx"}}},
       {"<ansver>a</ansver>1", {{Op::TakeBlock, {}, {}}, {Op::TakeBlock, {}, {}}}},
       {"</ansver><ansver>", {{Op::TakeBlock, {}, {}}}},
       // Replacements with markup turn the fragment into a plain string.
-      {"<quest><id1>", {{Op::Replace, "<quest>", "<b>Q</b><id1>"}, {Op::Replace, "<id1>", "1"}, {Op::Cut, "<b>", "</b>"}}},
+      {"<quest><id1>",
+       {{Op::Replace, "<quest>", "<b>Q</b><id1>"}, {Op::Replace, "<id1>", "1"}, {Op::Cut, "<b>", "</b>"}}},
   };
   for (const Case& c : cases) ExpectSameAsPlainString(QString::fromUtf8(c.start), c.operations);
 }
 
 TEST(PageFragment, RandomTextsAndOperations) {
-  const char* const bits[] = {"<", ">", "a", "1", "b", "=", "\"", " ", "<a1>", "<A1>", "</a1>", "<need>", "value=\"",
-                              "<x>", "<ab>", "id=", "<ansver>", "</ansver>"};
-  const char* const patterns[] = {"<a1>", "</a1>", "<x>", "<need>", "<ab>", "a", "ab", "id=", "1", "value=\"<need>\"",
-                                  "<", "<a", "\"<x>\"", "<bb>", "<b1b>"};
-  const char* const texts[] = {"",  "a",   "b1",     "<",  ">",  "<x>", "x>", "<a", "1>", "<need>", "\"",
-                               "b", "<ab>", "\"<x>\"!", "value=\"<need>\" q"};
+  const char* const bits[] = {"<",        ">",   "a",    "1",    "b",        "=",
+                              "\"",       " ",   "<a1>", "<A1>", "</a1>",    "<need>",
+                              "value=\"", "<x>", "<ab>", "id=",  "<ansver>", "</ansver>"};
+  const char* const patterns[] = {"<a1>", "</a1>", "<x>",     "<need>", "<ab>",
+                                  "a",    "ab",    "id=",     "1",      "value=\"<need>\"",
+                                  "<",    "<a",    "\"<x>\"", "<bb>",   "<b1b>"};
+  const char* const texts[] = {"",    "a",  "b1",   "<",        ">",
+                               "<x>", "x>", "<a",   "1>",       "<need>",
+                               "\"",  "b",  "<ab>", "\"<x>\"!", "value=\"<need>\" q"};
   QRandomGenerator random(2024);
-  auto pick = [&random](const auto& list) { return QString::fromUtf8(list[random.bounded(static_cast<int>(std::size(list)))]); };
+  auto pick = [&random](const auto& list) {
+    return QString::fromUtf8(list[random.bounded(static_cast<int>(std::size(list)))]);
+  };
   for (int round = 0; round < 3000; ++round) {
     QString start;
     for (int i = random.bounded(1, 16); i > 0; --i) start += pick(bits);

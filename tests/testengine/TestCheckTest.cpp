@@ -33,9 +33,9 @@ TEST(AnswerMatches, Notations) {
       {"$1кот#кошка", "Кошка", "", true},
       {"$1кот#кошка", "пёс", "", false},
       {"$1«Война и мир»,\"Анна Каренина\"", "Войнаимир", "", true},
-      {"$1a,b", ",,", "", false},   // no items given
-      {"$1#a", "a", "", true},      // an alternative without items is skipped
-      {"$1", "$1", "", true},       // too short for a mode: plain
+      {"$1a,b", ",,", "", false},  // no items given
+      {"$1#a", "a", "", true},     // an alternative without items is skipped
+      {"$1", "$1", "", true},      // too short for a mode: plain
       // $2 and "#": the first n parts given are parts of the right answer
       {"x#y", "y#x", "", true},
       {"x#y", "x#x", "", true},
@@ -73,16 +73,17 @@ TEST(Grades, PartGradesAndTheFinalGrade) {
     QString grade;
   };
   const Case cases[] = {{0, 4, "2"}, {24, 100, "2"}, {1, 4, "3"}, {49, 100, "3"}, {2, 4, "4"}, {74, 100, "4"},
-                        {3, 4, "5"}, {4, 4, "5"},    {5, 4, "2"}, {1, 3, "3"},     {2, 3, "4"}, {0, 0, ""}};
+                        {3, 4, "5"}, {4, 4, "5"},    {5, 4, "2"}, {1, 3, "3"},    {2, 3, "4"}, {0, 0, ""}};
   for (const Case& c : cases) EXPECT_EQ(GradeFor(c.right, c.total), c.grade) << c.right << "/" << c.total;
 
   struct Final {
     QString a, b;
     int grade;
   };
-  const Final finals[] = {{"5", "2", 3}, {"5", "3", 4}, {"5", "5", 5}, {"2", "2", 2}, {"4", "", 4},
-                          {"", "3", 3},  {"", "", 2},   {"x", "4", 3}};
-  for (const Final& f : finals) EXPECT_EQ(FinalGrade(f.a, f.b), f.grade) << f.a.toStdString() << "+" << f.b.toStdString();
+  const Final finals[] = {{"5", "2", 3}, {"5", "3", 4}, {"5", "5", 5}, {"2", "2", 2},
+                          {"4", "", 4},  {"", "3", 3},  {"", "", 2},   {"x", "4", 3}};
+  for (const Final& f : finals)
+    EXPECT_EQ(FinalGrade(f.a, f.b), f.grade) << f.a.toStdString() << "+" << f.b.toStdString();
 }
 
 class CheckAnswersTest : public ::testing::Test {
@@ -104,10 +105,12 @@ class CheckAnswersTest : public ::testing::Test {
   static RFormControl Select(const char* id, const QString& need, const QString& shown) {
     return {TFormControlKind::Select, id, need, {}, {}, false, shown};
   }
-  static RFormControl Text(const char* id, const QString& typed, const QString& need = {}, const QString& separ = {}) {
+  static RFormControl Text(const char* id, const QString& typed, const QString& need = {},
+                           const QString& separ = {}) {
     return {TFormControlKind::Text, id, need, QStringLiteral("B"), separ, false, typed};
   }
-  RCheckResult Check(const QString& report, const QList<RFormControl>& controls, const RTextAnswers& table = {}) {
+  RCheckResult Check(const QString& report, const QList<RFormControl>& controls,
+                     const RTextAnswers& table = {}) {
     RBuiltTest test;
     test.reportPage = report;
     test.textAnswers = table;
@@ -145,8 +148,9 @@ TEST_F(CheckAnswersTest, RadioButtonsBecomePictures) {
       {0, RadioReport("T.gif", "D.gif", "D.gif"), 0},
   };
   for (const Case& c : cases) {
-    const RCheckResult result = Check(kRadioReport, {Radio("1", "1", c.chosen == 1), Radio("2", "0", c.chosen == 2),
-                                                     Radio("3", "false", c.chosen == 3)});
+    const RCheckResult result =
+        Check(kRadioReport, {Radio("1", "1", c.chosen == 1), Radio("2", "0", c.chosen == 2),
+                             Radio("3", "false", c.chosen == 3)});
     EXPECT_EQ(result.reportPage, c.report) << c.chosen;
     EXPECT_EQ(result.rightCount, c.right);
     EXPECT_EQ(result.partARight, c.right);
@@ -154,11 +158,14 @@ TEST_F(CheckAnswersTest, RadioButtonsBecomePictures) {
 }
 
 TEST_F(CheckAnswersTest, DropDownListShowsTheChoiceAndTheRightAnswerWhenWrong) {
-  const QString report = QStringLiteral("<p><select ID=\"7\" disabled><option></option></select> и далее</p>");
+  const QString report =
+      QStringLiteral("<p><select ID=\"7\" disabled><option></option></select> и далее</p>");
   const RCheckResult wrong = Check(report, {Select("7", QStringLiteral("Москва"), QStringLiteral("Париж"))});
-  EXPECT_EQ(wrong.reportPage, QStringLiteral("<p><img src=\"F.gif\"> Париж<br><img src=\"T.gif\"> Москва и далее</p>"));
+  EXPECT_EQ(wrong.reportPage,
+            QStringLiteral("<p><img src=\"F.gif\"> Париж<br><img src=\"T.gif\"> Москва и далее</p>"));
   EXPECT_EQ(wrong.rightCount, 0);
-  const RCheckResult right = Check(report, {Select("7", QStringLiteral("Москва"), QStringLiteral(" москва"))});
+  const RCheckResult right =
+      Check(report, {Select("7", QStringLiteral("Москва"), QStringLiteral(" москва"))});
   EXPECT_EQ(right.reportPage, QStringLiteral("<p><img src=\"T.gif\">  москва и далее</p>"));
   EXPECT_EQ(right.rightCount, 1);
   // The list of id 1 is not the one of id 12.
@@ -167,8 +174,9 @@ TEST_F(CheckAnswersTest, DropDownListShowsTheChoiceAndTheRightAnswerWhenWrong) {
 }
 
 TEST_F(CheckAnswersTest, TextInputShowsTheAnswerAndTheRightAnswerEcho) {
-  const QString withEcho =
-      QStringLiteral("<p><input type=\"text\" id=\"9\"></p><p><input type=\"text\" value=\"42\" id=\"9\" testtype=\"B\"></p>");
+  const QString withEcho = QStringLiteral(
+      "<p><input type=\"text\" id=\"9\"></p><p><input type=\"text\" value=\"42\" id=\"9\" "
+      "testtype=\"B\"></p>");
   const QString withoutEcho = QStringLiteral("<p><input type=\"text\" id=\"9\"></p>");
   const RTextAnswers table = {{"9", "42"}};
   struct Case {
@@ -181,8 +189,10 @@ TEST_F(CheckAnswersTest, TextInputShowsTheAnswerAndTheRightAnswerEcho) {
   const Case cases[] = {
       {"right", withEcho, " 42 ", "", table, "<p><img src=\"T.gif\">  42 </p><p></p>", 1},
       {"wrong", withEcho, "41", "", table, "<p><img src=\"F.gif\"> 41</p><p><img src=\"T.gif\"> 42</p>", 0},
-      {"empty", withEcho, "", "", table, "<p><img src=\"F.gif\"> (нет ответа)</p><p><img src=\"T.gif\"> 42</p>", 0},
-      {"wrong without echo", withoutEcho, "41", "", table, "<p><img src=\"F.gif\"> 41<br><img src=\"T.gif\"> 42</p>", 0},
+      {"empty", withEcho, "", "", table,
+       "<p><img src=\"F.gif\"> (нет ответа)</p><p><img src=\"T.gif\"> 42</p>", 0},
+      {"wrong without echo", withoutEcho, "41", "", table,
+       "<p><img src=\"F.gif\"> 41<br><img src=\"T.gif\"> 42</p>", 0},
       {"right without echo", withoutEcho, "42", "", table, "<p><img src=\"T.gif\"> 42</p>", 1},
       {"need without a table entry", withoutEcho, "7", "7", {}, "<p><img src=\"T.gif\"> 7</p>", 1},
       {"the table before need", withoutEcho, "7", "7", table,
@@ -201,7 +211,8 @@ TEST_F(CheckAnswersTest, TextInputShowsTheAnswerAndTheRightAnswerEcho) {
 }
 
 TEST_F(CheckAnswersTest, SeparatorOfTheInputSplitsTheItems) {
-  const RCheckResult result = Check(QString(), {Text("1", "b;a", "$1a;b;c", ";"), Text("2", "b;a", "$1a;b;c", "")});
+  const RCheckResult result =
+      Check(QString(), {Text("1", "b;a", "$1a;b;c", ";"), Text("2", "b;a", "$1a;b;c", "")});
   EXPECT_EQ(result.rightCount, 1);
 }
 
@@ -209,9 +220,11 @@ TEST_F(CheckAnswersTest, PartsGradesAndJournalRow) {
   RBuiltTest test;
   test.partACount = 4;
   test.partBCount = 4;
-  QList<RFormControl> controls = {Radio("1", "1", true), Radio("2", "1", true), Radio("3", "1", true), Radio("4", "1", false),
-                                  Radio("5", "1", false, "B"), Radio("6", "0", true, "B"), Radio("7", "1", true, "b"),
-                                  {TFormControlKind::Other, "8", "1", "B", {}, true, "x"}};
+  QList<RFormControl> controls = {
+      Radio("1", "1", true),       Radio("2", "1", true),
+      Radio("3", "1", true),       Radio("4", "1", false),
+      Radio("5", "1", false, "B"), Radio("6", "0", true, "B"),
+      Radio("7", "1", true, "b"),  {TFormControlKind::Other, "8", "1", "B", {}, true, "x"}};
   const RCheckResult none = CheckAnswers(test, controls, options, {8, QDate(2024, 3, 5), 15 * 60});
   EXPECT_EQ(none.rightCount, 4);  // "b" is not part B
   EXPECT_EQ(none.partARight, 4);
@@ -219,8 +232,8 @@ TEST_F(CheckAnswersTest, PartsGradesAndJournalRow) {
   EXPECT_EQ(none.gradeA, QStringLiteral("5"));
   EXPECT_EQ(none.gradeB, QStringLiteral("2"));
   EXPECT_EQ(none.finalGrade, 3);
-  EXPECT_EQ(none.journalRow,
-            QStringLiteral("<tr align=\"center\"> <td>4/8</td> <td>3</td> <td>05.03.2024</td> <td>00:15:00</td> </tr>\r\n<insert>"));
+  EXPECT_EQ(none.journalRow, QStringLiteral("<tr align=\"center\"> <td>4/8</td> <td>3</td> "
+                                            "<td>05.03.2024</td> <td>00:15:00</td> </tr>\r\n<insert>"));
 
   controls[4].checked = true;
   const RCheckResult one = CheckAnswers(test, controls, options, {8, QDate(2024, 3, 5), 0});
@@ -232,14 +245,14 @@ TEST_F(CheckAnswersTest, PartsGradesAndJournalRow) {
   test.partACount = 0;
   const RCheckResult empty = CheckAnswers(test, {}, options, {0, QDate(2024, 3, 5), 0});
   EXPECT_EQ(empty.finalGrade, 2);
-  EXPECT_EQ(empty.journalRow,
-            QStringLiteral("<tr align=\"center\"> <td>0/0</td> <td>2</td> <td>05.03.2024</td> <td>00:00:00</td> </tr>\r\n<insert>"));
+  EXPECT_EQ(empty.journalRow, QStringLiteral("<tr align=\"center\"> <td>0/0</td> <td>2</td> "
+                                             "<td>05.03.2024</td> <td>00:00:00</td> </tr>\r\n<insert>"));
 }
 
 TEST_F(CheckAnswersTest, MissingMarkersLeaveTheReportAndStillCount) {
   const QString report = QStringLiteral("<p>nothing to replace</p><input type=\"radio\" tdparam1id>");
-  const RCheckResult result =
-      Check(report, {Radio("1", "1", true), Radio("2", "1", true), Select("3", "a", "a"), Text("4", "b", "b")});
+  const RCheckResult result = Check(report, {Radio("1", "1", true), Radio("2", "1", true),
+                                             Select("3", "a", "a"), Text("4", "b", "b")});
   EXPECT_EQ(result.reportPage, report);  // the radio's marker has no ">" after its input: left as it is
   EXPECT_EQ(result.rightCount, 4);
 }

@@ -6,12 +6,12 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/CodePage.h"
-#include "platform/Messages.h"
 #include "QtPrinters.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 #include "pack/gPack.h"
+#include "platform/CodePage.h"
+#include "platform/Messages.h"
 #include "util/uUtils.h"
 
 class TestEngineFixture : public ::testing::Test {
@@ -27,7 +27,8 @@ class TestEngineFixture : public ::testing::Test {
   // A text file of the course in Windows-1251 with CR LF line ends, as course files are written.
   void WriteCourseFile(const QString& relative, const QString& text) const {
     QString crlf = text;
-    crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     dir.Write(QStringLiteral("prog/") + relative, platform::EncodeCp1251(crlf));
   }
   void WriteCourseBytes(const QString& relative, const QByteArray& bytes) const {

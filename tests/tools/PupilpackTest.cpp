@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <random>
 
-#include "platform/CodePage.h"
-#include "pupilpack/PackWriter.h"
 #include "TempDir.h"
 #include "pack/gPack.h"
+#include "platform/CodePage.h"
+#include "pupilpack/PackWriter.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ ToolRun Pupilpack(const QStringList& args) {
   QProcess process;
   process.start(ToolPath(), args);
   EXPECT_TRUE(process.waitForFinished(60000)) << args.join(' ').toStdString();
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-          QString::fromUtf8(process.readAllStandardError())};
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
 }
 
 QByteArray RandomBytes(int size, unsigned seed) {
@@ -93,7 +93,8 @@ TEST_F(PupilpackTest, CreateListExtractGiveBackEveryFile) {
   for (const File& f : files) dir.Write(QStringLiteral("course/") + QString::fromUtf8(f.path), f.bytes);
 
   const ToolRun create = Pupilpack({QStringLiteral("create"), Source(), Pack(), QStringLiteral("--scramble"),
-                                QStringLiteral("content/*/*.gif"), QStringLiteral("--scramble"), QStringLiteral("ГЛАВА 1/*")});
+                                    QStringLiteral("content/*/*.gif"), QStringLiteral("--scramble"),
+                                    QStringLiteral("ГЛАВА 1/*")});
   ASSERT_EQ(create.exitCode, 0) << create.err.toStdString();
 
   const ToolRun list = Pupilpack({QStringLiteral("list"), Pack()});
@@ -110,7 +111,8 @@ TEST_F(PupilpackTest, CreateListExtractGiveBackEveryFile) {
   for (const File& f : files) {
     SCOPED_TRACE(f.path);
     const QString name = QString::fromUtf8(f.packName);
-    const auto record = std::find_if(records.begin(), records.end(), [&](const auto& r) { return r.first == name; });
+    const auto record =
+        std::find_if(records.begin(), records.end(), [&](const auto& r) { return r.first == name; });
     ASSERT_NE(record, records.end());
     EXPECT_EQ(record->second.size, f.bytes.size());
     EXPECT_EQ(record->second.flag, f.flag);
@@ -123,8 +125,8 @@ TEST_F(PupilpackTest, CreateListExtractGiveBackEveryFile) {
   }
 
   const QString out = dir.Path() + QStringLiteral("pic.gif");
-  const ToolRun toFile = Pupilpack({QStringLiteral("extract"), Pack(), QStringLiteral("CONTENT\\IMG\\PIC.GIF"),
-                                QStringLiteral("-o"), out});
+  const ToolRun toFile = Pupilpack({QStringLiteral("extract"), Pack(),
+                                    QStringLiteral("CONTENT\\IMG\\PIC.GIF"), QStringLiteral("-o"), out});
   EXPECT_EQ(toFile.exitCode, 0) << toFile.err.toStdString();
   QFile extracted(out);
   ASSERT_TRUE(extracted.open(QIODevice::ReadOnly));
@@ -163,7 +165,9 @@ TEST_F(PupilpackTest, CreateRefusesNamesThePackCannotHold) {
       {"255 bytes", {longFolder + '/' + QString(50, 'f') + QStringLiteral(".txt")}, ""},
       {"256 bytes", {longFolder + '/' + QString(51, 'f') + QStringLiteral(".txt")}, "longer than 255 bytes"},
       {"outside Windows-1251", {QStringLiteral("снег ☃.txt")}, "Windows-1251"},
-      {"same name in another case", {QStringLiteral("Read.me"), QStringLiteral("READ.ME")}, "same pack name read.me"},
+      {"same name in another case",
+       {QStringLiteral("Read.me"), QStringLiteral("READ.ME")},
+       "same pack name read.me"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -220,13 +224,16 @@ TEST_F(PupilpackTest, ReaderFailuresAreOneLineErrors) {
   const Case cases[] = {
       {{QStringLiteral("extract"), past, QStringLiteral("a.txt")},
        QStringLiteral("Запись архива выходит за конец файла: a.txt ") + past},
-      {{QStringLiteral("list"), dir.Path() + QStringLiteral("text.dat")}, QStringLiteral("Неверная сигнатура архива")},
+      {{QStringLiteral("list"), dir.Path() + QStringLiteral("text.dat")},
+       QStringLiteral("Неверная сигнатура архива")},
       {{QStringLiteral("extract"), dir.Path() + QStringLiteral("good.dat"), QStringLiteral("b.txt")},
        QStringLiteral("no entry b.txt")},
       {{QStringLiteral("list"), dir.Path() + QStringLiteral("none.dat")}, QStringLiteral("no such file")},
-      {{QStringLiteral("create"), dir.Path() + QStringLiteral("no folder"), Pack()}, QStringLiteral("no such folder")},
+      {{QStringLiteral("create"), dir.Path() + QStringLiteral("no folder"), Pack()},
+       QStringLiteral("no such folder")},
       {{QStringLiteral("list")}, QStringLiteral("list takes 1 arguments")},
-      {{QStringLiteral("list"), QStringLiteral("--scramble"), QStringLiteral("x"), Pack()}, QStringLiteral("unexpected option")},
+      {{QStringLiteral("list"), QStringLiteral("--scramble"), QStringLiteral("x"), Pack()},
+       QStringLiteral("unexpected option")},
       {{QStringLiteral("pack")}, QStringLiteral("unknown command pack")},
       {{}, QStringLiteral("no command")},
   };
@@ -241,7 +248,8 @@ TEST_F(PupilpackTest, ReaderFailuresAreOneLineErrors) {
 TEST_F(PupilpackTest, HelpExplainsEveryCommand) {
   const ToolRun help = Pupilpack({QStringLiteral("--help")});
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* command : {"create DIR OUT [--scramble GLOB]", "list PACK", "extract PACK NAME [-o FILE]", "verify PACK"})
+  for (const char* command :
+       {"create DIR OUT [--scramble GLOB]", "list PACK", "extract PACK NAME [-o FILE]", "verify PACK"})
     EXPECT_TRUE(help.out.contains(command)) << command;
 }
 

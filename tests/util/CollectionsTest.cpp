@@ -5,8 +5,8 @@
 
 #include <set>
 
-#include "platform/CodePage.h"
 #include "QtPrinters.h"
+#include "platform/CodePage.h"
 #include "util/uArrayInt.h"
 #include "util/uArrayStr.h"
 #include "util/uKeepData.h"
@@ -153,9 +153,9 @@ TEST(TArrayInt, ReadCountsAppendsOneEntryPerElement) {
     QList<int> values;
   };
   const Case cases[] = {
-      {"5;5;3", {5, 5, 3}}, {"  5;5  ", {5, 5}}, {"7", {7}},          {"", {}},
-      {"   ", {}},          {"5;5;", {5, 5}},   {";4", {0, 4}},      {"2;x;3", {2, 0, 3}},
-      {"1; 2", {1, 2}},     {"1 ;2", {0, 2}},   {"$10;-1", {16, -1}}, {"4;;5", {4, 0, 5}},
+      {"5;5;3", {5, 5, 3}}, {"  5;5  ", {5, 5}}, {"7", {7}},           {"", {}},
+      {"   ", {}},          {"5;5;", {5, 5}},    {";4", {0, 4}},       {"2;x;3", {2, 0, 3}},
+      {"1; 2", {1, 2}},     {"1 ;2", {0, 2}},    {"$10;-1", {16, -1}}, {"4;;5", {4, 0, 5}},
   };
   for (const Case& c : cases) {
     TArrayInt array;
@@ -260,22 +260,29 @@ TEST(TKeepData, SplitsLinesAsTheStringListDoes) {
 TEST(TKeepData, DecodesTheContentText) {
   const QByteArray cp1251 = platform::EncodeCp1251(QStringLiteral("Имя=Значение\r\n"));
   EXPECT_EQ(Load(cp1251).Lines(), QStringList{QStringLiteral("Имя=Значение")});
-  EXPECT_EQ(Load(QStringLiteral("Имя=Значение").toUtf8()).Lines(), QStringList{QStringLiteral("Имя=Значение")});
-  EXPECT_EQ(Load("\xEF\xBB\xBF" "timer=5\r\n").Lines(), QStringList{QStringLiteral("timer=5")});
-  EXPECT_EQ(Load("\xEF\xBB\xBF" "timer=5\r\n").ReadInteger(QStringLiteral("timer")), 5);
+  EXPECT_EQ(Load(QStringLiteral("Имя=Значение").toUtf8()).Lines(),
+            QStringList{QStringLiteral("Имя=Значение")});
+  EXPECT_EQ(Load("\xEF\xBB\xBF"
+                 "timer=5\r\n")
+                .Lines(),
+            QStringList{QStringLiteral("timer=5")});
+  EXPECT_EQ(Load("\xEF\xBB\xBF"
+                 "timer=5\r\n")
+                .ReadInteger(QStringLiteral("timer")),
+            5);
 }
 
 TEST(TKeepData, ReadStringFindsTheFirstLineByName) {
-  TKeepData data = Load(platform::EncodeCp1251(QStringLiteral(
-      "dir_test=tests\\\r\n"
-      "no equals sign\r\n"
-      "DIR_TEST=second\r\n"
-      "blank= tests\\\r\n"
-      "formula=a=b\r\n"
-      "empty=\r\n"
-      "Каталог=папка\r\n"
-      "=nameless\r\n"
-      " spaced =x\r\n")));
+  TKeepData data =
+      Load(platform::EncodeCp1251(QStringLiteral("dir_test=tests\\\r\n"
+                                                 "no equals sign\r\n"
+                                                 "DIR_TEST=second\r\n"
+                                                 "blank= tests\\\r\n"
+                                                 "formula=a=b\r\n"
+                                                 "empty=\r\n"
+                                                 "Каталог=папка\r\n"
+                                                 "=nameless\r\n"
+                                                 " spaced =x\r\n")));
   struct Case {
     QString name, value;
   };
@@ -294,7 +301,7 @@ TEST(TKeepData, ReadIntegerIsZeroWhenMissingOrNotAnInteger) {
     QString name;
     int value;
   };
-  const Case cases[] = {{"timer", 20}, {"TIMER", 20}, {"bad", 0},  {"abc", 0},  {"empty", 0},
+  const Case cases[] = {{"timer", 20}, {"TIMER", 20}, {"bad", 0},  {"abc", 0},   {"empty", 0},
                         {"neg", -3},   {"hex", 31},   {"lead", 7}, {"trail", 0}, {"missing", 0}};
   for (const Case& c : cases) EXPECT_EQ(data.ReadInteger(c.name), c.value) << c.name.toStdString();
 }

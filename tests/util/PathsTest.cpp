@@ -62,11 +62,13 @@ TEST(Backslashes, AddAndRemove) {
   struct Case {
     QString path, added;
   };
-  const Case adds[] = {{"", ""},           {"content", "content\\"}, {"content\\", "content\\"},
-                       {"/opt/pb/", "/opt/pb/"}, {"c:", "c:\\"},       {"a\\b", "a\\b\\"}};
+  const Case adds[] = {
+      {"", ""},       {"content", "content\\"}, {"content\\", "content\\"}, {"/opt/pb/", "/opt/pb/"},
+      {"c:", "c:\\"}, {"a\\b", "a\\b\\"}};
   for (const Case& c : adds) EXPECT_EQ(AddBackslash(c.path), c.added) << c.path.toStdString();
-  const Case removes[] = {{"content\\", "content"}, {"content\\\\", "content\\"}, {"content", "content"},
-                          {"\\", ""},               {"", ""},                     {"/opt/pb/", "/opt/pb/"}};
+  const Case removes[] = {
+      {"content\\", "content"}, {"content\\\\", "content\\"}, {"content", "content"}, {"\\", ""}, {"", ""},
+      {"/opt/pb/", "/opt/pb/"}};
   for (const Case& c : removes) EXPECT_EQ(RemoveBackslash(c.path), c.added) << c.path.toStdString();
 }
 

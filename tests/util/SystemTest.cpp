@@ -7,11 +7,11 @@
 #include <QPrinterInfo>
 #include <QThread>
 
-#include "platform/Messages.h"
 #include "QtPrinters.h"
-#include "platform/Registry.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
+#include "platform/Messages.h"
+#include "platform/Registry.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -43,9 +43,11 @@ TEST(OpenWithShell, StartsAProgramInTheCurrentFolder) {
   TempDir dir;
   const QString out = dir.Path() + "out.txt";
   const QString script =
-      dir.Write("Run.sh", QStringLiteral("#!/bin/sh\necho \"$1\" > '%1.tmp'\nmv '%1.tmp' '%1'\n").arg(out).toUtf8());
+      dir.Write("Run.sh",
+                QStringLiteral("#!/bin/sh\necho \"$1\" > '%1.tmp'\nmv '%1.tmp' '%1'\n").arg(out).toUtf8());
   QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  ASSERT_TRUE(OpenWithShell(dir.Path() + "run.SH", QStringLiteral("\"hello world\""), QStringLiteral("open")));
+  ASSERT_TRUE(
+      OpenWithShell(dir.Path() + "run.SH", QStringLiteral("\"hello world\""), QStringLiteral("open")));
   QElapsedTimer timer;
   timer.start();
   while (!QFile::exists(out) && timer.elapsed() < 10000) QThread::msleep(20);
@@ -66,7 +68,8 @@ TEST(SetWallpaper, WritesTheRegistryAndSaysWhyTheDesktopStaysAsItIs) {
             QStringLiteral("1"));
   ASSERT_EQ(capture.Messages().size(), 1u);
   EXPECT_EQ(capture.Messages()[0].kind, platform::MessageKind::Warning);
-  EXPECT_EQ(capture.Texts()[0], QStringLiteral("Рисунок рабочего стола этой системы нельзя изменить из программы"));
+  EXPECT_EQ(capture.Texts()[0],
+            QStringLiteral("Рисунок рабочего стола этой системы нельзя изменить из программы"));
 
   SetWallpaper(QStringLiteral("/data/other.bmp"), false);
   EXPECT_EQ(user.ReadString(QStringLiteral("control panel\\desktop"), QStringLiteral("tilewallpaper")),
@@ -76,7 +79,8 @@ TEST(SetWallpaper, WritesTheRegistryAndSaysWhyTheDesktopStaysAsItIs) {
 TEST(SetWallpaper, OnGnomeTheDesktopChanges) {
   TempDir dir;
   const QString log = dir.Path() + "gsettings.log";
-  const QString gsettings = dir.Write("bin/gsettings", QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1'\n").arg(log).toUtf8());
+  const QString gsettings =
+      dir.Write("bin/gsettings", QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1'\n").arg(log).toUtf8());
   QFile::setPermissions(gsettings, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   ScopedEnv path("PATH", (dir.Path() + "bin:" + qEnvironmentVariable("PATH")).toUtf8());
   ScopedEnv desktop("XDG_CURRENT_DESKTOP", "GNOME");

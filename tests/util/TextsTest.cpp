@@ -39,9 +39,8 @@ TEST(CutBeforeLast, Cases) {
     QString text, separator, rest;
   };
   const Case cases[] = {
-      {"one two three", " ", "one two"}, {"word", " ", ""},          {"", " ", ""},
-      {"a\\b\\c.htm", "\\", "a\\b"},     {"a//b//c", "//", "a//b"}, {"x ", " ", "x"},
-      {" x", " ", ""},                   {"abc", "", ""},
+      {"one two three", " ", "one two"}, {"word", " ", ""}, {"", " ", ""},   {"a\\b\\c.htm", "\\", "a\\b"},
+      {"a//b//c", "//", "a//b"},         {"x ", " ", "x"},  {" x", " ", ""}, {"abc", "", ""},
   };
   for (const Case& c : cases) {
     QString text = c.text;
@@ -65,7 +64,7 @@ TEST(TakeLeading, Cases) {
   };
   const Case cases[] = {
       {3, "abcdef", "abc", "def"}, {6, "abcdef", "abcdef", ""}, {7, "abcdef", "abcdef", ""},
-      {0, "abc", "", "abc"},       {-1, "abc", "", "abc"},       {2, "", "", ""},
+      {0, "abc", "", "abc"},       {-1, "abc", "", "abc"},      {2, "", "", ""},
       {1, "Ёж", "Ё", "ж"},
   };
   for (const Case& c : cases) {

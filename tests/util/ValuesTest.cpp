@@ -9,10 +9,10 @@ TEST(ParseBool, Cases) {
     bool defaultValue, result;
   };
   const Case cases[] = {
-      {"true", false, true},   {"  TRUE  ", false, true}, {"1", false, true},    {"\t1\r\n", false, true},
-      {"false", true, false},  {"False", true, false},    {"0", true, false},    {" 0 ", true, false},
-      {"yes", false, false},   {"yes", true, true},       {"", true, true},      {"", false, false},
-      {"01", true, true},      {"-1", false, false},      {"truex", true, true}, {"t", false, false},
+      {"true", false, true},  {"  TRUE  ", false, true}, {"1", false, true},    {"\t1\r\n", false, true},
+      {"false", true, false}, {"False", true, false},    {"0", true, false},    {" 0 ", true, false},
+      {"yes", false, false},  {"yes", true, true},       {"", true, true},      {"", false, false},
+      {"01", true, true},     {"-1", false, false},      {"truex", true, true}, {"t", false, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ParseBool(c.text, c.defaultValue), c.result) << c.text.toStdString() << " " << c.defaultValue;
@@ -27,8 +27,9 @@ TEST(SwapHexRGB, Cases) {
   struct Case {
     QString text, result;
   };
-  const Case cases[] = {{"FF0000", "0000FF"}, {"123456", "563412"}, {"12345678", "563412"},
-                        {"12345", "12345"},   {"", ""},             {"1234567", "563412"}};
+  const Case cases[] = {
+      {"FF0000", "0000FF"}, {"123456", "563412"}, {"12345678", "563412"}, {"12345", "12345"}, {"", ""},
+      {"1234567", "563412"}};
   for (const Case& c : cases) EXPECT_EQ(SwapHexRGB(c.text), c.result) << c.text.toStdString();
 }
 
@@ -38,12 +39,19 @@ TEST(ParseColor, Cases) {
     QColor color;
   };
   const Case cases[] = {
-      {"#FF0000", QColor(255, 0, 0)},   {"0000FF", QColor(255, 0, 0)},    {"$0000FF", QColor(255, 0, 0)},
-      {"$00FF00", QColor(0, 255, 0)},   {"#00FF00", QColor(0, 255, 0)},   {"FF0000", QColor(0, 0, 255)},
-      {"#0000ff", QColor(0, 0, 255)},   {"#123456", QColor(0x12, 0x34, 0x56)},
+      {"#FF0000", QColor(255, 0, 0)},
+      {"0000FF", QColor(255, 0, 0)},
+      {"$0000FF", QColor(255, 0, 0)},
+      {"$00FF00", QColor(0, 255, 0)},
+      {"#00FF00", QColor(0, 255, 0)},
+      {"FF0000", QColor(0, 0, 255)},
+      {"#0000ff", QColor(0, 0, 255)},
+      {"#123456", QColor(0x12, 0x34, 0x56)},
       {"$563412", QColor(0x12, 0x34, 0x56)},
-      {"FFFFFF", QColor(255, 255, 255)}, {"0", QColor(0, 0, 0)},          {"$F", QColor(15, 0, 0)},
-      {"#FFF", QColor(0xFF, 0x0F, 0)},  // five characters or fewer are not swapped: $FFF
+      {"FFFFFF", QColor(255, 255, 255)},
+      {"0", QColor(0, 0, 0)},
+      {"$F", QColor(15, 0, 0)},
+      {"#FFF", QColor(0xFF, 0x0F, 0)},          // five characters or fewer are not swapped: $FFF
       {"$02563412", QColor(0x12, 0x34, 0x56)},  // the platform's high byte does not change the colour
       {"#12345678", QColor(0x12, 0x34, 0x56)},
       {"#FF00000000", QColor(255, 0, 0)},  // beyond the sixth character nothing counts
@@ -58,8 +66,9 @@ TEST(ParseColor, TextsThatAreNotColoursThrow) {
       ParseColor(text);
       ADD_FAILURE() << "no error for " << text.toStdString();
     } catch (const ConversionError& error) {
-      EXPECT_EQ(QString::fromUtf8(error.what()),
-                QStringLiteral("\"%1\" — не цвет: нужно шестнадцатеричное число BBGGRR или #RRGGBB").arg(text));
+      EXPECT_EQ(
+          QString::fromUtf8(error.what()),
+          QStringLiteral("\"%1\" — не цвет: нужно шестнадцатеричное число BBGGRR или #RRGGBB").arg(text));
     }
   }
 }
@@ -70,17 +79,27 @@ TEST(ParseInteger, Cases) {
     int value;
   };
   const Case cases[] = {
-      {"0", 0},          {"12", 12},           {"-12", -12},          {"+7", 7},
-      {"  42", 42},      {"007", 7},           {"$10", 16},           {"$ff", 255},
-      {"0x1F", 31},      {"-$10", -16},        {"2147483647", 2147483647},
-      {"-2147483648", -2147483647 - 1},        {"$FFFFFFFF", -1},     {"$7FFFFFFF", 2147483647},
+      {"0", 0},
+      {"12", 12},
+      {"-12", -12},
+      {"+7", 7},
+      {"  42", 42},
+      {"007", 7},
+      {"$10", 16},
+      {"$ff", 255},
+      {"0x1F", 31},
+      {"-$10", -16},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"$FFFFFFFF", -1},
+      {"$7FFFFFFF", 2147483647},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseInteger(c.text), c.value) << c.text.toStdString();
 }
 
 TEST(ParseInteger, TextsThatAreNotIntegersThrow) {
-  const QString texts[] = {"", " ", "abc", "12a", "12 ", "1 2", "-", "+", "$", "0x", "1.5", "2147483648",
-                           "-2147483649", "$100000000", "\t5", "１２"};
+  const QString texts[] = {"",  " ",  "abc", "12a",        "12 ",         "1 2",        "-",   "+",
+                           "$", "0x", "1.5", "2147483648", "-2147483649", "$100000000", "\t5", "１２"};
   for (const QString& text : texts) {
     try {
       ParseInteger(text);

@@ -31,10 +31,11 @@ class ProgressWindow : public WindowsFixture {
  protected:
   void SetUp() override {
     WindowsFixture::SetUp();
-    WriteCourseFile("struct_progress.txt",
-                    "[frmProgress]\ntype=form\nwidth=300\nheight=100\n\n"
-                    "[label_massage]\ntype=label\nleft=10\ntop=10\nwidth=280\nheight=20\ncaption=Подождите\n\n"
-                    "[progress]\ntype=progress_bar\nleft=10\ntop=40\nwidth=280\nheight=20\n");
+    WriteCourseFile(
+        "struct_progress.txt",
+        "[frmProgress]\ntype=form\nwidth=300\nheight=100\n\n"
+        "[label_massage]\ntype=label\nleft=10\ntop=10\nwidth=280\nheight=20\ncaption=Подождите\n\n"
+        "[progress]\ntype=progress_bar\nleft=10\ntop=40\nwidth=280\nheight=20\n");
     window = std::make_unique<TfrmProgress>();
   }
   TSkProgressBar& Bar() { return *window->Structure().Get<TSkProgressBar>("progress"); }

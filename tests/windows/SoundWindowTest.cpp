@@ -35,7 +35,8 @@ class SoundWindow : public WindowsFixture {
                     "[frmSound]\ntype=form\nwidth=300\nheight=140\n\n"
                     "[label_sound]\ntype=label\nleft=10\ntop=10\nwidth=280\nheight=20\n"
                     "caption=Осталось: %d %s (100%%)\n\n"
-                    "[but_play]\ntype=sp_button\nleft=10\ntop=60\nwidth=100\nheight=30\naction=play*ignored//form_close\n");
+                    "[but_play]\ntype=sp_button\nleft=10\ntop=60\nwidth=100\nheight=30\naction=play*ignored//"
+                    "form_close\n");
     window = std::make_unique<TfrmSound>();
     window->SetPlayer(std::make_unique<RecordingPlayer>(played));
   }
@@ -93,7 +94,8 @@ TEST_F(SoundWindow, TheMediaPlayerReportsAFileItCannotPlay) {
     const char* name;
     QByteArray bytes;  // empty: the file is not written
   };
-  const Case cases[] = {{"missing.wav", {}}, {"noise.wav", QByteArray("RIFF\x10\x00\x00\x00WAVEjunkjunkjunk", 24)}};
+  const Case cases[] = {{"missing.wav", {}},
+                        {"noise.wav", QByteArray("RIFF\x10\x00\x00\x00WAVEjunkjunkjunk", 24)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     messages.Clear();
@@ -106,7 +108,8 @@ TEST_F(SoundWindow, TheMediaPlayerReportsAFileItCannotPlay) {
     while (messages.Texts().isEmpty() && waited.elapsed() < 10000) RunEvents(20);
     RunEvents(300);  // a second error of the same play stays unshown
     ASSERT_EQ(messages.Texts().size(), 1);
-    EXPECT_TRUE(messages.Texts().first().startsWith(QStringLiteral("Не удалось воспроизвести звук ") + file + ": "))
+    EXPECT_TRUE(
+        messages.Texts().first().startsWith(QStringLiteral("Не удалось воспроизвести звук ") + file + ": "))
         << messages.Texts().first().toStdString();
   }
 }

@@ -5,12 +5,12 @@
 
 #include <QString>
 
-#include "platform/CodePage.h"
-#include "platform/Messages.h"
 #include "QtPrinters.h"
 #include "TempDir.h"
-#include "pack/gPack.h"
 #include "controls/StandardKinds.h"
+#include "pack/gPack.h"
+#include "platform/CodePage.h"
+#include "platform/Messages.h"
 #include "structure/EngineCommands.h"
 #include "util/uUtils.h"
 

@@ -11,9 +11,9 @@
 #include <limits>
 #include <stdexcept>
 
+#include "pack/gPack.h"
 #include "platform/CodePage.h"
 #include "platform/LogicalNames.h"
-#include "pack/gPack.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ QByteArray LittleEndian(std::uint64_t value, int bytes) {
 }
 
 QByteArray Header(std::uint64_t directoryOffset) {
-  return QByteArray(kPackSignature, sizeof kPackSignature) + QByteArray(4, '\0') + LittleEndian(directoryOffset, 8);
+  return QByteArray(kPackSignature, sizeof kPackSignature) + QByteArray(4, '\0') +
+         LittleEndian(directoryOffset, 8);
 }
 
 QString Printable(const QByteArray& name) { return platform::DecodeCp1251(name); }
@@ -40,7 +41,8 @@ struct FolderFile {
 
 std::vector<QRegularExpression> GlobPatterns(const QStringList& globs) {
   std::vector<QRegularExpression> patterns;
-  for (const QString& glob : globs) patterns.push_back(QRegularExpression::fromWildcard(glob, Qt::CaseInsensitive));
+  for (const QString& glob : globs)
+    patterns.push_back(QRegularExpression::fromWildcard(glob, Qt::CaseInsensitive));
   return patterns;
 }
 
@@ -51,10 +53,12 @@ bool MatchesAny(const std::vector<QRegularExpression>& patterns, const QString& 
 
 // The files under folder with their pack names, sorted by name; the pack itself is left out when it
 // lies inside.
-bool CollectFiles(const QString& folder, const QString& packPath, std::vector<FolderFile>& files, QString& error) {
+bool CollectFiles(const QString& folder, const QString& packPath, std::vector<FolderFile>& files,
+                  QString& error) {
   const QDir root(QFileInfo(folder).absoluteFilePath());
   const QString packCanonical = QFileInfo(packPath).canonicalFilePath();
-  QDirIterator it(root.path(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  QDirIterator it(root.path(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
     if (!packCanonical.isEmpty() && QFileInfo(path).canonicalFilePath() == packCanonical) continue;
@@ -62,9 +66,11 @@ bool CollectFiles(const QString& folder, const QString& packPath, std::vector<Fo
     if (!PackNameOf(file.relativePath, file.name, error)) return false;
     files.push_back(std::move(file));
   }
-  std::sort(files.begin(), files.end(), [](const FolderFile& a, const FolderFile& b) { return a.name < b.name; });
-  const auto same = std::adjacent_find(files.begin(), files.end(),
-                                       [](const FolderFile& a, const FolderFile& b) { return a.name == b.name; });
+  std::sort(files.begin(), files.end(),
+            [](const FolderFile& a, const FolderFile& b) { return a.name < b.name; });
+  const auto same =
+      std::adjacent_find(files.begin(), files.end(),
+                         [](const FolderFile& a, const FolderFile& b) { return a.name == b.name; });
   if (same != files.end()) {
     error = QStringLiteral("%1 and %2 get the same pack name %3")
                 .arg(same->relativePath, (same + 1)->relativePath, Printable(same->name));
@@ -81,7 +87,8 @@ bool PackWriter::Fail(const QString& text) {
 }
 
 bool PackWriter::Write(const QByteArray& bytes) {
-  if (target_.write(bytes) != bytes.size()) return Fail(QStringLiteral("cannot write: ") + target_.errorString());
+  if (target_.write(bytes) != bytes.size())
+    return Fail(QStringLiteral("cannot write: ") + target_.errorString());
   position_ += bytes.size();
   return true;
 }
@@ -96,7 +103,8 @@ bool PackWriter::CopyData(QIODevice& source, bool scramble) {
       ScramblePackBytes(chunk.constData(), scrambled.data(), chunk.size());
     }
     if (!Write(scramble ? scrambled : chunk)) return false;
-    if (position_ > kMaxPackOffset) return Fail(QStringLiteral("the pack would reach 4 GiB, more than its offsets hold"));
+    if (position_ > kMaxPackOffset)
+      return Fail(QStringLiteral("the pack would reach 4 GiB, more than its offsets hold"));
   }
   return true;
 }
@@ -107,7 +115,8 @@ bool PackWriter::Add(const QByteArray& name, QIODevice& source, std::uint8_t fla
   if (position_ == 0 && !Write(Header(0))) return false;
   const std::int64_t offset = position_;
   if (!CopyData(source, flag == kPackFlagScrambled)) return false;
-  records_.push_back(Record{name, static_cast<std::uint32_t>(position_ - offset), static_cast<std::uint32_t>(offset), flag});
+  records_.push_back(
+      Record{name, static_cast<std::uint32_t>(position_ - offset), static_cast<std::uint32_t>(offset), flag});
   return true;
 }
 
@@ -127,8 +136,10 @@ bool PackWriter::Finish() {
                              LittleEndian(record.offset, 4) + char(record.flag);
     if (!Write(bytes)) return false;
   }
-  if (!target_.seek(kPackDirectoryOffsetAt)) return Fail(QStringLiteral("cannot seek: ") + target_.errorString());
-  if (target_.write(LittleEndian(directoryOffset, 8)) != 8) return Fail(QStringLiteral("cannot write: ") + target_.errorString());
+  if (!target_.seek(kPackDirectoryOffsetAt))
+    return Fail(QStringLiteral("cannot seek: ") + target_.errorString());
+  if (target_.write(LittleEndian(directoryOffset, 8)) != 8)
+    return Fail(QStringLiteral("cannot write: ") + target_.errorString());
   return target_.seek(position_) || Fail(QStringLiteral("cannot seek: ") + target_.errorString());
 }
 
@@ -184,7 +195,8 @@ bool CreatePackFromFolder(const QString& folder, const QString& packPath, const 
     }
   }
   if (!writer.Finish() || !pack.commit()) {
-    error = packPath + QStringLiteral(": ") + (writer.Error().isEmpty() ? pack.errorString() : writer.Error());
+    error =
+        packPath + QStringLiteral(": ") + (writer.Error().isEmpty() ? pack.errorString() : writer.Error());
     return false;
   }
   return true;

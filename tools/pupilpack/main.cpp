@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <functional>
 
+#include "pack/gPack.h"
 #include "platform/CodePage.h"
 #include "platform/Messages.h"
 #include "pupilpack/PackWriter.h"
-#include "pack/gPack.h"
 
 namespace {
 
@@ -111,7 +111,9 @@ QString DirectoryFault(const PackDirectoryRead& read, qint64 size) {
     case PackDirectoryRead::Status::Ok:
       break;
     case PackDirectoryRead::Status::TooShort:
-      return QStringLiteral("the file (%1 bytes) is shorter than the %2-byte header").arg(size).arg(kPackHeaderSize);
+      return QStringLiteral("the file (%1 bytes) is shorter than the %2-byte header")
+          .arg(size)
+          .arg(kPackHeaderSize);
     case PackDirectoryRead::Status::BadSignature:
       return QStringLiteral("wrong signature: not a pack");
     case PackDirectoryRead::Status::RecordPastEnd:
@@ -138,7 +140,8 @@ bool OpenWithReader(const QString& path) {
   PackDirectoryRead read;
   qint64 size = 0;
   QString error;
-  Fail(ReadFileDirectory(path, read, size, error) ? path + QStringLiteral(": ") + DirectoryFault(read, size) : error);
+  Fail(ReadFileDirectory(path, read, size, error) ? path + QStringLiteral(": ") + DirectoryFault(read, size)
+                                                  : error);
   return false;
 }
 
@@ -162,7 +165,8 @@ int List(const Arguments& args) {
 bool WriteOutput(const QString& path, const QByteArray& bytes, QString& error) {
   if (path.isEmpty()) {
     QFile out;
-    if (out.open(stdout, QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.flush()) return true;
+    if (out.open(stdout, QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.flush())
+      return true;
     error = QStringLiteral("standard output: ") + out.errorString();
     return false;
   }
@@ -190,7 +194,8 @@ int Verify(const Arguments& args) {
   qint64 size = 0;
   QString error;
   if (!ReadFileDirectory(path, read, size, error)) return Fail(error);
-  if (read.status != PackDirectoryRead::Status::Ok) return Fail(path + QStringLiteral(": ") + DirectoryFault(read, size));
+  if (read.status != PackDirectoryRead::Status::Ok)
+    return Fail(path + QStringLiteral(": ") + DirectoryFault(read, size));
   for (const TData& record : read.records)
     if (!PackEntryInside(record, size))
       return Fail(QStringLiteral("%1: entry %2 (offset %3, size %4) runs past the end of the file (%5 bytes)")
