@@ -3,7 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh
-bash scripts/build.sh
+# CI builds with warnings as errors, so a warning cannot land.
+build_options=()
+[ "${CI:-}" = true ] && build_options=(-DPUPILBENCH_WERROR=ON)
+bash scripts/build.sh build "${build_options[@]}"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 if [ "${PUPILBENCH_FUZZ:-OFF}" = "ON" ]; then
