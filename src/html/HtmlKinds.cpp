@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "html/skHTML.h"
+#include "html/skListImg.h"
 #include "structure/TargetCommands.h"
 #include "structure/skUseStract.h"
 #include "util/uUtils.h"
@@ -16,15 +17,16 @@ void MoveInHistory(TSkHtml& view, int step) {
   view.SyncTrees(view.CurrentFile());
 }
 
-void RegisterViewKind() {
-  RegisterKind(RKindInfo{QStringLiteral("html"), Kind::Html, false,
-                         [](TSkStract& stract, QWidget* master, const QString&) -> QWidget* {
-                           auto* view = new TSkHtml(master);
+// Views and strips run their actions themselves.
+template <class T>
+void RegisterSelfActingKind(const QString& name) {
+  RegisterKind(RKindInfo{name, T::kKind, false, [](TSkStract& stract, QWidget* master, const QString&) -> QWidget* {
+                           auto* control = new T(master);
                            const QPointer<TSkStract> owner(&stract);
-                           view->OnAction = [owner](const RHelpAction& action) {
+                           control->OnAction = [owner](const RHelpAction& action) {
                              if (owner) owner->DoAction(action);
                            };
-                           return view;
+                           return control;
                          }});
 }
 
@@ -57,7 +59,8 @@ void RegisterViewCommands() {
 void RegisterHtmlControls() {
   static std::once_flag once;
   std::call_once(once, [] {
-    RegisterViewKind();
+    RegisterSelfActingKind<TSkHtml>(QStringLiteral("html"));
+    RegisterSelfActingKind<TListImg>(QStringLiteral("list_img"));
     RegisterViewCommands();
   });
 }

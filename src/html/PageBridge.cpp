@@ -46,10 +46,20 @@ const char kPageScript[] = R"JS(
     observer.observe(document.documentElement);
     if (document.body) observer.observe(document.body);
   });
+  function linkAt(target) {
+    return target && target.closest ? target.closest('a[href], area[href]') : null;
+  }
+  var hovered = null;
+  function hover(link) {
+    if (link === hovered) return;
+    hovered = link;
+    tell('linkHovered', [link ? link.getAttribute('href') : '']);
+  }
+  addEventListener('mouseover', function (event) { hover(linkAt(event.target)); });
+  document.addEventListener('mouseleave', function () { hover(null); });
   addEventListener('click', function (event) {
     if (event.button !== 0 || event.defaultPrevented) return;
-    var target = event.target;
-    var link = target && target.closest ? target.closest('a[href], area[href]') : null;
+    var link = linkAt(event.target);
     if (!link) return;
     event.preventDefault();
     tell('linkClicked', [link.getAttribute('href'), link.href]);
@@ -184,6 +194,10 @@ void TPageBridge::linkClicked(const QString& href, const QString& resolved) {
 
 void TPageBridge::pageState(const QVariantMap& state) {
   if (onState) onState(ScrollStateOf(state));
+}
+
+void TPageBridge::linkHovered(const QString& href) {
+  if (onLinkHover) onLinkHover(href);
 }
 
 QWebEngineScript PageBridgeScript() {

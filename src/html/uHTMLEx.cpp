@@ -25,6 +25,7 @@
 #include "platform/LogicalNames.h"
 #include "platform/Messages.h"
 #include "platform/Registry.h"
+#include "structure/Cursors.h"
 #include "util/uUtils.h"
 
 // Hands the engine's navigation decisions to the view.
@@ -78,6 +79,12 @@ QString DiskNameOf(const QString& name) {
   return found.isEmpty() ? name : found;
 }
 
+int linkCursor = kCursorHtmlLink;
+
+QCursor LinkCursorShape() {
+  return linkCursor == kCursorHtmlLink ? QCursor(Qt::PointingHandCursor) : SkCursor(linkCursor);
+}
+
 }  // namespace
 
 THtmlEx::ShellOpenSeam THtmlEx::ShellOpen(OpenWithShell);
@@ -116,6 +123,7 @@ THtmlEx::THtmlEx(QWidget* parent)
   page_->setWebChannel(channel_);
   bridge_->onLinkClick = [this](const QString& href, const QUrl& resolved) { LinkClicked(href, resolved); };
   bridge_->onState = [this](const RScrollState& state) { ApplyState(state); };
+  bridge_->onLinkHover = [this](const QString& href) { LinkHovered(href); };
   connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
     if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
       EngineLoadEnded(info.url(), info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
@@ -134,6 +142,7 @@ THtmlEx::THtmlEx(QWidget* parent)
 THtmlEx::~THtmlEx() {
   bridge_->onLinkClick = nullptr;
   bridge_->onState = nullptr;
+  bridge_->onLinkHover = nullptr;
   page_->navigationHook = nullptr;
   page_->disconnect(this);
   delete viewer_;
@@ -246,8 +255,8 @@ void THtmlEx::OpenDocument(const QString& file, const QString& anchor, const QPo
   StartLoad({url, anchor, position, historyChange});
 }
 
-void THtmlEx::LoadText(const QString& text, const QString& baseFolder) {
-  LoadGenerated(text.toUtf8(), baseFolder);
+void THtmlEx::LoadText(const QString& text, const QString& baseFolder, const QPoint& position) {
+  LoadGenerated(text.toUtf8(), baseFolder, position);
 }
 
 void THtmlEx::LoadLines(const QStringList& lines) {
@@ -262,11 +271,11 @@ void THtmlEx::ShowCentered(const QString& html, const QString& alignment) {
              html, QStringLiteral("</td></tr></table>")});
 }
 
-void THtmlEx::LoadGenerated(const QByteArray& utf8, const QString& baseFolder) {
+void THtmlEx::LoadGenerated(const QByteArray& utf8, const QString& baseFolder, const QPoint& position) {
   LeaveShownEntry();
   showingEntry_ = false;
   currentFile_.clear();
-  StartLoad({AddGeneratedPage(utf8, baseFolder), QString(), QPoint(), false});
+  StartLoad({AddGeneratedPage(utf8, baseFolder), QString(), position, false});
 }
 
 void THtmlEx::StartLoad(const RPendingLoad& load) {
@@ -443,6 +452,22 @@ void THtmlEx::ViewerMousePressed(const QMouseEvent&) {}
 void THtmlEx::ViewerMouseMoved(const QMouseEvent&) {}
 void THtmlEx::ViewerMouseReleased(const QMouseEvent&) {}
 
+int THtmlEx::LinkCursor() { return linkCursor; }
+
+void THtmlEx::SetLinkCursor(int number) { linkCursor = number; }
+
+// The engine sets its own cursor as the pointer moves; ours goes on its input once the page has
+// reported the link, after the owner had its say about the cursor.
+void THtmlEx::LinkHovered(const QString& href) {
+  if (OnHoverLink) OnHoverLink(href);
+  QWidget* input = viewer_->focusProxy();
+  if (!input) return;
+  if (href.isEmpty())
+    input->unsetCursor();
+  else
+    input->setCursor(LinkCursorShape());
+}
+
 bool THtmlEx::eventFilter(QObject* watched, QEvent* event) {
   if (watched == viewer_) {
     if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)
@@ -452,6 +477,9 @@ bool THtmlEx::eventFilter(QObject* watched, QEvent* event) {
   }
   switch (event->type()) {
     case QEvent::KeyPress:
+      ViewerKey(static_cast<const QKeyEvent&>(*event));
+      if (OnKeyDown) OnKeyDown(static_cast<const QKeyEvent&>(*event));
+      break;
     case QEvent::KeyRelease:
       ViewerKey(static_cast<const QKeyEvent&>(*event));
       break;

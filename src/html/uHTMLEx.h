@@ -47,7 +47,8 @@ class THtmlEx : public QWidget {
   // nowhere; the view then keeps what it shows.
   bool LoadFile(const QString& name);
   // A page the program built; its relative links resolve in baseFolder (empty: the program folder).
-  void LoadText(const QString& text, const QString& baseFolder = {});
+  // It opens scrolled to the position.
+  void LoadText(const QString& text, const QString& baseFolder = {}, const QPoint& position = {});
   void LoadLines(const QStringList& lines);
   // The fragment in the middle of the view; an empty alignment is "center".
   void ShowCentered(const QString& html, const QString& alignment);
@@ -98,6 +99,16 @@ class THtmlEx : public QWidget {
   static ShellOpenSeam ShellOpen;  // OpenWithShell
   static DriveKindSeam DriveKind;  // DriveKindOf
 
+  // The cursor over links, one for every view of the program: a number of structure/Cursors.h, or
+  // kCursorHtmlLink.
+  static int LinkCursor();
+  static void SetLinkCursor(int number);
+
+  // Key presses in the engine view, after the view's own handling; may be empty.
+  std::function<void(const QKeyEvent& event)> OnKeyDown;
+  // The pointer moved onto a link (its href as the page writes it) or off one (empty); may be empty.
+  std::function<void(const QString& href)> OnHoverLink;
+
  signals:
   void loadFinished(bool ok);
   void historyChanged();
@@ -125,7 +136,8 @@ class THtmlEx : public QWidget {
 
   void ShowDocument(const QString& file, const QString& anchor, bool record);
   void OpenDocument(const QString& file, const QString& anchor, const QPoint& position, bool historyChange);
-  void LoadGenerated(const QByteArray& utf8, const QString& baseFolder);
+  void LoadGenerated(const QByteArray& utf8, const QString& baseFolder, const QPoint& position = {});
+  void LinkHovered(const QString& href);
   void StartLoad(const RPendingLoad& load);
   void EngineLoadEnded(const QUrl& url, bool ok);
   void FinishLoad(bool ok, const RScrollState& state);
@@ -162,6 +174,9 @@ class THtmlEx : public QWidget {
   int loadSerial_ = 0;  // tells answers of an earlier load from the current one
   bool noSelect_ = false;
 };
+
+// The standard link cursor.
+inline constexpr int kCursorHtmlLink = 1003;
 
 // The one-line document that shows a picture alone.
 QString PictureDocumentLine(const QString& pictureName);
