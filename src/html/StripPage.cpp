@@ -27,31 +27,70 @@ const QString kWhiteFrame = QStringLiteral(
     "<table width=\"52\" height=\"52\" border=\"1\" cellpadding=\"0\" cellspacing=\"0\"  "
     "bordercolor=\"#FFFFFF\"><tr><td>");
 
-QString PictureCell(const QString& image) { return QStringLiteral("<td><img src=\"%1\"></td>").arg(image); }
+QString PictureCell(const QString& source) { return QStringLiteral("<td><img src=\"%1\"></td>").arg(source); }
 
-QString ArrowCell(const QString& command, const QString& image) {
-  return QStringLiteral("<td><a href=\"$%1\"><img src=\"%2\" Active></a></td>").arg(command, image);
+QString ArrowCell(const QString& command, const QString& source) {
+  return QStringLiteral("<td><a href=\"$%1\"><img src=\"%2\" Active></a></td>").arg(command, source);
 }
 
-QString PrevArrowLine(const RStripState& strip) {
-  if (strip.currentIndex != 0 || strip.prevImageStart.isEmpty())
-    return ArrowCell(QStringLiteral("prev"), strip.prevImage);
-  return PictureCell(strip.prevImageStart);
-}
+// Writes the page's lines, every picture name through the source function.
+class StripWriter {
+ public:
+  StripWriter(const RStripState& strip, const PictureSourceFunction& source) : strip_(strip), source_(source) {}
 
-QString NextArrowLine(const RStripState& strip) {
-  if (strip.currentIndex == strip.items.size() - 1 && !strip.nextImageEnd.isEmpty())
-    return PictureCell(strip.nextImageEnd);
-  return ArrowCell(QStringLiteral("next"), strip.nextImage);
-}
+  QStringList Lines() {
+    lines_ = {QStringLiteral("<html>"), QStringLiteral("<head></head>"),
+              QStringLiteral("<body Link=FFFFFF leftMargin=0 topMargin=1 rigthMargin=0>")};
+    if (strip_.centered) lines_ << QStringLiteral("<center>");
+    lines_ << QStringLiteral("<table border=\"0\"><tr>");
+    if (!strip_.prevImage.isEmpty()) lines_ << PrevArrowLine();
+    WriteItems();
+    if (!strip_.nextImage.isEmpty()) lines_ << NextArrowLine();
+    lines_ << QStringLiteral("</tr></table>");
+    if (strip_.centered) lines_ << QStringLiteral("</center>");
+    lines_ << QStringLiteral("</body>") << QStringLiteral("</html>");
+    return lines_;
+  }
 
-QString ThumbnailLine(const QString& name, const QString& image, bool selected) {
-  const QString picture = QStringLiteral("<img src=\"") + image + QStringLiteral("\">");
-  if (name.isEmpty()) return picture;
-  if (selected) return kRedFrame + picture + QStringLiteral("</td></tr></table>");
-  return kWhiteFrame + QStringLiteral("<a href=\"") + name + QStringLiteral("\">") + picture +
-         QStringLiteral("</a></td></tr></table>");
-}
+ private:
+  QString Source(const QString& name) const { return source_ ? source_(name) : name; }
+
+  QString PrevArrowLine() const {
+    if (strip_.currentIndex != 0 || strip_.prevImageStart.isEmpty())
+      return ArrowCell(QStringLiteral("prev"), Source(strip_.prevImage));
+    return PictureCell(Source(strip_.prevImageStart));
+  }
+
+  QString NextArrowLine() const {
+    if (strip_.currentIndex == strip_.items.size() - 1 && !strip_.nextImageEnd.isEmpty())
+      return PictureCell(Source(strip_.nextImageEnd));
+    return ArrowCell(QStringLiteral("next"), Source(strip_.nextImage));
+  }
+
+  // An item shows the picture of the first item of its name.
+  void WriteItems() {
+    QHash<QString, QString> firstSource;
+    for (const RStripItem& item : strip_.items)
+      if (!firstSource.contains(item.name)) firstSource.insert(item.name, Source(item.image));
+    for (const RStripItem& item : strip_.items) {
+      lines_ << QStringLiteral("<td>")
+             << ThumbnailLine(item.name, firstSource.value(item.name), item.name == strip_.currentName)
+             << QStringLiteral("</td>");
+    }
+  }
+
+  static QString ThumbnailLine(const QString& name, const QString& source, bool selected) {
+    const QString picture = QStringLiteral("<img src=\"") + source + QStringLiteral("\">");
+    if (name.isEmpty()) return picture;
+    if (selected) return kRedFrame + picture + QStringLiteral("</td></tr></table>");
+    return kWhiteFrame + QStringLiteral("<a href=\"") + name + QStringLiteral("\">") + picture +
+           QStringLiteral("</a></td></tr></table>");
+  }
+
+  const RStripState& strip_;
+  const PictureSourceFunction& source_;
+  QStringList lines_;
+};
 
 }  // namespace
 
@@ -64,25 +103,7 @@ QList<RStripItem> NormalizeList(const QStringList& lines) {
   return items;
 }
 
-// An item shows the picture of the first item of its name.
-QString StripHtml(const RStripState& strip) {
+QString StripHtml(const RStripState& strip, const PictureSourceFunction& source) {
   if (strip.items.isEmpty()) return {};
-  QHash<QString, QString> firstImage;
-  for (const RStripItem& item : strip.items)
-    if (!firstImage.contains(item.name)) firstImage.insert(item.name, item.image);
-  QStringList lines{QStringLiteral("<html>"), QStringLiteral("<head></head>"),
-                    QStringLiteral("<body Link=FFFFFF leftMargin=0 topMargin=1 rigthMargin=0>")};
-  if (strip.centered) lines << QStringLiteral("<center>");
-  lines << QStringLiteral("<table border=\"0\"><tr>");
-  if (!strip.prevImage.isEmpty()) lines << PrevArrowLine(strip);
-  for (const RStripItem& item : strip.items) {
-    lines << QStringLiteral("<td>")
-          << ThumbnailLine(item.name, firstImage.value(item.name), item.name == strip.currentName)
-          << QStringLiteral("</td>");
-  }
-  if (!strip.nextImage.isEmpty()) lines << NextArrowLine(strip);
-  lines << QStringLiteral("</tr></table>");
-  if (strip.centered) lines << QStringLiteral("</center>");
-  lines << QStringLiteral("</body>") << QStringLiteral("</html>");
-  return lines.join(QStringLiteral("\r\n"));
+  return StripWriter(strip, source).Lines().join(QStringLiteral("\r\n"));
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct RStripItem {
   QString name;   // normally the large picture's path; empty: the thumbnail has no link
@@ -30,5 +31,7 @@ struct RStripState {
   QString prevImageStart;
 };
 
-// The strip's document, lines joined with CR LF; empty when there are no items.
-QString StripHtml(const RStripState& strip);
+// The strip's document, lines joined with CR LF; empty when there are no items. Every picture name
+// (thumbnails and arrows) is written as source gives it; by default as it stands.
+using PictureSourceFunction = std::function<QString(const QString& pictureName)>;
+QString StripHtml(const RStripState& strip, const PictureSourceFunction& source = {});

@@ -80,7 +80,7 @@ void TListImg::BuildHtml(int horzPosition) {
   if (StripItems.isEmpty()) return;
   const RStripState state{StripItems,   CurrentName, CurrentIndex, Centered,
                           NextImage,    NextImageEnd, PrevImage,  PrevImageStart};
-  stripView_->LoadText(StripHtml(state), ProgramFolder(), QPoint(horzPosition, 0));
+  stripView_->LoadText(StripHtml(state, PictureSource), ProgramFolder(), QPoint(horzPosition, 0));
 }
 
 // ---- the selection

@@ -90,9 +90,12 @@ QCursor LinkCursorShape() {
 THtmlEx::ShellOpenSeam THtmlEx::ShellOpen(OpenWithShell);
 THtmlEx::DriveKindSeam THtmlEx::DriveKind(DriveKindOf);
 
+QString PictureSource(const QString& pictureName) {
+  return PackUrlOfName(pictureName).toString(QUrl::FullyEncoded).toHtmlEscaped();
+}
+
 QString PictureDocumentLine(const QString& pictureName) {
-  return QStringLiteral("<img src=\"") +
-         PackUrlOfName(pictureName).toString(QUrl::FullyEncoded).toHtmlEscaped() + QStringLiteral("\">");
+  return QStringLiteral("<img src=\"") + PictureSource(pictureName) + QStringLiteral("\">");
 }
 
 THtmlEx::THtmlEx(QWidget* parent)

@@ -178,5 +178,7 @@ class THtmlEx : public QWidget {
 // The standard link cursor.
 inline constexpr int kCursorHtmlLink = 1003;
 
+// A picture's name (relative to the program folder or absolute) as the engine finds it in a page.
+QString PictureSource(const QString& pictureName);
 // The one-line document that shows a picture alone.
 QString PictureDocumentLine(const QString& pictureName);

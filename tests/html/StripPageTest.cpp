@@ -111,6 +111,18 @@ TEST(StripHtmlTest, TheSelectedItemIsFramedRedWithoutALinkAndOthersWhiteWithOne)
   EXPECT_TRUE(html.contains("<a href=\"c:\\b\\one.jpg\"><img src=\"c:\\t\\one.gif\"></a></td></tr></table>"));
 }
 
+TEST(StripHtmlTest, EveryPictureGoesThroughTheSourceAndLinksStayAsTheyAre) {
+  RStripState s = ThreeItems();
+  s.currentIndex = 1;
+  s.prevImage = "img\\prev.gif";
+  s.nextImage = "img\\next.gif";
+  const QString html = StripHtml(s, [](const QString& name) { return "pack:" + name; });
+  EXPECT_EQ(html.count("src=\"pack:"), 5);
+  EXPECT_EQ(html.count("src=\""), 5);
+  EXPECT_TRUE(html.contains("<a href=\"c:\\b\\one.jpg\"><img src=\"pack:c:\\t\\one.gif\">"));
+  EXPECT_TRUE(html.contains("<a href=\"$prev\"><img src=\"pack:img\\prev.gif\" Active>"));
+}
+
 TEST(StripHtmlTest, AnEmptyListBuildsNothing) {
   RStripState s;
   s.nextImage = "img\\next.gif";

@@ -110,19 +110,27 @@ class SkHtmlFixture : public HtmlFixture {
     ASSERT_TRUE(View().WaitUntilLoaded()) << action.toStdString();
   }
 
-  QWidget* EngineInput() { return View().Viewer()->focusProxy(); }
+  QWidget* EngineInput() { return EngineInput(View()); }
+  static QWidget* EngineInput(THtmlEx& view) { return view.Viewer()->focusProxy(); }
 
-  // A left click in the middle of the element the selector (without quotes) finds.
-  void Click(const QString& selector) {
+  // The middle of the element the selector (without quotes) finds, in the view's input.
+  static QPoint CentreOf(THtmlEx& view, const QString& selector) {
     const QVariantList centre =
-        Js(View(), QStringLiteral("(r => [r.left + r.width / 2, r.top + r.height / 2])"
-                                  "(document.querySelector('%1').getBoundingClientRect())")
-                       .arg(selector))
+        Js(view, QStringLiteral("(r => [r.left + r.width / 2, r.top + r.height / 2])"
+                                "(document.querySelector('%1').getBoundingClientRect())")
+                     .arg(selector))
             .toList();
-    ASSERT_EQ(centre.size(), 2) << selector.toStdString();
-    ASSERT_NE(EngineInput(), nullptr);
-    QTest::mouseClick(EngineInput(), Qt::LeftButton, {}, QPoint(centre[0].toInt(), centre[1].toInt()));
+    EXPECT_EQ(centre.size(), 2) << selector.toStdString();
+    return centre.size() == 2 ? QPoint(centre[0].toInt(), centre[1].toInt()) : QPoint();
   }
+
+  // A left click in the middle of the element the selector finds.
+  static void Click(THtmlEx& view, const QString& selector) {
+    const QPoint centre = CentreOf(view, selector);
+    ASSERT_NE(EngineInput(view), nullptr);
+    QTest::mouseClick(EngineInput(view), Qt::LeftButton, {}, centre);
+  }
+  void Click(const QString& selector) { Click(View(), selector); }
 
   void SendKey(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers) {
     QKeyEvent event(type, key, modifiers);
