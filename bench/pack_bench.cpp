@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "RecordingReporter.h"
 #include "pack/gPack.h"
 #include "pupilpack/PackWriter.h"
 
@@ -262,27 +263,6 @@ BENCHMARK(BM_FindPackEntryByScan)->Apply(SmallSizes);
 BENCHMARK(BM_ReadPackFile)->Apply(LargeEntries)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memcpy)->Apply(LargeEntries)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AllocateAndMemcpy)->Apply(LargeEntries)->Unit(benchmark::kMicrosecond);
-
-// Keeps every run's time per iteration (seconds) while the console reporter prints as usual.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  // Colours only on a terminal, so that a saved run reads cleanly.
-  RecordingReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-        seconds_[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-    ConsoleReporter::ReportRuns(runs);
-  }
-  // Negative when the benchmark did not run.
-  double Seconds(const std::string& name) const {
-    const auto found = seconds_.find(name);
-    return found == seconds_.end() ? -1 : found->second;
-  }
-
- private:
-  std::map<std::string, double> seconds_;
-};
 
 void PrintRatio(const RecordingReporter& times, const std::string& what, const std::string& numerator,
                 const std::string& denominator, const char* goal, bool (*met)(double)) {

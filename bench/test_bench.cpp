@@ -17,6 +17,7 @@
 #include <memory>
 #include <pugixml.hpp>
 
+#include "RecordingReporter.h"
 #include "app/uMain.h"
 #include "controls/StandardKinds.h"
 #include "html/HtmlKinds.h"
@@ -366,29 +367,6 @@ BENCHMARK(BM_BuildTest)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions
 BENCHMARK(BM_LoadQuestionFiles)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_ParseBanksAndCopyPages)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_CheckAnswers)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
-
-// Keeps the fastest repetition of every benchmark (seconds per iteration) while the console reporter
-// prints as usual: other work on the machine only ever slows a run down.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  RecordingReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
-        const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-        const auto [at, fresh] = seconds_.try_emplace(run.run_name.function_name, seconds);
-        if (!fresh) at->second = std::min(at->second, seconds);
-      }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Seconds(const std::string& name) const {
-    const auto found = seconds_.find(name);
-    return found == seconds_.end() ? -1 : found->second;
-  }
-
- private:
-  std::map<std::string, double> seconds_;
-};
 
 void PrintRatios(const RecordingReporter& times) {
   std::printf("\nRatios from the fastest repetitions above\n");

@@ -1,0 +1,48 @@
+#pragma once
+// A console reporter that keeps the time per iteration (seconds) of every repetition of every
+// benchmark, by its name without the repetition count ("BM_OpenPack/1000"), for the ratios the
+// programs print at their end.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+struct RSpread {
+  double min = -1;  // all -1 when the benchmark did not run
+  double median = -1;
+  double max = -1;
+};
+
+class RecordingReporter : public benchmark::ConsoleReporter {
+ public:
+  // Colours only on a terminal, so that a saved run reads cleanly.
+  RecordingReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
+        benchmark::BenchmarkName name = run.run_name;
+        name.repetitions.clear();
+        seconds_[name.str()].push_back(run.real_accumulated_time / static_cast<double>(run.iterations));
+      }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  RSpread Spread(const std::string& name) const {
+    const auto found = seconds_.find(name);
+    if (found == seconds_.end()) return {};
+    std::vector<double> times = found->second;
+    std::sort(times.begin(), times.end());
+    return {times.front(), times[times.size() / 2], times.back()};
+  }
+  // The fastest repetition; negative when the benchmark did not run.
+  double Seconds(const std::string& name) const { return Spread(name).min; }
+
+ private:
+  std::map<std::string, std::vector<double>> seconds_;
+};
