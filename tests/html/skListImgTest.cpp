@@ -1,6 +1,6 @@
 // The thumbnail strip in a window: its walk by buttons, arrows and keys, the action it runs, the
 // paths it writes, the hints over its thumbnails and a list file found nowhere.
-#include <QToolTip>
+#include <QWebEnginePage>
 
 #include "controls/skButton.h"
 #include "html/skListImg.h"
@@ -110,6 +110,44 @@ TEST_F(StripTest, HoverOverAThumbnailShowsItsHintWithTheZoomCursorAndLeavingClea
   QTest::mouseMove(EngineInput(*strip.StripView()), QPoint(590, 85));
   ASSERT_TRUE(WaitFor([&] { return strip.StripView()->toolTip().isEmpty(); }));
   EXPECT_EQ(THtmlEx::LinkCursor(), kCursorHtmlLink);
+}
+
+TEST_F(StripTest, KeysSetTheArrowsCentringScrollingAndBackground) {
+  TListImg& strip =
+      BuildStrip({"center=1", "scroll=true", "color=$00FF0000", "next_gif=img\\n.gif*img\\n_end.gif",
+                  "prev_gif=img\\p.gif"});
+  EXPECT_TRUE(strip.Centered);
+  EXPECT_TRUE(strip.ScrollBarOn);
+  EXPECT_TRUE(strip.StripView()->ShowHorzBar());
+  EXPECT_FALSE(strip.StripView()->ShowVertBar());
+  EXPECT_EQ(strip.NextImage, "img\\n.gif");
+  EXPECT_EQ(strip.NextImageEnd, "img\\n_end.gif");
+  EXPECT_EQ(strip.PrevImage, "img\\p.gif");
+  EXPECT_EQ(strip.PrevImageStart, "");
+  // The keys stand after load, so the next page shows them.
+  strip.SelectIndex(1);
+  ASSERT_TRUE(strip.StripView()->WaitUntilLoaded());
+  EXPECT_EQ(Js(*strip.StripView(), "document.querySelectorAll('center a[href=\"$prev\"]').length").toInt(), 1);
+  EXPECT_EQ(strip.StripView()->Page()->backgroundColor(), QColor(0, 0, 255));
+}
+
+TEST_F(StripTest, ASelectionKeepsTheStripScrolledWhereItWas) {
+  QStringList lines;
+  for (int i = 0; i < 40; ++i) lines << QString("thumbs/t1.png=pic%1.png;hint").arg(i);
+  Write("thumbs/t1.png", PictureBytes("PNG", 40, 30));
+  Write("content/long.txt", lines.join("\r\n").toUtf8());
+  Build(QStringList{"[strip]", "type=list_img", "left=0", "top=400", "width=300", "height=90",
+                    "load=content\\long.txt"} +
+        HtmlSection({"top=0", "height=300"}));
+  TListImg& strip = *stract_->Get<TListImg>("strip");
+  ASSERT_TRUE(strip.StripView()->WaitUntilLoaded());
+  strip.StripView()->SetHorzPosition(500);
+  ASSERT_TRUE(strip.StripView()->UpdateScrollState());
+  ASSERT_EQ(strip.StripView()->HorzPosition(), 500);
+  strip.SelectIndex(12);
+  ASSERT_TRUE(strip.StripView()->WaitUntilLoaded());
+  EXPECT_EQ(strip.StripView()->HorzPosition(), 500);
+  EXPECT_EQ(strip.CurrentIndex, 12);
 }
 
 TEST_F(StripTest, AListFileFoundNowhereIsReportedAndBuildsNothing) {
