@@ -22,8 +22,8 @@ RStripState LongStrip() {
   RStripState strip;
   for (int i = 0; i < kItems; ++i) {
     const QString n = QString::number(i);
-    strip.items.append({"/course/book/big\\picture" + n + ".jpg", "/course/book/thumbs\\t" + n + ".gif",
-                        "Picture " + n});
+    strip.items.append(
+        {"/course/book/big\\picture" + n + ".jpg", "/course/book/thumbs\\t" + n + ".gif", "Picture " + n});
   }
   strip.currentName = strip.items[kItems / 2].name;
   strip.currentIndex = kItems / 2;
@@ -74,8 +74,8 @@ void PrintReport(const RecordingReporter& t) {
   const RSpread html = t.Spread("BM_StripHtml");
   const RSpread sources = t.Spread("BM_StripHtmlWithPictureSources");
   const RSpread appends = t.Spread("BM_PlainAppends");
-  std::printf("\n%d items, %d repetitions          %10s %10s %10s\n", kItems, kRepetitions, "min ms", "median ms",
-              "max ms");
+  std::printf("\n%d items, %d repetitions          %10s %10s %10s\n", kItems, kRepetitions, "min ms",
+              "median ms", "max ms");
   PrintSpread("StripHtml", html);
   PrintSpread("StripHtml with picture sources", sources);
   PrintSpread("plain appends of the same length", appends);

@@ -20,14 +20,15 @@ void MoveInHistory(TSkHtml& view, int step) {
 // Views and strips run their actions themselves.
 template <class T>
 void RegisterSelfActingKind(const QString& name) {
-  RegisterKind(RKindInfo{name, T::kKind, false, [](TSkStract& stract, QWidget* master, const QString&) -> QWidget* {
-                           auto* control = new T(master);
-                           const QPointer<TSkStract> owner(&stract);
-                           control->OnAction = [owner](const RHelpAction& action) {
-                             if (owner) owner->DoAction(action);
-                           };
-                           return control;
-                         }});
+  RegisterKind(
+      RKindInfo{name, T::kKind, false, [](TSkStract& stract, QWidget* master, const QString&) -> QWidget* {
+                  auto* control = new T(master);
+                  const QPointer<TSkStract> owner(&stract);
+                  control->OnAction = [owner](const RHelpAction& action) {
+                    if (owner) owner->DoAction(action);
+                  };
+                  return control;
+                }});
 }
 
 void RegisterViewCommands() {

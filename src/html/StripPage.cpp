@@ -36,7 +36,8 @@ QString ArrowCell(const QString& command, const QString& source) {
 // Writes the page's lines, every picture name through the source function.
 class StripWriter {
  public:
-  StripWriter(const RStripState& strip, const PictureSourceFunction& source) : strip_(strip), source_(source) {}
+  StripWriter(const RStripState& strip, const PictureSourceFunction& source)
+      : strip_(strip), source_(source) {}
 
   QStringList Lines() {
     lines_ = {QStringLiteral("<html>"), QStringLiteral("<head></head>"),

@@ -25,8 +25,10 @@ const KeyTable<L>& StripKeys() {
       {QStringLiteral("action"), ActionKey<L>},
       {QStringLiteral("color"),
        [](L& l, TSkStract&, const QString& v) { l.StripView()->SetDefaultBackground(ParseColor(v)); }},
-      {QStringLiteral("center"), [](L& l, TSkStract&, const QString& v) { l.Centered = ParseBool(v, false); }},
-      {QStringLiteral("scroll"), [](L& l, TSkStract&, const QString& v) { l.SetScrollBarOn(ParseBool(v, false)); }},
+      {QStringLiteral("center"),
+       [](L& l, TSkStract&, const QString& v) { l.Centered = ParseBool(v, false); }},
+      {QStringLiteral("scroll"),
+       [](L& l, TSkStract&, const QString& v) { l.SetScrollBarOn(ParseBool(v, false)); }},
       {QStringLiteral("load"), [](L& l, TSkStract&, const QString& v) { l.LoadList(v); }},
       {QStringLiteral("next_button"),
        [](L& l, TSkStract& s, const QString& v) { l.SetNextButton(s, s.Get<TSkButton>(v)); }},
@@ -78,8 +80,8 @@ void TListImg::LoadList(const QString& fileName) {
 
 void TListImg::BuildHtml(int horzPosition) {
   if (StripItems.isEmpty()) return;
-  const RStripState state{StripItems,   CurrentName, CurrentIndex, Centered,
-                          NextImage,    NextImageEnd, PrevImage,  PrevImageStart};
+  const RStripState state{StripItems, CurrentName,  CurrentIndex, Centered,
+                          NextImage,  NextImageEnd, PrevImage,    PrevImageStart};
   stripView_->LoadText(StripHtml(state, PictureSource), ProgramFolder(), QPoint(horzPosition, 0));
 }
 

@@ -28,11 +28,13 @@ inline QString LiteralStripHtml(const RStripState& s) {
     QString line;
     if (!n.isEmpty()) {
       if (n == s.currentName)
-        line += "<table width=\"52\" height=\"52\" border=\"1\" cellpadding=\"0\" cellspacing=\"0\" "
-                "bordercolor=\"#FF0000\"><tr><td>";
+        line +=
+            "<table width=\"52\" height=\"52\" border=\"1\" cellpadding=\"0\" cellspacing=\"0\" "
+            "bordercolor=\"#FF0000\"><tr><td>";
       else
-        line += QString("<table width=\"52\" height=\"52\" border=\"1\" cellpadding=\"0\" cellspacing=\"0\"  "
-                        "bordercolor=\"#FFFFFF\"><tr><td>") +
+        line += QString(
+                    "<table width=\"52\" height=\"52\" border=\"1\" cellpadding=\"0\" cellspacing=\"0\"  "
+                    "bordercolor=\"#FFFFFF\"><tr><td>") +
                 "<a href=\"" + n + "\">";
     }
     line += "<img src=\"" + image + "\">";

@@ -20,8 +20,8 @@ TEST_F(StripListTest, LinesBecomeItemsWithAbsoluteLowerCasePathsAndTheirHints) {
     RStripItem item;
   };
   const Case cases[] = {
-      {"img/Small1.GIF=Big/One.JPG;The First One", {"/course/book/big\\one.jpg", "/course/book/img\\small1.gif",
-                                                    "The First One"}},
+      {"img/Small1.GIF=Big/One.JPG;The First One",
+       {"/course/book/big\\one.jpg", "/course/book/img\\small1.gif", "The First One"}},
       {"thumbs\\t2.gif=..\\Pictures\\Two.jpg;Hint; with ;semicolons",
        {"/course/pictures\\two.jpg", "/course/book/thumbs\\t2.gif", "Hint; with ;semicolons"}},
       {"C:\\Disk\\T3.gif=C:\\Disk\\Big3.JPG;", {"c:\\disk\\big3.jpg", "c:\\disk\\t3.gif", ""}},

@@ -85,7 +85,8 @@ TEST_F(StripTest, ArrowKeysMoveTheSelectionAndRunTheAction) {
 
 TEST_F(StripTest, AThumbnailClickSelectsItWithTheLowerCaseAbsoluteNameAndShowsItsPicture) {
   TListImg& strip = BuildStrip({});
-  const QString href = Js(*strip.StripView(), "document.querySelectorAll('a')[1].getAttribute('href')").toString();
+  const QString href =
+      Js(*strip.StripView(), "document.querySelectorAll('a')[1].getAttribute('href')").toString();
   EXPECT_EQ(href, BigName("two.png"));
   Click(*strip.StripView(), "a[href=\"" + QString(href).replace("\\", "\\\\\\\\") + "\"]");
   ASSERT_TRUE(WaitFor([&] { return !owner_.isEmpty(); }));
@@ -94,7 +95,8 @@ TEST_F(StripTest, AThumbnailClickSelectsItWithTheLowerCaseAbsoluteNameAndShowsIt
   EXPECT_EQ(RedFramedSource(strip), PictureSource((ProgramFolder() + "thumbs\\t2.png").toLower()));
   // The lower-cased paths still find the pictures on a case-sensitive disk.
   EXPECT_TRUE(WaitFor([&] {
-    return Js(*strip.StripView(), "Array.from(document.images).every(i => i.complete && i.naturalWidth == 40)")
+    return Js(*strip.StripView(),
+              "Array.from(document.images).every(i => i.complete && i.naturalWidth == 40)")
         .toBool();
   }));
 }
@@ -113,9 +115,8 @@ TEST_F(StripTest, HoverOverAThumbnailShowsItsHintWithTheZoomCursorAndLeavingClea
 }
 
 TEST_F(StripTest, KeysSetTheArrowsCentringScrollingAndBackground) {
-  TListImg& strip =
-      BuildStrip({"center=1", "scroll=true", "color=$00FF0000", "next_gif=img\\n.gif*img\\n_end.gif",
-                  "prev_gif=img\\p.gif"});
+  TListImg& strip = BuildStrip({"center=1", "scroll=true", "color=$00FF0000",
+                                "next_gif=img\\n.gif*img\\n_end.gif", "prev_gif=img\\p.gif"});
   EXPECT_TRUE(strip.Centered);
   EXPECT_TRUE(strip.ScrollBarOn);
   EXPECT_TRUE(strip.StripView()->ShowHorzBar());
@@ -127,7 +128,8 @@ TEST_F(StripTest, KeysSetTheArrowsCentringScrollingAndBackground) {
   // The keys stand after load, so the next page shows them.
   strip.SelectIndex(1);
   ASSERT_TRUE(strip.StripView()->WaitUntilLoaded());
-  EXPECT_EQ(Js(*strip.StripView(), "document.querySelectorAll('center a[href=\"$prev\"]').length").toInt(), 1);
+  EXPECT_EQ(Js(*strip.StripView(), "document.querySelectorAll('center a[href=\"$prev\"]').length").toInt(),
+            1);
   EXPECT_EQ(strip.StripView()->Page()->backgroundColor(), QColor(0, 0, 255));
 }
 
