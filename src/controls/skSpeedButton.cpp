@@ -27,8 +27,7 @@ void TSkSpeedButton::LoadGlyph(const QString& fileName) {
   try {
     glyph = LoadPackBitmap(fileName);
   } catch (const PictureError& error) {
-    // A missing file the pack has reported already.
-    if (PackFileExists(fileName))
+    if (!error.FileMissing)
       platform::ShowMessage(platform::MessageKind::Error, QString::fromUtf8(error.what()));
   }
   setIcon(QIcon(QPixmap::fromImage(glyph)));

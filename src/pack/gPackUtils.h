@@ -17,6 +17,12 @@ QStringList SplitTextLines(const QString& text);
 // Thrown when a picture cannot be decoded.
 class PictureError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  PictureError(const QString& text, bool fileMissing);
+  // The file is found nowhere; the pack has said so already.
+  bool FileMissing;
 };
-QImage LoadPackBitmap(const QString& fileName);  // throws PictureError
+// Pictures of more pixels are refused before they are decoded (32-bit, this makes 128 MB).
+inline constexpr qint64 kMaxPicturePixels = 32 * 1024 * 1024;
+// The picture decoded by what its first bytes say it is (BMP, JPEG, PNG, or the first frame of a
+// GIF), whatever its name says. Throws PictureError for a missing, unknown, damaged or too large one.
+QImage LoadPackBitmap(const QString& fileName);
