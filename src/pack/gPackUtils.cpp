@@ -2,10 +2,10 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <algorithm>
 
 #include "pack/PictureFormat.h"
 #include "platform/CodePage.h"
+#include "platform/Messages.h"
 
 std::unique_ptr<TPack> OpenPackStream(const QString& fileName) { return std::make_unique<TPack>(fileName); }
 
@@ -37,13 +37,24 @@ QStringList SplitTextLines(const QString& text) {
 PictureError::PictureError(const QString& text, bool fileMissing)
     : std::runtime_error(text.toStdString()), FileMissing(fileMissing) {}
 
+void CheckPictureSize(QImageReader& reader, const QString& fileName) {
+  const QSize size = reader.size();
+  if (qint64(size.width()) * size.height() > kMaxPicturePixels)
+    throw PictureError(QStringLiteral("Рисунок %1 слишком велик: %2 × %3 точек")
+                           .arg(fileName)
+                           .arg(size.width())
+                           .arg(size.height()),
+                       false);
+  QImageReader::setAllocationLimit(int(kMaxPicturePixels * 4 / (1024 * 1024)));
+}
+
 namespace {
 
 // A JPEG cut short still decodes (grey below the cut) unless its end marker is looked for.
 bool LacksJpegEnd(const QByteArray& bytes) { return !bytes.contains("\xFF\xD9"); }
 
 QImage DecodePicture(const QString& fileName, const QByteArray& bytes) {
-  const PictureKind kind = PictureKindOf(QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), 16)));
+  const PictureKind kind = PictureKindOf(bytes);
   if (kind == PictureKind::None)
     throw PictureError(QStringLiteral("Файл %1 — не рисунок BMP, JPEG, PNG или GIF").arg(fileName), false);
   const QString damaged = QStringLiteral("Не удалось прочитать рисунок ") + fileName;
@@ -53,14 +64,7 @@ QImage DecodePicture(const QString& fileName, const QByteArray& bytes) {
   stream.open(QIODevice::ReadOnly);
   QImageReader reader(&stream, PictureDecoderOf(kind));
   reader.setAutoDetectImageFormat(false);
-  const QSize size = reader.size();
-  if (qint64(size.width()) * size.height() > kMaxPicturePixels)
-    throw PictureError(QStringLiteral("Рисунок %1 слишком велик: %2 × %3 точек")
-                           .arg(fileName)
-                           .arg(size.width())
-                           .arg(size.height()),
-                       false);
-  QImageReader::setAllocationLimit(int(kMaxPicturePixels * 4 / (1024 * 1024)));
+  CheckPictureSize(reader, fileName);
   QImage picture = reader.read();
   if (picture.isNull()) throw PictureError(damaged, false);
   return picture;
@@ -73,4 +77,8 @@ QImage LoadPackBitmap(const QString& fileName) {
   if (pack.data().isEmpty() && !PackFileExists(fileName))
     throw PictureError(QStringLiteral("Не найден файл ") + fileName, true);
   return DecodePicture(fileName, pack.data());
+}
+
+void ShowPictureError(const PictureError& error) {
+  if (!error.FileMissing) platform::ShowMessage(platform::MessageKind::Error, QString::fromUtf8(error.what()));
 }
