@@ -102,8 +102,17 @@ void TSkImage::Resized() {
 }
 
 void TSkImage::ShowFittedFromFile() {
-  QImage picture = ReadAgain();
-  if (!picture.isNull() && FitBitmap(picture, true)) Show(picture);
+  const QWidget* parent = parentWidget();
+  if (!parent) return;
+  // Decoded straight at the fitted size: the same picture FitBitmap makes of the whole one.
+  std::optional<QSize> fitted;
+  const QImage picture = ReadAgain([&](QSize fileSize) {
+    fitted = FittedSize(fileSize, parent->size(), Limits);
+    return fitted.value_or(fileSize);
+  });
+  if (picture.isNull() || !fitted) return;
+  resize(*fitted);
+  Show(picture);
 }
 
 void TSkImage::SetScale(bool on) {
@@ -123,9 +132,9 @@ void TSkImage::ResumeScaling() {
   scalingSuspended_ = false;
 }
 
-QImage TSkImage::ReadAgain() const {
+QImage TSkImage::ReadAgain(const PictureSizing& sizing) const {
   try {
-    return LoadPackBitmap(fileName_);
+    return LoadPackBitmap(fileName_, sizing);
   } catch (const PictureError& error) {
     ShowPictureError(error);
     return {};

@@ -7,6 +7,7 @@
 
 #include "controls/ControlKeys.h"
 #include "controls/PictureFit.h"
+#include "pack/gPackUtils.h"
 #include "platform/Seam.h"
 
 class QMenu;
@@ -65,8 +66,9 @@ class TSkImage : public QWidget, public TSkActionControl, public ISkScalable {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  // The picture file read again, unscaled; null (after the message) when it cannot be read.
-  QImage ReadAgain() const;
+  // The picture file read again (unscaled without sizing); null (after the message) when it cannot
+  // be read.
+  QImage ReadAgain(const PictureSizing& sizing = {}) const;
   void ShowFittedFromFile();
   void Show(const QImage& picture);
 
