@@ -108,9 +108,20 @@ TEST_F(PicturesTest, MaxScaleLimitsTheZoomAndScaleOffShowsThePictureAsItIs) {
   TSkImage& limited = BuildImage({602, 402}, {"scale=1", "max_scale=50", "load=pic.png"});
   EXPECT_EQ(limited.Picture().size(), QSize(500, 250));
 
-  TSkImage& plain = BuildImage({602, 402}, {"width=200", "height=100", "load=pic.png", "center=1"});
+  TSkImage& plain = BuildImage({602, 402}, {"width=200", "height=100", "load=pic.png"});
   EXPECT_EQ(plain.Picture().size(), QSize(1000, 500));
   EXPECT_EQ(plain.size(), QSize(200, 100));
+}
+
+TEST_F(PicturesTest, ThePictureIsDrawnAtTheTopLeftOrInTheMiddle) {
+  dir_.Write("small.png", Encoded({20, 10}, "PNG", Qt::red));
+  for (const bool centred : {false, true}) {
+    TSkImage& image =
+        BuildImage({602, 402}, {"width=200", "height=100", "load=small.png", QString("center=%1").arg(centred)});
+    const QImage drawn = image.grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(5, 5) == QColor(Qt::red), !centred);
+    EXPECT_EQ(drawn.pixelColor(100, 50) == QColor(Qt::red), centred);
+  }
 }
 
 TEST_F(PicturesTest, AnImageResizedBeforeItsPictureStillCentresAndFitsIt) {
