@@ -1,6 +1,7 @@
 // The picture kinds image, gif and pic: the fit arithmetic, loading, refitting on resizes, the
 // commands that save, show and make wallpaper, and bad picture files.
 #include <QBuffer>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -12,6 +13,7 @@
 #include "controls/skImage.h"
 #include "controls/skPic.h"
 #include "platform/Registry.h"
+#include "structure/skPopMenu.h"
 
 namespace {
 
@@ -243,6 +245,18 @@ TEST_F(PicturesTest, ImgVisibleShowsAndHidesAndAClickRunsTheAction) {
   EXPECT_TRUE(image.isVisible());
   emit image.clicked();
   EXPECT_EQ(OwnerActions(), QStringList{"picked*1"});
+}
+
+TEST_F(PicturesTest, TheMenuKeyGivesTheImageItsContextMenu) {
+  Build({"[m]", "type=pop_menu", "caption=Сохранить", "action=img_save_as*img", "[img]", "type=image", "width=50",
+         "height=50", "menu=m"});
+  form_->show();
+  TSkImage* image = Get<TSkImage>("img");
+  auto* menu = stract_->Get<TSkPopMenu>("m");
+  QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(10, 10), image->mapToGlobal(QPoint(10, 10)));
+  QApplication::sendEvent(image, &request);
+  EXPECT_TRUE(menu->isVisible());
+  menu->hide();
 }
 
 TEST_F(PicturesTest, AGifPlaysFromItsLoadAndABadOneIsReported) {
