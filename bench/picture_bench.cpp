@@ -1,6 +1,7 @@
 // Refitting a large picture against the bare resampling it must keep up with: one refit of a
-// 4000 × 3000 JPEG read again from the pack, into a 1000 × 700 parent, as a ratio to one smooth
-// QImage::scaled of the same decoded picture to the same size. Each repetition measures both, so
+// 4000 × 3000 JPEG loaded from the pack, into a 1000 × 700 parent, as a ratio to one smooth
+// QImage::scaled of the same decoded picture to the same size. The load itself (reading and
+// decoding the picture) is measured beside them, as a ratio to the same resampling. Each repetition measures both, so
 // the ratios pair runs made under the same load; min, median and max are printed at the end.
 #include <benchmark/benchmark.h>
 
@@ -71,7 +72,7 @@ class Fixture {
 };
 
 // The refit a resize of the parent makes: the parent's height changes by one pixel each time, so
-// that every refit reads the picture again and gives another size.
+// that every refit gives another size.
 void BM_FitBitmapFromPack(benchmark::State& state) {
   QWidget parent;
   parent.resize(kParentSize);

@@ -67,6 +67,7 @@ void TSkImage::LoadPicture(const QString& name) {
     ShowPictureError(error);
     return;
   }
+  unscaled_ = picture;
   loadedSize_ = picture.size();
   FitBitmap(picture, true);
   Show(picture);
@@ -95,29 +96,23 @@ void TSkImage::Resized() {
   if (busy_) return;
   busy_ = true;
   // Centred after the refit, which may have changed the control's size.
-  if (!fileName_.isEmpty() && NeedsRefit()) ShowFittedFromFile();
+  if (!fileName_.isEmpty() && NeedsRefit()) ShowFitted();
   if (const QWidget* parent = parentWidget())
     move((parent->width() - width()) / 2, (parent->height() - height()) / 2);
   busy_ = false;
 }
 
-void TSkImage::ShowFittedFromFile() {
+void TSkImage::ShowFitted() {
   const QWidget* parent = parentWidget();
-  if (!parent) return;
-  // Decoded straight at the fitted size: the same picture FitBitmap makes of the whole one.
-  std::optional<QSize> fitted;
-  const QImage picture = ReadAgain([&](QSize fileSize) {
-    fitted = FittedSize(fileSize, parent->size(), Limits);
-    return fitted.value_or(fileSize);
-  });
-  if (picture.isNull() || !fitted) return;
-  resize(*fitted);
+  if (!parent || unscaled_.isNull() || !FittedSize(unscaled_.size(), parent->size(), Limits)) return;
+  QImage picture = unscaled_;
+  FitBitmap(picture, false);
   Show(picture);
 }
 
 void TSkImage::SetScale(bool on) {
   scaleToFit_ = on;
-  if (on && !fileName_.isEmpty()) ShowFittedFromFile();
+  if (on && !fileName_.isEmpty()) ShowFitted();
 }
 
 void TSkImage::SuspendScaling() {
@@ -132,15 +127,6 @@ void TSkImage::ResumeScaling() {
   scalingSuspended_ = false;
 }
 
-QImage TSkImage::ReadAgain(const PictureSizing& sizing) const {
-  try {
-    return LoadPackBitmap(fileName_, sizing);
-  } catch (const PictureError& error) {
-    ShowPictureError(error);
-    return {};
-  }
-}
-
 void TSkImage::Show(const QImage& picture) {
   picture_ = picture;
   update();
@@ -150,17 +136,15 @@ void TSkImage::SaveAsJpeg() {
   if (fileName_.isEmpty()) return;
   const QString target = SavePictureDialog(this, kSaveFilter);
   if (target.isEmpty()) return;
-  const QImage picture = ReadAgain();
-  if (!picture.isNull()) WriteFileAtomically(target, BitmapToJpeg(picture, 90));
+  if (!unscaled_.isNull()) WriteFileAtomically(target, BitmapToJpeg(unscaled_, 90));
 }
 
 void TSkImage::SetAsWallpaper() {
   if (fileName_.isEmpty()) return;
-  const QImage picture = ReadAgain();
-  if (picture.isNull()) return;
+  if (unscaled_.isNull()) return;
   const QString target = WindowsFolder() + kWallpaperFile;
   QDir().mkpath(WindowsFolder());
-  if (WriteFileAtomically(target, BitmapBytes(picture))) SetWallpaper(target, false);
+  if (WriteFileAtomically(target, BitmapBytes(unscaled_))) SetWallpaper(target, false);
 }
 
 void TSkImage::SetContextMenu(QMenu* menu) {

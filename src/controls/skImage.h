@@ -41,9 +41,9 @@ class TSkImage : public QWidget, public TSkActionControl, public ISkScalable {
   bool NeedsRefit() const;
   void Resized();
   void SetContextMenu(QMenu* menu);
-  // The picture file again, unscaled, as JPEG of quality 90 into the file the learner chooses.
+  // The picture as loaded, unscaled, as JPEG of quality 90 into the file the learner chooses.
   void SaveAsJpeg();
-  // The picture file again, unscaled, as the bitmap "wallp.bmp" of the wallpaper folder, untiled.
+  // The picture as loaded, unscaled, as the bitmap "wallp.bmp" of the wallpaper folder, untiled.
   void SetAsWallpaper();
 
   // The save-picture dialog: the chosen file, empty when cancelled.
@@ -66,10 +66,9 @@ class TSkImage : public QWidget, public TSkActionControl, public ISkScalable {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  // The picture file read again (unscaled without sizing); null (after the message) when it cannot
-  // be read.
-  QImage ReadAgain(const PictureSizing& sizing = {}) const;
-  void ShowFittedFromFile();
+  // The loaded picture fitted to the parent again; the decoded picture is kept, so a resize costs one
+  // resampling and no decoding.
+  void ShowFitted();
   void Show(const QImage& picture);
 
   bool scaleToFit_ = false;
@@ -78,6 +77,7 @@ class TSkImage : public QWidget, public TSkActionControl, public ISkScalable {
   bool busy_ = false;
   QString fileName_;
   QSize loadedSize_;
-  QImage picture_;
+  QImage unscaled_;  // as decoded
+  QImage picture_;   // as shown
   QMenu* contextMenu_ = nullptr;
 };

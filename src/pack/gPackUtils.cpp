@@ -53,7 +53,7 @@ namespace {
 // A JPEG cut short still decodes (grey below the cut) unless its end marker is looked for.
 bool LacksJpegEnd(const QByteArray& bytes) { return !bytes.contains("\xFF\xD9"); }
 
-QImage DecodePicture(const QString& fileName, const QByteArray& bytes, const PictureSizing& sizing) {
+QImage DecodePicture(const QString& fileName, const QByteArray& bytes) {
   const PictureKind kind = PictureKindOf(bytes);
   if (kind == PictureKind::None)
     throw PictureError(QStringLiteral("Файл %1 — не рисунок BMP, JPEG, PNG или GIF").arg(fileName), false);
@@ -65,11 +65,6 @@ QImage DecodePicture(const QString& fileName, const QByteArray& bytes, const Pic
   QImageReader reader(&stream, PictureDecoderOf(kind));
   reader.setAutoDetectImageFormat(false);
   CheckPictureSize(reader, fileName);
-  if (sizing) {
-    const QSize fileSize = reader.size();
-    const QSize wanted = sizing(fileSize);
-    if (wanted.isValid() && wanted != fileSize) reader.setScaledSize(wanted);
-  }
   QImage picture = reader.read();
   if (picture.isNull()) throw PictureError(damaged, false);
   return picture;
@@ -77,11 +72,11 @@ QImage DecodePicture(const QString& fileName, const QByteArray& bytes, const Pic
 
 }  // namespace
 
-QImage LoadPackBitmap(const QString& fileName, const PictureSizing& sizing) {
+QImage LoadPackBitmap(const QString& fileName) {
   const TPack pack(fileName);
   if (pack.data().isEmpty() && !PackFileExists(fileName))
     throw PictureError(QStringLiteral("Не найден файл ") + fileName, true);
-  return DecodePicture(fileName, pack.data(), sizing);
+  return DecodePicture(fileName, pack.data());
 }
 
 void ShowPictureError(const PictureError& error) {

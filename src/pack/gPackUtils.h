@@ -30,9 +30,6 @@ inline constexpr qint64 kMaxPicturePixels = 32 * 1024 * 1024;
 void CheckPictureSize(QImageReader& reader, const QString& fileName);
 // The picture decoded by what its first bytes say it is (BMP, JPEG, PNG, or the first frame of a
 // GIF), whatever its name says. Throws PictureError for a missing, unknown, damaged or too large one.
-// sizing, when given, turns the file's picture size into the size wanted: the picture is decoded
-// at that size (smoothly; a JPEG straight from its coarser scales, far faster than whole).
-using PictureSizing = std::function<QSize(QSize fileSize)>;
-QImage LoadPackBitmap(const QString& fileName, const PictureSizing& sizing = {});
+QImage LoadPackBitmap(const QString& fileName);
 // Shows the error, unless it is a missing file the pack has reported already.
 void ShowPictureError(const PictureError& error);

@@ -112,27 +112,6 @@ TEST_F(PackLoadersTest, TheFirstBytesChooseTheDecoderWhateverTheName) {
   EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
-TEST_F(PackLoadersTest, ASizedLoadDecodesAtTheSizeAskedForTheFilesSize) {
-  QImage blue(400, 300, QImage::Format_RGB32);
-  blue.fill(Qt::blue);
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  blue.save(&buffer, "JPG", 95);
-  OpenFixturePack({{"big.jpg", buffer.data()}, {"big.png", Encoded("PNG")}});
-  for (const char* name : {"big.jpg", "big.png"}) {
-    QSize asked;
-    const QImage picture = LoadPackBitmap(QString::fromLatin1(name), [&asked](QSize fileSize) {
-      asked = fileSize;
-      return fileSize / 3;
-    });
-    EXPECT_EQ(picture.size(), asked / 3) << name;
-    EXPECT_NE(asked, QSize()) << name;
-  }
-  const QImage decoded = LoadPackBitmap(QStringLiteral("big.jpg"), [](QSize) { return QSize(133, 100); });
-  EXPECT_EQ(decoded.size(), QSize(133, 100));
-  EXPECT_LT(qAbs(qBlue(decoded.pixel(66, 50)) - 255), 8) << "the colour survives the scaled decode";
-}
-
 TEST_F(PackLoadersTest, BadPicturesThrowAClearMessageWithoutAnyShown) {
   const QByteArray jpeg = Encoded("JPG");
   const QByteArray png = Encoded("PNG");
