@@ -8,10 +8,13 @@
 #include "controls/skCheckBox.h"
 #include "controls/skComboBox.h"
 #include "controls/skEditBox.h"
+#include "controls/skGif.h"
+#include "controls/skImage.h"
 #include "controls/skLabel.h"
 #include "controls/skListBox.h"
 #include "controls/skPanel.h"
 #include "controls/skParPanel.h"
+#include "controls/skPic.h"
 #include "controls/skProgressBar.h"
 #include "controls/skRButton.h"
 #include "controls/skSpeedButton.h"
@@ -109,6 +112,11 @@ void RegisterKinds() {
   // Its value change is bound after the keys, so that min and max run no action.
   RegisterControlKind<TSkSpinEdit>(QStringLiteral("spin_edit"), false,
                                    [](TSkSpinEdit&, TSkStract&, const QString&) {});
+  RegisterControlKind<TSkImage>(QStringLiteral("image"), false, [](TSkImage& i, TSkStract& s, const QString&) {
+    RunControlEventOn(&i, &TSkImage::clicked, s);
+  });
+  RegisterControlKind<TSkGif>(QStringLiteral("gif"), false, [](TSkGif&, TSkStract&, const QString&) {});
+  RegisterControlKind<TSkPic>(QStringLiteral("pic"), false, [](TSkPic&, TSkStract&, const QString&) {});
 }
 
 void RegisterCommands() {
@@ -141,6 +149,14 @@ void RegisterCommands() {
                                         [](TSkSpeedButton& b, RCommandCall&) { b.ShowOrHide(); });
   RegisterTargetCommand<TSkButton>(QStringLiteral("button_show_or_hide"),
                                    [](TSkButton& b, RCommandCall&) { b.ShowOrHide(); });
+  RegisterTargetCommand<TSkImage>(QStringLiteral("img_load"),
+                                  [](TSkImage& i, RCommandCall& call) { i.LoadPicture(call.p2); });
+  RegisterTargetCommand<TSkImage>(QStringLiteral("img_save_as"), [](TSkImage& i, RCommandCall&) { i.SaveAsJpeg(); });
+  RegisterTargetCommand<TSkImage>(QStringLiteral("img_wallpaper"),
+                                  [](TSkImage& i, RCommandCall&) { i.SetAsWallpaper(); });
+  RegisterTargetCommand<TSkImage>(QStringLiteral("img_visible"), [](TSkImage& i, RCommandCall& call) {
+    i.setVisible(ParseBool(call.p2, true));
+  });
 }
 }  // namespace
 

@@ -2,7 +2,6 @@
 
 #include "controls/skButton.h"
 #include "pack/gPackUtils.h"
-#include "platform/Messages.h"
 #include "structure/skPopMenu.h"
 #include "structure/skUseStract.h"
 #include "util/uUtils.h"
@@ -27,9 +26,7 @@ void TSkSpeedButton::LoadGlyph(const QString& fileName) {
   try {
     glyph = LoadPackBitmap(fileName);
   } catch (const PictureError& error) {
-    // A missing file the pack has reported already.
-    if (PackFileExists(fileName))
-      platform::ShowMessage(platform::MessageKind::Error, QString::fromUtf8(error.what()));
+    ShowPictureError(error);
   }
   setIcon(QIcon(QPixmap::fromImage(glyph)));
   if (!glyph.isNull()) setIconSize(glyph.size());

@@ -103,15 +103,6 @@ ServedKind ServedKindOf(const QString& name) {
   return ServedKind::Other;
 }
 
-PictureKind PictureKindOf(QByteArrayView firstBytes) {
-  if (firstBytes.size() < kPictureSniffBytes) return PictureKind::None;
-  if (firstBytes.startsWith("GIF8")) return firstBytes[4] == '9' ? PictureKind::Gif89 : PictureKind::Gif87;
-  if (firstBytes.startsWith("BM")) return PictureKind::Bitmap;
-  if (firstBytes.startsWith("\x89PNG\r\n\x1A\n")) return PictureKind::Png;
-  if (firstBytes.startsWith("\xFF\xD8")) return PictureKind::Jpeg;
-  return PictureKind::None;
-}
-
 QByteArray PictureTypeOf(PictureKind kind) {
   switch (kind) {
     case PictureKind::Gif89:

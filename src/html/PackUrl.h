@@ -16,6 +16,8 @@
 #include <QString>
 #include <QUrl>
 
+#include "pack/PictureFormat.h"
+
 inline constexpr char kPackScheme[] = "pack";
 inline constexpr char kPackHost[] = "course";
 
@@ -32,10 +34,6 @@ QString StripProgramFolder(const QString& name);
 // What a served file is, by its extension; pictures by their first bytes.
 enum class ServedKind { Document, PlainText, StyleSheet, Script, Picture, Other };
 ServedKind ServedKindOf(const QString& name);
-// The kind of a picture by its first bytes; fewer than 10 of them are no picture.
-enum class PictureKind { None, Gif89, Gif87, Bitmap, Png, Jpeg };
-inline constexpr int kPictureSniffBytes = 10;
-PictureKind PictureKindOf(QByteArrayView firstBytes);
 QByteArray PictureTypeOf(PictureKind kind);  // "image/gif" and the like; empty for None
 // The content type of a document or plain text from its first bytes: a page that declares its
 // own charset, or starts with a byte-order mark, is left to say it; any other page gets the

@@ -3,8 +3,9 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include "pack/PictureFormat.h"
 #include "platform/CodePage.h"
-#include "platform/LogicalNames.h"
+#include "platform/Messages.h"
 
 std::unique_ptr<TPack> OpenPackStream(const QString& fileName) { return std::make_unique<TPack>(fileName); }
 
@@ -33,16 +34,51 @@ QStringList SplitTextLines(const QString& text) {
   return lines;
 }
 
+PictureError::PictureError(const QString& text, bool fileMissing)
+    : std::runtime_error(text.toStdString()), FileMissing(fileMissing) {}
+
+void CheckPictureSize(QImageReader& reader, const QString& fileName) {
+  const QSize size = reader.size();
+  if (qint64(size.width()) * size.height() > kMaxPicturePixels)
+    throw PictureError(QStringLiteral("Рисунок %1 слишком велик: %2 × %3 точек")
+                           .arg(fileName)
+                           .arg(size.width())
+                           .arg(size.height()),
+                       false);
+  QImageReader::setAllocationLimit(int(kMaxPicturePixels * 4 / (1024 * 1024)));
+}
+
+namespace {
+
+// A JPEG cut short still decodes (grey below the cut) unless its end marker is looked for.
+bool LacksJpegEnd(const QByteArray& bytes) { return !bytes.contains("\xFF\xD9"); }
+
+QImage DecodePicture(const QString& fileName, const QByteArray& bytes) {
+  const PictureKind kind = PictureKindOf(bytes);
+  if (kind == PictureKind::None)
+    throw PictureError(QStringLiteral("Файл %1 — не рисунок BMP, JPEG, PNG или GIF").arg(fileName), false);
+  const QString damaged = QStringLiteral("Не удалось прочитать рисунок ") + fileName;
+  if (kind == PictureKind::Jpeg && LacksJpegEnd(bytes)) throw PictureError(damaged, false);
+  QBuffer stream;
+  stream.setData(bytes);
+  stream.open(QIODevice::ReadOnly);
+  QImageReader reader(&stream, PictureDecoderOf(kind));
+  reader.setAutoDetectImageFormat(false);
+  CheckPictureSize(reader, fileName);
+  QImage picture = reader.read();
+  if (picture.isNull()) throw PictureError(damaged, false);
+  return picture;
+}
+
+}  // namespace
+
 QImage LoadPackBitmap(const QString& fileName) {
   const TPack pack(fileName);
-  const char* format = platform::LowerExtensionOf(fileName) == QLatin1String(".bmp") ? "BMP" : "JPG";
-  QBuffer stream;
-  stream.setData(pack.data());
-  stream.open(QIODevice::ReadOnly);
-  QImageReader reader(&stream, format);
-  reader.setAutoDetectImageFormat(false);  // otherwise Qt decodes whatever the content is
-  QImage picture = reader.read();
-  if (picture.isNull())
-    throw PictureError((QStringLiteral("Не удалось прочитать рисунок ") + fileName).toStdString());
-  return picture;
+  if (pack.data().isEmpty() && !PackFileExists(fileName))
+    throw PictureError(QStringLiteral("Не найден файл ") + fileName, true);
+  return DecodePicture(fileName, pack.data());
+}
+
+void ShowPictureError(const PictureError& error) {
+  if (!error.FileMissing) platform::ShowMessage(platform::MessageKind::Error, QString::fromUtf8(error.what()));
 }

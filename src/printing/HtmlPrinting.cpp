@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QString>
 #include <algorithm>
 #include <memory>
 #include <optional>
 
+#include "html/PackUrl.h"
 #include "html/uHTMLEx.h"
 #include "printing/PageRangeChoice.h"
 #include "printing/PageRecorder.h"
@@ -34,6 +36,15 @@ void PreviewHtml(QWidget* owner, THtmlEx* view) {
     preview->FormCloseQuery();
   else
     preview->exec();
+}
+
+void PreviewPicture(QWidget* owner, QWidget* place, const QString& pictureFile) {
+  if (pictureFile.isEmpty()) return;
+  const QString source = PackUrlOfName(ResolveProgramPath(pictureFile)).toString(QUrl::FullyEncoded);
+  THtmlEx view(place);
+  view.hide();
+  view.LoadText(QStringLiteral("<img src=\"%1\">").arg(source.toHtmlEscaped()));
+  if (view.WaitUntilLoaded()) PreviewHtml(owner, &view);
 }
 
 void PrintHtml(THtmlEx* view) {

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "controls/skImage.h"
 #include "html/skHTML.h"
 #include "printing/HtmlPrinting.h"
 #include "printing/skUtils.h"
@@ -18,6 +19,9 @@ void RegisterPrintingCommands() {
                                    [](TSkHtml& view, RCommandCall&) { PrintHtml(&view); });
     RegisterTargetCommand<TSkHtml>(QStringLiteral("html_preview"), [](TSkHtml& view, RCommandCall& call) {
       PreviewHtml(call.stract.Window(), &view);
+    });
+    RegisterTargetCommand<TSkImage>(QStringLiteral("img_print"), [](TSkImage& image, RCommandCall& call) {
+      PreviewPicture(call.stract.Window(), image.parentWidget(), image.FileName());
     });
     SetPrinterMessageHandler([](const QString& message) { ShowMessageWindow(message); });
   });

@@ -1,4 +1,4 @@
 #pragma once
-// Registers the commands html_print and html_preview, and the message window as the way a
+// Registers the commands html_print, html_preview and img_print, and the message window as the way a
 // missing printer is reported.
 void RegisterPrintingCommands();

@@ -25,8 +25,14 @@ QString FolderOnDisk(const QString& file) {
   return found.isEmpty() ? QString() : QFileInfo(found).absolutePath();
 }
 
+// Runs the step on every image of the window.
+void ForEachScalable(TSkStract& stract, void (ISkScalable::*step)()) {
+  for (const QPointer<QObject>& object : stract.Objects(Kind::Image))
+    if (auto* scalable = dynamic_cast<ISkScalable*>(object.data())) (scalable->*step)();
+}
+
 void FormClose(RCommandCall& call) {
-  // Images leave their scaled mode here once image objects exist.
+  ForEachScalable(call.stract, &ISkScalable::SuspendScaling);
   TSkForm* window = call.stract.Window();
   if (call.p1.isEmpty()) {
     window->close();
@@ -39,9 +45,10 @@ void FormClose(RCommandCall& call) {
 }
 
 void FormMaximize(RCommandCall& call) {
-  // Images leave their scaled mode around the change once image objects exist.
   TSkForm* window = call.stract.Window();
+  ForEachScalable(call.stract, &ISkScalable::SuspendScaling);
   window->ToggleMaximized();
+  ForEachScalable(call.stract, &ISkScalable::ResumeScaling);
   window->update();
 }
 

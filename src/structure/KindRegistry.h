@@ -84,6 +84,16 @@ class ISkPanelSizing {
   virtual bool FollowsWindowSize() const = 0;
 };
 
+// Controls that fit their picture to their parent (images); the engine suspends the fit around the
+// maximize step of the window and before the window closes.
+class ISkScalable {
+ public:
+  virtual ~ISkScalable() = default;
+  virtual void SuspendScaling() = 0;
+  // Only after a suspension: the fit returns to what it was.
+  virtual void ResumeScaling() = 0;
+};
+
 struct RKindInfo {
   QString name;  // lower case, as written after type=
   Kind kind;

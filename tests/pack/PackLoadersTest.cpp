@@ -78,36 +78,78 @@ QByteArray Encoded(const char* format) {
 const QByteArray kGif = QByteArray::fromHex(
     "47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
 
-TEST_F(PackLoadersTest, BitmapDecoderChosenByExtension) {
-  ASSERT_FALSE(QImage::fromData(kGif, "GIF").isNull());
+// The picture with its size fields claiming width × height: BMP at bytes 18 and 22, JPEG in its
+// frame header after FF C0.
+QByteArray ClaimingSize(QByteArray picture, int width, int height) {
+  if (picture.startsWith("BM")) {
+    for (int i = 0; i < 4; ++i) {
+      picture[18 + i] = char((width >> (8 * i)) & 0xFF);
+      picture[22 + i] = char((height >> (8 * i)) & 0xFF);
+    }
+    return picture;
+  }
+  const qsizetype frame = picture.indexOf("\xFF\xC0");
+  EXPECT_GT(frame, 0);
+  picture[frame + 5] = char(height >> 8);
+  picture[frame + 6] = char(height & 0xFF);
+  picture[frame + 7] = char(width >> 8);
+  picture[frame + 8] = char(width & 0xFF);
+  return picture;
+}
+
+TEST_F(PackLoadersTest, TheFirstBytesChooseTheDecoderWhateverTheName) {
   OpenFixturePack({{"pic.bmp", Encoded("BMP")},
                    {"pic.jpg", Encoded("JPG")},
                    {"pic.gif", kGif},
-                   {"jpeg.bmp", Encoded("JPG")}});
-  struct Case {
-    const char* name;
-    bool decodes;
+                   {"jpeg.bmp", Encoded("JPG")},
+                   {"png.jpg", Encoded("PNG")}});
+  const std::pair<const char*, QSize> cases[] = {{"PIC.BMP", QSize(5, 3)},
+                                                 {"pic.jpg", QSize(5, 3)},
+                                                 {"pic.gif", QSize(1, 1)},
+                                                 {"jpeg.bmp", QSize(5, 3)},
+                                                 {"png.jpg", QSize(5, 3)}};
+  for (const auto& [name, size] : cases) EXPECT_EQ(LoadPackBitmap(QString::fromLatin1(name)).size(), size) << name;
+  EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
+TEST_F(PackLoadersTest, BadPicturesThrowAClearMessageWithoutAnyShown) {
+  const QByteArray jpeg = Encoded("JPG");
+  const QByteArray png = Encoded("PNG");
+  OpenFixturePack({{"text.jpg", "<html><body>no picture</body></html>"},
+                   {"empty.jpg", ""},
+                   {"cut.jpg", jpeg.left(jpeg.size() - 8)},
+                   {"cut.png", png.left(png.size() / 2)},
+                   {"cut.gif", kGif.left(20)},
+                   {"huge.bmp", ClaimingSize(Encoded("BMP"), 10000, 10000)},
+                   {"huge.jpg", ClaimingSize(jpeg, 10000, 10000)}});
+  const std::pair<const char*, QString> cases[] = {
+      {"text.jpg", "Файл text.jpg — не рисунок BMP, JPEG, PNG или GIF"},
+      {"empty.jpg", "Файл empty.jpg — не рисунок BMP, JPEG, PNG или GIF"},
+      {"cut.jpg", "Не удалось прочитать рисунок cut.jpg"},
+      {"cut.png", "Не удалось прочитать рисунок cut.png"},
+      {"cut.gif", "Не удалось прочитать рисунок cut.gif"},
+      {"huge.bmp", "Рисунок huge.bmp слишком велик: 10000 × 10000 точек"},
+      {"huge.jpg", "Рисунок huge.jpg слишком велик: 10000 × 10000 точек"},
   };
-  const Case cases[] = {{"PIC.BMP", true}, {"pic.jpg", true}, {"pic.gif", false}, {"jpeg.bmp", false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const QString name = QString::fromLatin1(c.name);
-    if (c.decodes) {
-      EXPECT_EQ(LoadPackBitmap(name).size(), QSize(5, 3));
-      continue;
-    }
+  for (const auto& [name, text] : cases) {
     try {
-      LoadPackBitmap(name);
-      ADD_FAILURE() << "decoded";
+      LoadPackBitmap(QString::fromLatin1(name));
+      ADD_FAILURE() << name << " decoded";
     } catch (const PictureError& error) {
-      EXPECT_TRUE(QString::fromUtf8(error.what()).endsWith(name)) << error.what();
+      EXPECT_EQ(QString::fromUtf8(error.what()), text);
+      EXPECT_FALSE(error.FileMissing) << name;
     }
   }
   EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 TEST_F(PackLoadersTest, MissingBitmapShowsMessageAndThrows) {
-  EXPECT_THROW(LoadPackBitmap(QStringLiteral("img\\none.bmp")), PictureError);
+  try {
+    LoadPackBitmap(QStringLiteral("img\\none.bmp"));
+    ADD_FAILURE() << "decoded";
+  } catch (const PictureError& error) {
+    EXPECT_TRUE(error.FileMissing);
+  }
   EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Не найден файл \r\nimg\\none.bmp")});
 }
 

@@ -1,8 +1,11 @@
 // The page recorder, the print run, the status dialog and printing without a preview.
 #include <QPrintDialog>
+#include <QWebEnginePage>
 
+#include "EventWait.h"
 #include "PrintingFixture.h"
 #include "controls/skButton.h"
+#include "controls/skImage.h"
 #include "controls/skLabel.h"
 #include "html/skHTML.h"
 #include "structure/uFORM.h"
@@ -237,13 +240,7 @@ TEST_F(HtmlCommandFixture, WithoutAPrinterThePreviewSaysSoAndPrintingStillOffers
   const ScopedEnv noPdfPrinter = ScopedEnv::Unset("PUPILBENCH_PDF_PRINTER");
   TSkStract& stract = Build();
   WritePrintStructure();
-  bool previewed = false;
-  WhenModal<TfrmPreviewForm>([&](TfrmPreviewForm& preview) {
-    previewed = true;
-    preview.done(0);
-  });
-  stract.RunAction("html_preview*html");
-  EXPECT_FALSE(previewed);
+  EXPECT_FALSE(PreviewComesUp(stract, "html_preview*html"));
   EXPECT_EQ(messages_.Texts(), QStringList{"Принтер не найден"});
 
   int dialogs = 0;
@@ -251,6 +248,70 @@ TEST_F(HtmlCommandFixture, WithoutAPrinterThePreviewSaysSoAndPrintingStillOffers
   stract.RunAction("html_print*html");
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(messages_.Texts(), QStringList{"Принтер не найден"}) << "printing shows no message";
+}
+
+}  // namespace
+
+namespace {
+
+// A window with a picture "img" in a panel "pane".
+class PictureCommandFixture : public PrintJobFixture {
+ protected:
+  TSkStract& Build() {
+    QImage picture(120, 80, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    picture.save(dir_.Path() + "pic.png", "PNG");
+    WriteLines("s.txt", {"[main]", "type=form", "width=700", "height=500", "[pane]", "type=panel", "left=0",
+                         "top=0", "width=600", "height=400", "[img]", "type=image", "master=pane",
+                         "load=pic.png"});
+    form_ = std::make_unique<TfrmFORM>();
+    stract_ = std::make_unique<TSkStract>(form_.get(), "s.txt");
+    stract_->LoadStructure();
+    form_->show();
+    return *stract_;
+  }
+  ~PictureCommandFixture() override {
+    stract_.reset();
+    form_.reset();
+  }
+  // The width of the first picture of the view's page, as the engine decoded it; -1 without one.
+  static int PictureWidthOn(THtmlEx& view) {
+    int width = -2;
+    view.Page()->runJavaScript("document.images.length ? document.images[0].naturalWidth : -1",
+                               [&width](const QVariant& value) { width = value.toInt(); });
+    WaitForCondition([&width] { return width != -2; }, THtmlEx::kScriptTimeoutMs);
+    return width;
+  }
+  std::unique_ptr<TfrmFORM> form_;
+  std::unique_ptr<TSkStract> stract_;
+};
+
+TEST_F(PictureCommandFixture, ThePicturePrintsFromAHiddenViewOnTheImagesParentThatGoesAfterwards) {
+  TSkStract& stract = Build();
+  WritePrintStructure();
+  QWidget* pane = stract.GetControl("pane");
+  int pictureWidth = 0;
+  bool hiddenOnThePane = false;
+  WhenModal<TfrmPreviewForm>([&](TfrmPreviewForm& preview) {
+    THtmlEx* view = preview.Viewer();
+    hiddenOnThePane = view && view->parentWidget() == pane && view->isHidden();
+    if (view) pictureWidth = PictureWidthOn(*view);
+    preview.done(0);
+  });
+  stract.RunAction("img_print*img");
+  EXPECT_TRUE(hiddenOnThePane);
+  EXPECT_EQ(pictureWidth, 120);
+  EXPECT_TRUE(pane->findChildren<THtmlEx*>().isEmpty());
+  EXPECT_TRUE(messages_.Texts().isEmpty());
+}
+
+TEST_F(PictureCommandFixture, WithoutAPrinterThePictureIsNotPreviewed) {
+  if (!QPrinterInfo::defaultPrinterName().isEmpty()) GTEST_SKIP() << "this machine has a default printer";
+  const ScopedEnv noPdfPrinter = ScopedEnv::Unset("PUPILBENCH_PDF_PRINTER");
+  TSkStract& stract = Build();
+  WritePrintStructure();
+  EXPECT_FALSE(PreviewComesUp(stract, "img_print*img"));
+  EXPECT_EQ(messages_.Texts(), QStringList{"Принтер не найден"});
 }
 
 }  // namespace

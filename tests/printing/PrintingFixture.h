@@ -138,6 +138,17 @@ class PrintingFixture : public ::testing::Test {
     answers_.push_back(std::move(timer));
   }
 
+  // Runs the action; whether a print preview came up (it is closed at once).
+  bool PreviewComesUp(TSkStract& stract, const QString& action) {
+    bool previewed = false;
+    WhenModal<TfrmPreviewForm>([&previewed](TfrmPreviewForm& preview) {
+      previewed = true;
+      preview.done(0);
+    });
+    stract.RunAction(action);
+    return previewed;
+  }
+
   static void Click(QAbstractButton* button) {
     ASSERT_NE(button, nullptr);
     button->click();
