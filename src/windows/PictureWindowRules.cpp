@@ -11,15 +11,14 @@ namespace {
 constexpr qsizetype kCaptionBytesRead = 4096;
 
 QByteArrayView FirstLineBytes(QByteArrayView bytes) {
-  bytes = bytes.first(std::min(bytes.size(), kCaptionBytesRead));
   const auto end = std::find_if(bytes.begin(), bytes.end(), [](char c) { return c == '\r' || c == '\n'; });
   return bytes.first(end - bytes.begin());
 }
 
-bool HoldsControlCharacters(QByteArrayView line) {
-  return std::any_of(line.begin(), line.end(), [](char c) {
+bool HoldsControlCharacters(QByteArrayView text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 && byte != '\t';
+    return byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n';
   });
 }
 
@@ -31,8 +30,9 @@ QString CaptionFileOf(const QString& picturePath) {
 }
 
 std::optional<QString> CaptionFromBytes(QByteArrayView bytes) {
+  bytes = bytes.first(std::min(bytes.size(), kCaptionBytesRead));
+  if (HoldsControlCharacters(bytes)) return std::nullopt;
   const QByteArrayView line = FirstLineBytes(bytes);
-  if (HoldsControlCharacters(line)) return std::nullopt;
   const QString caption = platform::DecodeContentText(line).trimmed().left(kMaxPictureCaptionLength);
   if (caption.isEmpty()) return std::nullopt;
   return caption;

@@ -12,7 +12,8 @@ inline constexpr int kMaxPictureCaptionLength = 200;
 // The picture's path with its extension replaced by ".cap" (added when it has none).
 QString CaptionFileOf(const QString& picturePath);
 // The first line of a caption file, trimmed and cut to kMaxPictureCaptionLength; none for a file that
-// is empty, starts with a blank line or holds control characters in its first line (not text).
+// is empty, starts with a blank line or is not text (control characters other than tabs and line
+// ends in its first kilobytes).
 std::optional<QString> CaptionFromBytes(QByteArrayView bytes);
 
 // The window's size that shows the whole document: the document's extent plus what the window
