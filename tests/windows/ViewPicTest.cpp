@@ -11,6 +11,7 @@
 #include <QWebEngineView>
 #include <functional>
 
+#include "ModalVisit.h"
 #include "ScopedEnv.h"
 #include "WindowsFixture.h"
 #include "html/HtmlKinds.h"
@@ -196,23 +197,14 @@ TEST_F(ViewPic, AMissingPictureGivesThePacksMessageAndIsNotShown) {
   EXPECT_EQ(messages.Texts(), QStringList{"Не найден файл \r\n" + window->ShownPicturePath()});
 }
 
-// Closes the picture window once it is open, noting its caption; the window is modal, so only the
-// event loop it runs can see it.
+// Notes the caption of the picture window once its picture is shown, and closes it.
 class ModalPictureWatch {
  public:
-  ModalPictureWatch() {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      auto* window = qobject_cast<TfrmViewPic*>(QApplication::activeModalWidget());
-      if (!window || window->PictureView->IsLoading()) return;
-      captions << window->windowTitle();
-      window->close();
-    });
-    timer_.start(10);
-  }
   QStringList captions;
 
  private:
-  QTimer timer_;
+  ModalVisit<TfrmViewPic> visit_{[](TfrmViewPic& window) { return !window.PictureView->IsLoading(); },
+                                 [this](TfrmViewPic& window) { captions << window.windowTitle(); }};
 };
 
 int OpenPictureWindows() {
