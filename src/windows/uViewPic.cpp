@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSaveFile>
 #include <QScreen>
+#include <QWebEngineView>
 #include <functional>
 
 #include "html/skHTML.h"
@@ -95,8 +96,8 @@ bool TfrmViewPic::ShowPictureFile(const QString& documentFile, const QString& pi
 void TfrmViewPic::FitToPicture() {
   if (!PictureView->UpdateScrollState()) return;
   const RScrollState& state = PictureView->ScrollState();
-  const QSize needed =
-      NeededWindowSize({state.width, state.height}, size(), {state.clientWidth, state.clientHeight});
+  // The view's own size, not the page's: the page learns of a resized view a moment later.
+  const QSize needed = NeededWindowSize({state.width, state.height}, size(), PictureView->Viewer()->size());
   const QSize workArea = screen() ? screen()->availableGeometry().size() : needed;
   SuspendPainting();
   if (FitsWorkArea(needed, workArea)) {
