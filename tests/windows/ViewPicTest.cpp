@@ -231,6 +231,17 @@ TEST_F(ViewPic, WithoutItsStructureFileNoWindowOpens) {
   EXPECT_EQ(OpenPictureWindows(), 0);
 }
 
+TEST_F(ViewPic, AStructureWithoutAViewIsReportedAndOpensNoWindow) {
+  WriteCourseFile("struct_viewpic.txt", "[frmViewPic]\ntype=form\nwidth=300\nheight=200\n");
+  ModalPictureWatch watch;
+  EXPECT_TRUE(ShowPictureWindow(Document(), "img/p1.png"));
+  EXPECT_TRUE(watch.captions.isEmpty());
+  ASSERT_EQ(messages.Texts().size(), 1);
+  EXPECT_TRUE(messages.Texts().first().startsWith("struct_viewpic.txt")) << "the structure engine's report";
+  EXPECT_TRUE(messages.Texts().first().contains("html")) << messages.Texts().first().toStdString();
+  EXPECT_EQ(OpenPictureWindows(), 0);
+}
+
 TEST_F(ViewPic, AMissingPictureOpensNoWindow) {
   ModalPictureWatch watch;
   EXPECT_TRUE(ShowPictureWindow(Document(), "img/none.png"));
