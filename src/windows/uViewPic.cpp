@@ -23,7 +23,8 @@
 namespace {
 
 const QString kResourceCaption = QStringLiteral("Увеличенное изображение");
-const QSize kResourceClientSize(234, 156);
+// Until the structure file sizes the window.
+const QSize kResourceSize(234, 156);
 
 const QString kStructure = QStringLiteral("struct_viewpic.txt");
 
@@ -57,7 +58,7 @@ TfrmViewPic::WallpaperSeam TfrmViewPic::SetWallpaper(platform::SetDesktopWallpap
 TfrmViewPic::TfrmViewPic(QWidget* owner) : TSkForm(owner) {
   setObjectName(QStringLiteral("frmViewPic"));
   setWindowTitle(kResourceCaption);
-  resize(kResourceClientSize);
+  resize(kResourceSize);
   FormCreate();
 }
 
