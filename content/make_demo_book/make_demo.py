@@ -55,11 +55,11 @@ def block_html(block, style):
     if kind == 'h2':
         return anchor_heading(style, block[1], block[2])
     if kind == 'fig':
-        _, picture, caption, big = block
+        _, picture, caption, enlarged = block
         width, height = picture_size(os.path.join(PICTURES, picture))
         image = f'<img src="pic/{picture}" width="{width}" height="{height}" alt="{html.escape(caption)}">'
-        if big:
-            image = f'<a href="pic/{big}">{image}</a>'
+        if enlarged:
+            image = f'<a href="pic/{enlarged[0]}">{image}</a>'
         return f'<div class="figure" style="width: {width + 2}px">{image}<br>{caption}</div>\n'
     if kind == 'note':
         text = block[1].replace('<a href=', '<a class="cmd" href=')
@@ -782,6 +782,17 @@ skin=default
 '''
 
 
+def enlarged_pictures():
+    """(big picture, its window caption) of every figure that opens enlarged."""
+    return [b[3] for c in CHAPTERS for b in c['blocks'] if b[0] == 'fig' and b[3]]
+
+
+def write_picture_captions():
+    """The caption file beside each enlarged picture: its name with the extension .cap."""
+    for big, caption in enlarged_pictures():
+        write(os.path.join(CONTENT, 'pic', os.path.splitext(big)[0] + '.cap'), caption + '\n')
+
+
 def main():
     if MAKE_PICTURES:
         import pictures
@@ -794,6 +805,7 @@ def main():
     write(os.path.join(CONTENT, 'book.css'), BOOK_CSS)
     write(os.path.join(CONTENT, 'contents.txt'), contents_file())
     write(os.path.join(CONTENT, 'index.txt'), index_file())
+    write_picture_captions()
     write(os.path.join(DEMO, 'struct_main.txt'), struct_main())
     write(os.path.join(DEMO, 'struct_index.txt'), struct_index())
 

@@ -465,6 +465,15 @@ def index_glyph():
     return c
 
 
+# The enlarged pictures that open in the picture window; PNG, so that only Python writes them.
+BIG_PICTURES = {
+    'meadow_big.png': lambda: meadow_picture(720, 440), 'river_big.png': lambda: river_picture(720, 440),
+    'swamp_big.png': lambda: swamp_picture(720, 440), 'field_big.png': lambda: field_picture(720, 440),
+    'mountains_big.png': lambda: mountains_picture(720, 440), 'city_big.png': lambda: city_picture(720, 440),
+    'seasons_big.png': lambda: seasons_picture(720, 450),
+}
+
+
 def write_all(folder_pictures, folder_glyphs):
     import os
     os.makedirs(folder_pictures, exist_ok=True)
@@ -474,6 +483,7 @@ def write_all(folder_pictures, folder_glyphs):
         'seasons.jpg': seasons_picture, 'river.gif': river_picture, 'city.gif': city_picture,
         'leaf.gif': leaf_icon, 'forest_big.jpg': lambda: forest_picture(720, 440),
     }
+    jobs.update(BIG_PICTURES)
     for name, make in jobs.items():
         save(make(), f'{folder_pictures}/{name}')
     glyphs = {'back.bmp': lambda: arrow_glyph(1), 'forward.bmp': lambda: arrow_glyph(-1),

@@ -14,6 +14,7 @@
 #include "util/uUtils.h"
 #include "windows/uProgress.h"
 #include "windows/uSound.h"
+#include "windows/uViewPic.h"
 
 namespace {
 constexpr int kCountdownIntervalMs = 1000;
@@ -22,6 +23,7 @@ constexpr int kVariantKeys = 9;
 
 TfrmMain::TfrmMain(const QString& returnProgram, QWidget* owner)
     : TSkForm(owner),
+      pictureWindowOpener_(TSkHtml::PictureWindowOpener, ShowPictureWindow),
       returnProgram_(returnProgram),
       random_(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch())) {
   setObjectName("frmMain");

@@ -1,6 +1,6 @@
 // TfrmMain, the main window: built from struct_main.txt; owns the application logic the structure engine
 // cannot express: the test cycle, the journal, the countdown, the listening limit, printing of the
-// page shown, the reading window and the hand-over to the program that started it.
+// page shown, the reading window, the picture window and the hand-over to the program that started it.
 #pragma once
 #include <QList>
 #include <QPointer>
@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "html/skHTML.h"
 #include "structure/skCommand.h"
 #include "structure/skForm.h"
 #include "testengine/Countdown.h"
@@ -18,7 +19,6 @@
 #include "windows/uProgress.h"
 
 class QAction;
-class TSkHtml;
 class TSkLabel;
 class TSkPopMenu;
 class TSkStract;
@@ -94,6 +94,8 @@ class TfrmMain : public TSkForm {
   bool activated_ = false;
   bool activeBeforeProgress_ = false;
   bool movedUp_ = false;
+  // A picture link of any view opens the picture window while the program runs.
+  const TSkHtml::PictureWindowSeam::Override pictureWindowOpener_;
   QString returnProgram_;
   bool testOpen_ = false;
   bool variantMode_ = false;

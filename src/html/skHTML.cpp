@@ -1,6 +1,7 @@
 #include "html/skHTML.h"
 
 #include <QMouseEvent>
+#include <QTimer>
 
 #include "controls/ControlKeys.h"
 #include "controls/skLabel.h"
@@ -88,8 +89,12 @@ void TSkHtml::SendAction(const QString& action) {
   OnAction(help);
 }
 
+// The click arrives inside a message of the page; a modal window's event loop opened there would
+// hold back the engine's messages, those of the window's own view included, until it closed.
 void TSkHtml::OpenPictureWindow(const QString& document, const QString& picture) {
-  if (!PictureWindowOpener(document, picture)) SendAction(PrefixedAction(ActionPrefix, picture));
+  QTimer::singleShot(0, this, [this, document, picture] {
+    if (!PictureWindowOpener(document, picture)) SendAction(PrefixedAction(ActionPrefix, picture));
+  });
 }
 
 QString TSkHtml::ShowPicture(const QString& documentPath, const QString& pictureName) {

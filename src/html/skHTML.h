@@ -41,8 +41,8 @@ class TSkHtml : public THtmlEx, public ISkControl, public ISkLinkedView, public 
   // Shows the picture, named relative to the document's folder, alone; returns its resolved path.
   QString ShowPicture(const QString& documentPath, const QString& pictureName);
 
-  // Opens the picture window, once there is one; false until then, and picture links are sent as
-  // actions instead.
+  // Opens the picture window (the main window puts it in while it lives); false when none is put in,
+  // and picture links are sent as actions instead.
   using PictureWindowSeam = platform::Seam<bool(const QString& document, const QString& picture)>;
   static PictureWindowSeam PictureWindowOpener;
 

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QKeyEvent>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
@@ -15,6 +18,7 @@
 #include <memory>
 
 #include "EventWait.h"
+#include "ModalVisit.h"
 #include "QtPrinters.h"
 #include "app/ProgramKinds.h"
 #include "app/uMain.h"
@@ -34,6 +38,7 @@
 #include "structure/skUseStract.h"
 #include "structure/uFORM.h"
 #include "util/uUtils.h"
+#include "windows/uViewPic.h"
 
 namespace {
 
@@ -223,6 +228,69 @@ TEST_F(DemoBook, ACommandLinkOfAPageRunsItsAction) {
            "Ель теневынослива: молодые ёлочки растут даже в густой тени";
   }));
   EXPECT_EQ(ShownPage(Html()), "content\\ch1.htm");
+}
+
+// ---- enlarged pictures
+
+// What the picture window showed while it was open, and the file its save_as wrote.
+struct RPictureWindowVisit {
+  QString caption;
+  QByteArray saved;
+};
+
+// Runs save_as in the picture window once its picture is shown, then closes it.
+class PictureWindowVisitor {
+ public:
+  QList<RPictureWindowVisit> visits;
+
+ private:
+  void Visit(TfrmViewPic& picture) {
+    RPictureWindowVisit visit{picture.windowTitle(), {}};
+    picture.Structure()->RunAction("save_as");
+    QFile saved(target_);
+    if (saved.open(QIODevice::ReadOnly)) visit.saved = saved.readAll();
+    saved.remove();
+    visits.append(visit);
+  }
+
+  QTemporaryDir folder_;
+  const QString target_ = folder_.filePath("saved");
+  const TfrmViewPic::SaveDialogSeam::Override dialog_{
+      TfrmViewPic::AskSaveFileName, [this](QWidget*, const QString&, const QString&) { return target_; }};
+  ModalVisit<TfrmViewPic> visit_{[](TfrmViewPic& picture) { return !picture.PictureView->IsLoading(); },
+                                 [this](TfrmViewPic& picture) { Visit(picture); }};
+};
+
+QByteArray PackBytes(const QString& name) {
+  QBuffer stream;
+  ReadPackFile(stream, name);
+  return stream.data();
+}
+
+TEST_F(DemoBook, AClickOnAFigureOpensItEnlargedUnderTheCaptionOfItsCapFile) {
+  const struct {
+    const char* chapter;
+    const char* page;
+    const char* link;
+    const char* caption;
+  } cases[] = {
+      {"Глава 1. Лес", "content\\ch1.htm", "pic/forest_big.jpg", "Смешанный лес летом: ели, берёзы и сосны"},
+      {"Глава 3. Река", "content\\ch3.htm", "pic/river_big.png", "Равнинная река летом"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    ClickContents(c.chapter);
+    ASSERT_TRUE(Shows(c.page));
+    PictureWindowVisitor visitor;
+    ClickLink(Html(), c.link);
+    ASSERT_TRUE(WaitFor([&] { return !visitor.visits.isEmpty(); }));
+    EXPECT_EQ(visitor.visits.first().caption, c.caption);
+    const QString picture = QStringLiteral("content\\") + QString(c.link).replace(u'/', u'\\');
+    EXPECT_EQ(visitor.visits.first().saved, PackBytes(picture)) << "save_as writes the picture's bytes";
+    EXPECT_FALSE(PackBytes(picture).isEmpty());
+    EXPECT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(ShownPage(Html()), c.page) << "the chapter stays; the engine does not show the picture";
+  }
 }
 
 // ---- history

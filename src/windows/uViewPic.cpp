@@ -1,0 +1,170 @@
+#include "windows/uViewPic.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QSaveFile>
+#include <QScreen>
+#include <QWebEngineView>
+#include <functional>
+
+#include "html/skHTML.h"
+#include "pack/gPack.h"
+#include "pack/gPackUtils.h"
+#include "platform/Folders.h"
+#include "platform/LogicalNames.h"
+#include "platform/Messages.h"
+#include "platform/Wallpaper.h"
+#include "structure/skUseStract.h"
+#include "util/uUtils.h"
+#include "windows/PictureWindowRules.h"
+
+namespace {
+
+const QString kResourceCaption = QStringLiteral("Увеличенное изображение");
+// Until the structure file sizes the window.
+const QSize kResourceSize(234, 156);
+
+const QString kStructure = QStringLiteral("struct_viewpic.txt");
+
+// The bytes of the picture shown; none, after the pack's message, when it is found nowhere.
+std::optional<QByteArray> ReadPicture(const QString& path) {
+  const std::unique_ptr<TPack> stream = OpenPackStream(path);  // the pack names a file it lacks
+  if (!PackFileExists(path)) return std::nullopt;
+  return stream->data();
+}
+
+// Written to a temporary file that replaces the target only when complete.
+bool WriteFileWith(const QString& path, const std::function<bool(QIODevice& file)>& write) {
+  QSaveFile file(path);
+  return file.open(QIODevice::WriteOnly) && write(file) && file.commit();
+}
+
+void ReportNotWritten(const QString& path) {
+  platform::ShowMessage(platform::MessageKind::Error,
+                        QStringLiteral("Не удалось записать файл ") + QDir::toNativeSeparators(path));
+}
+
+QString ShowSaveDialog(QWidget* owner, const QString& suggestedFile, const QString& filter) {
+  return QFileDialog::getSaveFileName(owner, QStringLiteral("Сохранить рисунок"), suggestedFile, filter);
+}
+
+}  // namespace
+
+TfrmViewPic::SaveDialogSeam TfrmViewPic::AskSaveFileName(ShowSaveDialog);
+TfrmViewPic::WallpaperSeam TfrmViewPic::SetWallpaper(platform::SetDesktopWallpaper);
+
+TfrmViewPic::TfrmViewPic(QWidget* owner) : TSkForm(owner) {
+  setObjectName(QStringLiteral("frmViewPic"));
+  setWindowTitle(kResourceCaption);
+  resize(kResourceSize);
+  FormCreate();
+}
+
+TfrmViewPic::~TfrmViewPic() = default;
+
+void TfrmViewPic::FormCreate() {
+  if (!PackFileExists(kStructure)) return;
+  stract_ = std::make_unique<TSkStract>(this, kStructure);
+  stract_->SetOwnerCallback([this](const RHelpAction& action) { HandlePictureCommand(action); });
+  stract_->LoadStructure();
+  PictureView = stract_->Get<TSkHtml>(QStringLiteral("html"));
+  // The learner moves a large picture with the mouse.
+  if (PictureView) PictureView->SetDragScroll(true);
+}
+
+QString TfrmViewPic::ShownPicturePath() const {
+  return ResolveDiskPath(PictureName, platform::FolderOfName(DocumentPath));
+}
+
+bool TfrmViewPic::ShowPictureFile(const QString& documentFile, const QString& pictureName) {
+  DocumentPath = documentFile.isEmpty() ? ProgramFolder() : documentFile;
+  PictureName = pictureName;
+  if (!PictureView || !ReadPicture(ShownPicturePath())) return false;
+  const QString shown = PictureView->ShowPicture(DocumentPath, PictureName);
+  const QString captionFile = CaptionFileOf(shown);
+  if (PackFileExists(captionFile)) {
+    if (const std::optional<QString> caption = CaptionFromBytes(OpenPackStream(captionFile)->data()))
+      setWindowTitle(*caption);
+  }
+  PictureView->WaitUntilLoaded();
+  FitToPicture();
+  return true;
+}
+
+// Grows to show the whole picture; a picture larger than the work area gets the whole screen.
+void TfrmViewPic::FitToPicture() {
+  if (!PictureView->UpdateScrollState()) return;
+  const RScrollState& state = PictureView->ScrollState();
+  // The view's own size, not the page's: the page learns of a resized view a moment later.
+  const QSize needed = NeededWindowSize({state.width, state.height}, size(), PictureView->Viewer()->size());
+  const QSize workArea = screen() ? screen()->availableGeometry().size() : needed;
+  SuspendPainting();
+  if (FitsWorkArea(needed, workArea)) {
+    if (IsFrameMaximized()) ToggleMaximized();
+    SetMinimumFrameSize(needed.width(), needed.height());
+  } else {
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);  // hides a shown window
+    SetHideCaption(true);
+    if (shown) show();
+    if (!IsFrameMaximized()) ToggleMaximized();
+  }
+  ResumePainting();
+  SyncClientGeometry();
+}
+
+void TfrmViewPic::HandlePictureCommand(const RHelpAction& action) {
+  static const TCommandTable<TfrmViewPic> commands{
+      UnknownCommand::ShowName,
+      {{QStringLiteral("save_as"), [](TfrmViewPic& w) { w.SavePictureAs(); }},
+       {QStringLiteral("wallpaper"), [](TfrmViewPic& w) { w.SetAsWallpaper(); }}}};
+  commands.Run(*this, action);
+}
+
+// The picture's own bytes, unchanged, whatever its kind.
+void TfrmViewPic::SavePictureAs() {
+  const QString extension = platform::LowerExtensionOf(PictureName);
+  const QString filter = QStringLiteral("Рисунок (*%1)").arg(extension);
+  const QString target = AskSaveFileName(this, platform::FileNameOfName(PictureName), filter);
+  if (target.isEmpty()) return;
+  const std::optional<QByteArray> bytes = ReadPicture(ShownPicturePath());
+  if (!bytes) return;
+  const auto writeBytes = [&bytes](QIODevice& file) { return file.write(*bytes) == bytes->size(); };
+  if (!WriteFileWith(target, writeBytes)) ReportNotWritten(target);
+}
+
+// The picture is decoded by its content, so a GIF or PNG picture becomes wallpaper as a JPEG does.
+void TfrmViewPic::SetAsWallpaper() {
+  const std::optional<QByteArray> bytes = ReadPicture(ShownPicturePath());
+  if (!bytes) return;
+  const QImage picture = QImage::fromData(*bytes);
+  if (picture.isNull()) {
+    platform::ShowMessage(platform::MessageKind::Error,
+                          QStringLiteral("Не удалось прочитать рисунок ") + ShownPicturePath());
+    return;
+  }
+  const QString target = platform::WindowsFolder() + QStringLiteral("Sailboat.bmp");
+  if (!WriteFileWith(target, [&picture](QIODevice& file) { return picture.save(&file, "BMP"); }))
+    return ReportNotWritten(target);
+  QString why;
+  if (!SetWallpaper(target, false, &why)) platform::ShowMessage(platform::MessageKind::Warning, why);
+}
+
+bool ShowPictureWindow(const QString& documentFile, const QString& pictureName) {
+  const auto window = std::make_unique<TfrmViewPic>(QApplication::activeWindow());
+  if (!window->PictureView) {
+    // Without its structure file the window has no view to show the picture in.
+    if (!window->Structure())
+      platform::ShowMessage(platform::MessageKind::Error,
+                            QStringLiteral("Не найден файл ") + kStructure +
+                                QStringLiteral(": увеличенный рисунок показать нельзя"));
+    return true;
+  }
+  // Shown before it is filled: a hidden view's page keeps the size it had.
+  window->setWindowModality(Qt::ApplicationModal);
+  window->show();
+  if (window->ShowPictureFile(documentFile, pictureName) && window->isVisible()) window->exec();
+  return true;
+}
