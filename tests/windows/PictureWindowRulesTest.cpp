@@ -34,7 +34,7 @@ TEST(PictureCaption, IsTheFirstLineOfTextOnly) {
       {"\r\nthe second line", std::nullopt},
       {"   \n", std::nullopt},
       {QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13), std::nullopt},  // a picture, not text
-      {QByteArray("ab\x00cd", 5), std::nullopt},
+      {QByteArray("ab\0cd", 5), std::nullopt},
       {QByteArray("\x89PNG\r\n\x1a\n\x00\x00", 10), std::nullopt},  // its first line alone reads as text
   };
   for (const auto& c : cases)
