@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMovie>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +24,8 @@
 #include "app/ProgramKinds.h"
 #include "app/uMain.h"
 #include "controls/skButton.h"
+#include "controls/skGif.h"
+#include "controls/skImage.h"
 #include "controls/skLabel.h"
 #include "controls/skSpeedButton.h"
 #include "controls/skTreeView.h"
@@ -30,6 +33,7 @@
 #include "html/PackUrl.h"
 #include "html/PageBridge.h"
 #include "html/skHTML.h"
+#include "html/skListImg.h"
 #include "pack/gPack.h"
 #include "platform/LogicalNames.h"
 #include "platform/Messages.h"
@@ -255,8 +259,10 @@ class PictureWindowVisitor {
 
   QTemporaryDir folder_;
   const QString target_ = folder_.filePath("saved");
-  const TfrmViewPic::SaveDialogSeam::Override dialog_{
-      TfrmViewPic::AskSaveFileName, [this](QWidget*, const QString&, const QString&) { return target_; }};
+  const TfrmViewPic::SaveDialogSeam::Override dialog_{TfrmViewPic::AskSaveFileName,
+                                                      [this](QWidget*, const QString&, const QString&) {
+                                                        return target_;
+                                                      }};
   ModalVisit<TfrmViewPic> visit_{[](TfrmViewPic& picture) { return !picture.PictureView->IsLoading(); },
                                  [this](TfrmViewPic& picture) { Visit(picture); }};
 };
@@ -291,6 +297,50 @@ TEST_F(DemoBook, AClickOnAFigureOpensItEnlargedUnderTheCaptionOfItsCapFile) {
     EXPECT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
     EXPECT_EQ(ShownPage(Html()), c.page) << "the chapter stays; the engine does not show the picture";
   }
+}
+
+// ---- the gallery
+
+// What the gallery showed: the big picture at the start and after each "next", and the strip's place.
+struct RGalleryWalk {
+  QStringList shown;
+  QList<int> selected;
+  bool nextEnabledAtTheEnd = true;
+  bool animated = false;
+};
+
+TEST_F(DemoBook, TheGallerysStripWalksItsPicturesAndTheBigPictureFollows) {
+  RGalleryWalk walk;
+  const ModalVisit<TfrmFORM> visit{[](TfrmFORM& gallery) {
+                                     const auto* strip = gallery.findChild<TListImg*>("strip");
+                                     const auto* big = gallery.findChild<TSkImage*>("big");
+                                     return strip && big && !strip->StripView()->IsLoading() &&
+                                            !big->Picture().isNull();
+                                   },
+                                   [&walk](TfrmFORM& gallery) {
+                                     auto* strip = gallery.findChild<TListImg*>("strip");
+                                     const auto* big = gallery.findChild<TSkImage*>("big");
+                                     auto* next = gallery.findChild<TSkButton*>("but_next");
+                                     const auto* sun = gallery.findChild<TSkGif*>("sun");
+                                     ASSERT_TRUE(strip && big && next && sun);
+                                     walk.animated = sun->Movie() && sun->Movie()->state() == QMovie::Running;
+                                     walk.shown << big->FileName();
+                                     for (int step = 0; step < strip->StripItems.size() - 1; ++step) {
+                                       next->click();
+                                       walk.shown << big->FileName();
+                                       walk.selected << strip->CurrentIndex;
+                                     }
+                                     walk.nextEnabledAtTheEnd = next->isEnabled();
+                                   }};
+  Stract().RunAction("form_show*struct_gallery.txt");
+  ASSERT_EQ(walk.shown.size(), 8) << walk.shown.join('\n').toStdString();
+  EXPECT_EQ(walk.shown.first(), "content\\pic\\forest_big.jpg");
+  const QString pictures = ProgramFolder().toLower() + "content\\pic\\";
+  EXPECT_EQ(walk.shown[1], pictures + "meadow_big.png") << "the strip's action loads the big picture";
+  EXPECT_EQ(walk.shown.last(), pictures + "seasons_big.png");
+  EXPECT_EQ(walk.selected, (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_FALSE(walk.nextEnabledAtTheEnd) << "no next after the last picture";
+  EXPECT_TRUE(walk.animated) << "the sun turns from the moment it is loaded";
 }
 
 // ---- history
