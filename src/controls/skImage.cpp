@@ -1,12 +1,10 @@
 #include "controls/skImage.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 
 #include "pack/gPackUtils.h"
 #include "platform/Messages.h"
@@ -19,22 +17,6 @@ namespace {
 const QString kWallpaperFile = QStringLiteral("wallp.bmp");
 
 double PercentKey(const QString& value) { return ParseInteger(value) / 100.0; }
-
-// Written whole or not at all; false after the message.
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
-  platform::ShowMessage(platform::MessageKind::Error, QStringLiteral("Не удалось записать файл ") + path);
-  return false;
-}
-
-QByteArray BitmapBytes(const QImage& picture) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  picture.save(&buffer, "BMP");
-  return bytes;
-}
 
 }  // namespace
 
@@ -144,7 +126,7 @@ void TSkImage::SetAsWallpaper() {
   if (unscaled_.isNull()) return;
   const QString target = WindowsFolder() + kWallpaperFile;
   QDir().mkpath(WindowsFolder());
-  if (WriteFileAtomically(target, BitmapBytes(unscaled_))) SetWallpaper(target, false);
+  if (WriteFileAtomically(target, BitmapToBmp(unscaled_))) SetWallpaper(target, false);
 }
 
 void TSkImage::SetContextMenu(QMenu* menu) {
@@ -185,20 +167,26 @@ void TSkImage::ApplyKey(TSkStract& stract, const QString& key, const QString& va
       {QStringLiteral("anchor"), AnchorKey<I>},
       {QStringLiteral("load"), [](I& i, TSkStract&, const QString& v) { i.LoadPicture(v); }},
       {QStringLiteral("scale"), [](I& i, TSkStract&, const QString& v) { i.SetScale(ParseBool(v, false)); }},
-      {QStringLiteral("max_scale"), [](I& i, TSkStract&, const QString& v) { i.Limits.maxScale = PercentKey(v); }},
-      {QStringLiteral("min_scale"), [](I& i, TSkStract&, const QString& v) { i.Limits.minScale = PercentKey(v); }},
-      {QStringLiteral("menu"), [](I& i, TSkStract& s, const QString& v) { i.SetContextMenu(s.Get<TSkPopMenu>(v)); }},
+      {QStringLiteral("max_scale"),
+       [](I& i, TSkStract&, const QString& v) { i.Limits.maxScale = PercentKey(v); }},
+      {QStringLiteral("min_scale"),
+       [](I& i, TSkStract&, const QString& v) { i.Limits.minScale = PercentKey(v); }},
+      {QStringLiteral("menu"),
+       [](I& i, TSkStract& s, const QString& v) { i.SetContextMenu(s.Get<TSkPopMenu>(v)); }},
       {QStringLiteral("center"),
        [](I& i, TSkStract&, const QString& v) {
          i.Center = ParseBool(v, false);
          i.update();
        }},
-      {QStringLiteral("move"), [](I& i, TSkStract&, const QString& v) { i.MovesWindow = ParseBool(v, false); }},
+      {QStringLiteral("move"),
+       [](I& i, TSkStract&, const QString& v) { i.MovesWindow = ParseBool(v, false); }},
   };
   RunKey(keys, *this, stract, key, value);
 }
 
-std::optional<RHelpAction> TSkImage::EventAction(TSkStract&) { return RHelpAction{ActionText(), 0, 0, 0, this}; }
+std::optional<RHelpAction> TSkImage::EventAction(TSkStract&) {
+  return RHelpAction{ActionText(), 0, 0, 0, this};
+}
 
 QVariantMap TSkImage::DumpFacts() const {
   return {{QStringLiteral("file"), fileName_},

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QSaveFile>
 
 #include <limits>
 
@@ -334,4 +335,20 @@ QByteArray BitmapToJpeg(const QImage& bitmap, int quality) {
   buffer.open(QIODevice::WriteOnly);
   if (!image.save(&buffer, "JPG", qBound(1, quality, 100))) return {};
   return bytes;
+}
+
+QByteArray BitmapToBmp(const QImage& bitmap) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (bitmap.isNull() || !bitmap.save(&buffer, "BMP")) return {};
+  return bytes;
+}
+
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
+  platform::ShowMessage(platform::MessageKind::Error,
+                        QStringLiteral("Не удалось записать файл ") + QDir::toNativeSeparators(path));
+  return false;
 }

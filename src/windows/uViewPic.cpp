@@ -1,13 +1,10 @@
 #include "windows/uViewPic.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QImage>
-#include <QSaveFile>
 #include <QScreen>
 #include <QWebEngineView>
-#include <functional>
 
 #include "html/skHTML.h"
 #include "pack/gPack.h"
@@ -33,17 +30,6 @@ std::optional<QByteArray> ReadPicture(const QString& path) {
   const std::unique_ptr<TPack> stream = OpenPackStream(path);  // the pack names a file it lacks
   if (!PackFileExists(path)) return std::nullopt;
   return stream->data();
-}
-
-// Written to a temporary file that replaces the target only when complete.
-bool WriteFileWith(const QString& path, const std::function<bool(QIODevice& file)>& write) {
-  QSaveFile file(path);
-  return file.open(QIODevice::WriteOnly) && write(file) && file.commit();
-}
-
-void ReportNotWritten(const QString& path) {
-  platform::ShowMessage(platform::MessageKind::Error,
-                        QStringLiteral("Не удалось записать файл ") + QDir::toNativeSeparators(path));
 }
 
 QString ShowSaveDialog(QWidget* owner, const QString& suggestedFile, const QString& filter) {
@@ -131,23 +117,20 @@ void TfrmViewPic::SavePictureAs() {
   if (target.isEmpty()) return;
   const std::optional<QByteArray> bytes = ReadPicture(ShownPicturePath());
   if (!bytes) return;
-  const auto writeBytes = [&bytes](QIODevice& file) { return file.write(*bytes) == bytes->size(); };
-  if (!WriteFileWith(target, writeBytes)) ReportNotWritten(target);
+  WriteFileAtomically(target, *bytes);
 }
 
 // The picture is decoded by its content, so a GIF or PNG picture becomes wallpaper as a JPEG does.
 void TfrmViewPic::SetAsWallpaper() {
-  const std::optional<QByteArray> bytes = ReadPicture(ShownPicturePath());
-  if (!bytes) return;
-  const QImage picture = QImage::fromData(*bytes);
-  if (picture.isNull()) {
-    platform::ShowMessage(platform::MessageKind::Error,
-                          QStringLiteral("Не удалось прочитать рисунок ") + ShownPicturePath());
+  QImage picture;
+  try {
+    picture = LoadPackBitmap(ShownPicturePath());
+  } catch (const PictureError& error) {
+    ShowPictureError(error);
     return;
   }
   const QString target = platform::WindowsFolder() + QStringLiteral("Sailboat.bmp");
-  if (!WriteFileWith(target, [&picture](QIODevice& file) { return picture.save(&file, "BMP"); }))
-    return ReportNotWritten(target);
+  if (!WriteFileAtomically(target, BitmapToBmp(picture))) return;
   QString why;
   if (!SetWallpaper(target, false, &why)) platform::ShowMessage(platform::MessageKind::Warning, why);
 }
