@@ -1,0 +1,28 @@
+#include "pack/CellFile.h"
+
+#include "util/uUtils.h"
+
+namespace {
+
+int SizeNumber(const QString& text) {
+  const int number = ParseInteger(text);
+  if (number < 0)
+    throw ConversionError(
+        QStringLiteral("\"%1\" — размер таблицы не может быть отрицательным").arg(text).toStdString());
+  return number;
+}
+
+}  // namespace
+
+std::optional<RCellFile> ReadCellFile(const QStringList& lines) {
+  if (lines.isEmpty()) return std::nullopt;
+  const QStringList size = lines.first().split(QLatin1Char('#'));
+  if (size.size() < 2)
+    throw ConversionError(
+        QStringLiteral("\"%1\" — нужен размер таблицы: строки#столбцы").arg(lines.first()).toStdString());
+  RCellFile table{SizeNumber(size[0]), SizeNumber(size[1]), {}};
+  const qint64 cellCount = qint64(table.rows) * table.cols;
+  if (lines.size() - 1 < cellCount) return std::nullopt;
+  table.cells = lines.mid(1, qsizetype(cellCount));
+  return table;
+}

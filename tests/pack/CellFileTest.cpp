@@ -1,0 +1,51 @@
+// The cell file of tables.
+#include <gtest/gtest.h>
+
+#include "pack/CellFile.h"
+#include "util/uUtils.h"
+
+namespace {
+
+QStringList Lines(std::initializer_list<const char*> texts) {
+  QStringList lines;
+  for (const char* text : texts) lines << QString::fromUtf8(text);
+  return lines;
+}
+
+TEST(CellFile, FillsRowByRowOrIgnoresAShortFileWhole) {
+  struct Case {
+    QStringList lines;
+    bool read;
+    int rows, cols;
+    QStringList cells;
+  };
+  const Case cases[] = {
+      {{}, false, 0, 0, {}},
+      {Lines({"2#3", "a", "b", "c", "d", "e"}), false, 0, 0, {}},
+      {Lines({"2#3", "a", "b", "c", "d", "e", "f"}), true, 2, 3, Lines({"a", "b", "c", "d", "e", "f"})},
+      {Lines({"2#3", "a", "b", "c", "d", "e", "f", "extra"}), true, 2, 3,
+       Lines({"a", "b", "c", "d", "e", "f"})},
+      {Lines({"1#2#note", "<b>x</b>", "</table>"}), true, 1, 2, Lines({"<b>x</b>", "</table>"})},
+      {Lines({"0#0"}), true, 0, 0, {}},
+      {Lines({"1#1", ""}), true, 1, 1, Lines({""})},
+      // 10^8 cells asked for by a file of three lines: ignored without reserving anything.
+      {Lines({"10000#10000", "a", "b"}), false, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    const std::optional<RCellFile> table = ReadCellFile(c.lines);
+    ASSERT_EQ(table.has_value(), c.read) << c.lines.join('|').toStdString();
+    if (!table) continue;
+    EXPECT_EQ(table->rows, c.rows);
+    EXPECT_EQ(table->cols, c.cols);
+    EXPECT_EQ(table->cells, c.cells);
+  }
+}
+
+TEST(CellFile, ASizeLineThatIsNoSizeIsAConversionError) {
+  for (const char* size : {"2x3", "2#", "#3", "a#b", "2#3x", "-1#3", "2", ""}) {
+    const QStringList lines = Lines({size, "a", "b", "c", "d", "e", "f"});
+    EXPECT_THROW(ReadCellFile(lines), ConversionError) << size;
+  }
+}
+
+}  // namespace
