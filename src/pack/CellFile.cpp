@@ -14,6 +14,15 @@ int SizeNumber(const QString& text) {
 
 }  // namespace
 
+void CheckTableSize(qint64 rows, qint64 cols) {
+  if (rows * cols > kMaxTableCells)
+    throw ConversionError(QStringLiteral("Слишком большая таблица: %1 × %2 ячеек, можно не больше %3")
+                              .arg(rows)
+                              .arg(cols)
+                              .arg(kMaxTableCells)
+                              .toStdString());
+}
+
 std::optional<RCellFile> ReadCellFile(const QStringList& lines) {
   if (lines.isEmpty()) return std::nullopt;
   const QStringList size = lines.first().split(QLatin1Char('#'));
@@ -21,6 +30,7 @@ std::optional<RCellFile> ReadCellFile(const QStringList& lines) {
     throw ConversionError(
         QStringLiteral("\"%1\" — нужен размер таблицы: строки#столбцы").arg(lines.first()).toStdString());
   RCellFile table{SizeNumber(size[0]), SizeNumber(size[1]), {}};
+  CheckTableSize(table.rows, table.cols);
   const qint64 cellCount = qint64(table.rows) * table.cols;
   if (lines.size() - 1 < cellCount) return std::nullopt;
   table.cells = lines.mid(1, qsizetype(cellCount));

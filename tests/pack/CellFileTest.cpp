@@ -28,8 +28,6 @@ TEST(CellFile, FillsRowByRowOrIgnoresAShortFileWhole) {
       {Lines({"1#2#note", "<b>x</b>", "</table>"}), true, 1, 2, Lines({"<b>x</b>", "</table>"})},
       {Lines({"0#0"}), true, 0, 0, {}},
       {Lines({"1#1", ""}), true, 1, 1, Lines({""})},
-      // 10^8 cells asked for by a file of three lines: ignored without reserving anything.
-      {Lines({"10000#10000", "a", "b"}), false, 0, 0, {}},
   };
   for (const Case& c : cases) {
     const std::optional<RCellFile> table = ReadCellFile(c.lines);
@@ -41,11 +39,17 @@ TEST(CellFile, FillsRowByRowOrIgnoresAShortFileWhole) {
   }
 }
 
-TEST(CellFile, ASizeLineThatIsNoSizeIsAConversionError) {
-  for (const char* size : {"2x3", "2#", "#3", "a#b", "2#3x", "-1#3", "2", ""}) {
+TEST(CellFile, ASizeLineThatIsNoSizeOrTooBigIsAConversionError) {
+  for (const char* size : {"2x3", "2#", "#3", "a#b", "2#3x", "-1#3", "2", "", "10000#10000", "1000001#1"}) {
     const QStringList lines = Lines({size, "a", "b", "c", "d", "e", "f"});
     EXPECT_THROW(ReadCellFile(lines), ConversionError) << size;
   }
+}
+
+TEST(CellFile, AThousandByAThousandIsTheLargestTable) {
+  EXPECT_NO_THROW(CheckTableSize(1000, 1000));
+  EXPECT_NO_THROW(CheckTableSize(1'000'000, 1));
+  EXPECT_THROW(CheckTableSize(1001, 1000), ConversionError);
 }
 
 }  // namespace
