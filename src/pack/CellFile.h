@@ -3,8 +3,6 @@
 #include <QStringList>
 #include <optional>
 
-#include "util/uUtils.h"
-
 // More cells than a table of any course needs; a bigger size is refused rather than built.
 inline constexpr qint64 kMaxTableCells = 1'000'000;
 
