@@ -1,5 +1,6 @@
 #include "pack/CellFile.h"
 
+#include "pack/gPackUtils.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -35,4 +36,13 @@ std::optional<RCellFile> ReadCellFile(const QStringList& lines) {
   if (lines.size() - 1 < cellCount) return std::nullopt;
   table.cells = lines.mid(1, qsizetype(cellCount));
   return table;
+}
+
+std::optional<RCellFile> ReadPackCellFile(const QString& fileName) {
+  const QStringList lines = LoadPackList(fileName);
+  try {
+    return ReadCellFile(lines);
+  } catch (const ConversionError& error) {
+    throw ConversionError((fileName + QStringLiteral(": ")).toStdString() + error.what());
+  }
 }

@@ -20,3 +20,6 @@ void CheckTableSize(qint64 rows, qint64 cols);
 // are not non-negative integers, or that holds more than kMaxTableCells cells, throws
 // ConversionError; anything after a second "#" is ignored.
 std::optional<RCellFile> ReadCellFile(const QStringList& lines);
+// The cell file of that name read through the pack (a missing file: the pack's message, and
+// nullopt); a ConversionError names the file.
+std::optional<RCellFile> ReadPackCellFile(const QString& fileName);

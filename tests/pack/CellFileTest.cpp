@@ -1,6 +1,7 @@
 // The cell file of tables.
 #include <gtest/gtest.h>
 
+#include "PackFixture.h"
 #include "pack/CellFile.h"
 #include "util/uUtils.h"
 
@@ -50,6 +51,23 @@ TEST(CellFile, AThousandByAThousandIsTheLargestTable) {
   EXPECT_NO_THROW(CheckTableSize(1000, 1000));
   EXPECT_NO_THROW(CheckTableSize(1'000'000, 1));
   EXPECT_THROW(CheckTableSize(1001, 1000), ConversionError);
+}
+
+using PackCellFile = PackFixture;
+
+TEST_F(PackCellFile, ReadsThroughThePackAndNamesTheFileOfABadSize) {
+  OpenFixturePack({{"t.txt", "1#2\r\nx\r\ny\r\n"}, {"bad.txt", "1x2\r\nx\r\n"}});
+  const std::optional<RCellFile> table = ReadPackCellFile(QStringLiteral("t.txt"));
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->cells, Lines({"x", "y"}));
+  try {
+    ReadPackCellFile(QStringLiteral("bad.txt"));
+    FAIL() << "a bad size line must throw";
+  } catch (const ConversionError& error) {
+    EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(QStringLiteral("bad.txt: "))) << error.what();
+  }
+  EXPECT_FALSE(ReadPackCellFile(QStringLiteral("missing.txt")));
+  EXPECT_EQ(messages.Texts().size(), 1) << "the pack says the file is missing";
 }
 
 }  // namespace
