@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "html/skHTML.h"
+#include "html/skHtmlGrid.h"
 #include "html/skListImg.h"
 #include "structure/TargetCommands.h"
 #include "structure/skUseStract.h"
@@ -29,6 +30,17 @@ void RegisterSelfActingKind(const QString& name) {
                   };
                   return control;
                 }});
+}
+
+// A table sends no actions. It is made with rebuilding off, so that the keys of its section build
+// it once, when AfterKeys turns rebuilding on.
+void RegisterHtmlGridKind() {
+  RegisterKind(RKindInfo{QStringLiteral("html_grid"), TskHtmlGrid::kKind, false,
+                         [](TSkStract&, QWidget* master, const QString&) -> QWidget* {
+                           auto* table = new TskHtmlGrid(master);
+                           table->SetUpdateOn(false);
+                           return table;
+                         }});
 }
 
 void RegisterViewCommands() {
@@ -62,6 +74,7 @@ void RegisterHtmlControls() {
   std::call_once(once, [] {
     RegisterSelfActingKind<TSkHtml>(QStringLiteral("html"));
     RegisterSelfActingKind<TListImg>(QStringLiteral("list_img"));
+    RegisterHtmlGridKind();
     RegisterViewCommands();
   });
 }

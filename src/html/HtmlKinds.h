@@ -1,3 +1,3 @@
 #pragma once
-// Registers the kinds "html" and "list_img" and the commands that act on html views.
+// Registers the kinds "html", "list_img" and "html_grid", and the commands that act on html views.
 void RegisterHtmlControls();

@@ -34,9 +34,8 @@ const KeyTable<H>& HtmlKeys() {
        [](H& h, TSkStract& s, const QString& v) { h.SetLinkTree(s.GetComponent(v, Kind::Tree)); }},
       {QStringLiteral("label_title"),
        [](H& h, TSkStract& s, const QString& v) { h.SetTitleLabel(s.Get<TSkLabel>(v)); }},
-      {QStringLiteral("font_name"), [](H& h, TSkStract&, const QString& v) { h.SetDefaultFontName(v); }},
-      {QStringLiteral("font_size"),
-       [](H& h, TSkStract&, const QString& v) { h.SetDefaultFontSize(ParseInteger(v)); }},
+      {QStringLiteral("font_name"), FontNameKey<H>},
+      {QStringLiteral("font_size"), FontSizeKey<H>},
       {QStringLiteral("move"),
        [](H& h, TSkStract&, const QString& v) { h.SetMovesWindow(ParseBool(v, false)); }},
   };

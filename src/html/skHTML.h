@@ -10,6 +10,17 @@
 #include "platform/Seam.h"
 #include "structure/KindRegistry.h"
 #include "structure/LinkedViews.h"
+#include "util/uUtils.h"
+
+// The engine's default font, keys of every kind of view.
+template <class T>
+void FontNameKey(T& view, TSkStract&, const QString& value) {
+  view.SetDefaultFontName(value);
+}
+template <class T>
+void FontSizeKey(T& view, TSkStract&, const QString& value) {
+  view.SetDefaultFontSize(ParseInteger(value));
+}
 
 class TSkHtml : public THtmlEx, public ISkControl, public ISkLinkedView, public ISkHtmlHistory {
   Q_OBJECT
