@@ -82,8 +82,8 @@ class SkHtmlFixture : public HtmlFixture {
     form_.reset();
   }
 
-  // A shown window of the form section and these lines; the html object is "html".
-  TSkHtml& Build(const QStringList& lines) {
+  // A shown window of the form section and these lines, from the structure file s.txt.
+  void BuildWindow(const QStringList& lines) {
     const QStringList head{"[main]", "type=form", "width=700", "height=500", "moving=1"};
     Write("s.txt", ((head + lines).join("\r\n") + "\r\n").toUtf8());
     stract_.reset();  // before the window it is bound to
@@ -92,6 +92,11 @@ class SkHtmlFixture : public HtmlFixture {
     stract_->LoadStructure();
     stract_->SetOwnerCallback([this](const RHelpAction& action) { owner_ << action.action; });
     form_->show();
+  }
+
+  // The window of BuildWindow; the html object is "html".
+  TSkHtml& Build(const QStringList& lines) {
+    BuildWindow(lines);
     TSkHtml* view = stract_->Get<TSkHtml>("html");
     if (!view) ADD_FAILURE() << "no html object";
     return *view;
