@@ -36,7 +36,8 @@ TEST(GridHtml, TwoByTwoWithDefaultsBuildsTheTenLines) {
                                           R"(<td bgcolor="#CCCCCC">b</td>)", "</tr>", "<tr>",
                                           R"(<td bgcolor="#FFFFFF">&nbsp;</td>)",
                                           R"(<td bgcolor="#FFFFFF">d</td>)", "</tr>", "</table>"}));
-  EXPECT_EQ(table.Html(), table.BuildHtml()) << "a second build makes the same text";
+  const QString first = table.Html();
+  EXPECT_EQ(table.BuildHtml(), first) << "a second build makes the same text";
 }
 
 TEST(GridHtml, ATableWithoutRowsOrColumnsBuildsNothing) {

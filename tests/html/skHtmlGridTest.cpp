@@ -49,6 +49,7 @@ TEST_F(SkHtmlGridTest, TheViewGetsTheTableOfAllItsKeysBuiltOnce) {
                                             R"(<td bgcolor="#EEEEEE">&nbsp;</td>)",
                                             R"(<td bgcolor="#EEEEEE">d</td>)", "</tr>", "</table>"})
                                    .join("\r\n"));
+  EXPECT_EQ(table.DumpFacts(), (QVariantMap{{"rows", 2}, {"cols", 2}}));
 }
 
 TEST_F(SkHtmlGridTest, SizeWidthAndStripeKeysShapeTheTable) {
