@@ -68,7 +68,8 @@ void TGridHtml::LoadFromStream(QIODevice& stream) {
 // The file holds every cell, so each row is its slice of them.
 void TGridHtml::LoadCells(const RCellFile& file) {
   SetSize(file.rows, file.cols);
-  for (int row = 0; row < rowCount_; ++row) rows_[row] = file.cells.mid(qsizetype(row) * colCount_, colCount_);
+  for (int row = 0; row < rowCount_; ++row)
+    rows_[row] = file.cells.mid(qsizetype(row) * colCount_, colCount_);
 }
 
 // One text with a line per tag and cell: the page takes the lines joined anyway, and a string per
@@ -115,8 +116,8 @@ QString TGridHtml::TableTag() const {
 // Widths given for the cells add up to the table's width; otherwise width_table decides. The sum
 // is taken in 64 bits: a million columns of a wide cell overflow an int.
 QString TGridHtml::WidthAttribute() const {
-  const qint64 width = FirstColWidth != 0 ? FirstColWidth + qint64(colCount_ - 1) * ColWidth
-                                          : qint64(colCount_) * ColWidth;
+  const qint64 width =
+      FirstColWidth != 0 ? FirstColWidth + qint64(colCount_ - 1) * ColWidth : qint64(colCount_) * ColWidth;
   if (width != 0) return QStringLiteral(" width=\"%1\"").arg(width);
   return SizeAttribute(QStringLiteral("width"), TableWidth);
 }

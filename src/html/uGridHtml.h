@@ -10,7 +10,7 @@ struct RCellFile;
 
 class TGridHtml {
  public:
-  int TableWidth = 0;  // key width_table: 0 full width, negative none, positive pixels
+  int TableWidth = 0;   // key width_table: 0 full width, negative none, positive pixels
   int TableHeight = 0;  // key height_table: the same rule
   int CellSpacing = 1;
   QString NotEvenColor = QStringLiteral("#CCCCCC");  // written into the HTML unchanged

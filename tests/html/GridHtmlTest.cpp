@@ -52,9 +52,9 @@ TEST(GridHtml, CellsGoIntoTheHtmlUnchanged) {
   TGridHtml table = TableOf({"1#3", "<b>x</b>", "</table>", "a &amp; b"});
   const QStringList lines = BuiltLines(table);
   ASSERT_EQ(lines.size(), 7);
-  EXPECT_EQ(lines.mid(2, 3), Utf8Lines({R"(<td bgcolor="#CCCCCC"><b>x</b></td>)",
-                                        R"(<td bgcolor="#CCCCCC"></table></td>)",
-                                        R"(<td bgcolor="#CCCCCC">a &amp; b</td>)"}));
+  EXPECT_EQ(lines.mid(2, 3),
+            Utf8Lines({R"(<td bgcolor="#CCCCCC"><b>x</b></td>)", R"(<td bgcolor="#CCCCCC"></table></td>)",
+                       R"(<td bgcolor="#CCCCCC">a &amp; b</td>)"}));
   EXPECT_EQ(lines.last(), "</table>");
 }
 
@@ -108,13 +108,19 @@ TEST(GridHtml, CellWidthsSetTheTableWidthAndOnlyTheFirstRowCarriesThem) {
     QStringList firstRowCells;
   };
   const Case cases[] = {
-      {100, 50, R"(width="200")",
+      {100,
+       50,
+       R"(width="200")",
        {R"(<td Width="100" bgcolor="#CCCCCC">a</td>)", R"(<td Width="50" bgcolor="#CCCCCC">b</td>)",
         R"(<td Width="50" bgcolor="#CCCCCC">c</td>)"}},
-      {0, 40, R"(width="120")",
+      {0,
+       40,
+       R"(width="120")",
        {R"(<td Width="40" bgcolor="#CCCCCC">a</td>)", R"(<td Width="40" bgcolor="#CCCCCC">b</td>)",
         R"(<td Width="40" bgcolor="#CCCCCC">c</td>)"}},
-      {90, 0, R"(width="90")",
+      {90,
+       0,
+       R"(width="90")",
        {R"(<td Width="90" bgcolor="#CCCCCC">a</td>)", R"(<td bgcolor="#CCCCCC">b</td>)",
         R"(<td bgcolor="#CCCCCC">c</td>)"}},
   };
@@ -125,10 +131,12 @@ TEST(GridHtml, CellWidthsSetTheTableWidthAndOnlyTheFirstRowCarriesThem) {
     table.ColWidth = c.colWidth;
     const QStringList lines = BuiltLines(table);
     ASSERT_EQ(lines.size(), 12);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("<table ") + c.tableWidth + " height=")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("<table ") + c.tableWidth + " height="))
+        << lines[0].toStdString();
     EXPECT_EQ(lines.mid(2, 3), c.firstRowCells);
-    EXPECT_EQ(lines.mid(7, 3), Utf8Lines({R"(<td bgcolor="#FFFFFF">d</td>)", R"(<td bgcolor="#FFFFFF">e</td>)",
-                                          R"(<td bgcolor="#FFFFFF">f</td>)"}));
+    EXPECT_EQ(lines.mid(7, 3),
+              Utf8Lines({R"(<td bgcolor="#FFFFFF">d</td>)", R"(<td bgcolor="#FFFFFF">e</td>)",
+                         R"(<td bgcolor="#FFFFFF">f</td>)"}));
   }
 }
 

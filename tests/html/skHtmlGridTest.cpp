@@ -16,17 +16,20 @@ class SkHtmlGridTest : public SkHtmlFixture {
  protected:
   // The table "table" with these keys, in a window with the other sections; the cell file is
   // content\data\t.txt of the pack.
-  TskHtmlGrid& BuildTable(const QByteArray& cellFile, const QStringList& keys, const QStringList& others = {}) {
+  TskHtmlGrid& BuildTable(const QByteArray& cellFile, const QStringList& keys,
+                          const QStringList& others = {}) {
     MakePack({{"content\\data\\t.txt", cellFile}});
-    BuildWindow(QStringList{"[table]", "type=html_grid", "left=0", "top=0", "width=600", "height=400"} + keys +
-                others);
+    BuildWindow(QStringList{"[table]", "type=html_grid", "left=0", "top=0", "width=600", "height=400"} +
+                keys + others);
     TskHtmlGrid* table = stract_->Get<TskHtmlGrid>("table");
     if (!table) ADD_FAILURE() << "no html_grid object";
     return *table;
   }
 
   // The generated pages are numbered in the order they are made.
-  static int GeneratedPageNumber(const QUrl& url) { return QUrlQuery(url).queryItems().value(0).second.toInt(); }
+  static int GeneratedPageNumber(const QUrl& url) {
+    return QUrlQuery(url).queryItems().value(0).second.toInt();
+  }
 
   // The text the view was served for the page it shows.
   static QString ServedPage(THtmlEx& view) {
@@ -37,29 +40,30 @@ class SkHtmlGridTest : public SkHtmlFixture {
 
 TEST_F(SkHtmlGridTest, TheViewGetsTheTableOfAllItsKeysBuiltOnce) {
   const int before = GeneratedPageNumber(AddGeneratedPage({}, {}));
-  TskHtmlGrid& table = BuildTable("2#2\r\na\r\nb\r\n\r\nd\r\n",
-                                  {"load=content\\data\\t.txt", "color_even=#EEEEEE", "width_table=-1",
-                                   "color_noteven=#DDDDDD"});
+  TskHtmlGrid& table =
+      BuildTable("2#2\r\na\r\nb\r\n\r\nd\r\n", {"load=content\\data\\t.txt", "color_even=#EEEEEE",
+                                                "width_table=-1", "color_noteven=#DDDDDD"});
   ASSERT_TRUE(table.WaitUntilLoaded());
   EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join('\n').toStdString();
   EXPECT_EQ(GeneratedPageNumber(table.Page()->url()), before + 1) << "one page for the whole section";
-  EXPECT_EQ(ServedPage(table), QStringList({R"(<table height="100%" border="0" cellpadding="5" cellspacing="1">)",
-                                            "<tr>", R"(<td bgcolor="#DDDDDD">a</td>)",
-                                            R"(<td bgcolor="#DDDDDD">b</td>)", "</tr>", "<tr>",
-                                            R"(<td bgcolor="#EEEEEE">&nbsp;</td>)",
-                                            R"(<td bgcolor="#EEEEEE">d</td>)", "</tr>", "</table>"})
-                                   .join("\r\n"));
+  EXPECT_EQ(ServedPage(table),
+            QStringList({R"(<table height="100%" border="0" cellpadding="5" cellspacing="1">)", "<tr>",
+                         R"(<td bgcolor="#DDDDDD">a</td>)", R"(<td bgcolor="#DDDDDD">b</td>)", "</tr>",
+                         "<tr>", R"(<td bgcolor="#EEEEEE">&nbsp;</td>)", R"(<td bgcolor="#EEEEEE">d</td>)",
+                         "</tr>", "</table>"})
+                .join("\r\n"));
   EXPECT_EQ(table.DumpFacts(), (QVariantMap{{"rows", 2}, {"cols", 2}}));
 }
 
 TEST_F(SkHtmlGridTest, SizeWidthAndStripeKeysShapeTheTable) {
-  TskHtmlGrid& table =
-      BuildTable("", {"line=1", "row=3", "width_one_row=100", "width_row=50", "height_table=200", "size_bordur=3",
-                      "color_line=0", "color_even=#EEEEEE", "font_name=Verdana", "font_size=12"});
+  TskHtmlGrid& table = BuildTable("", {"line=1", "row=3", "width_one_row=100", "width_row=50",
+                                       "height_table=200", "size_bordur=3", "color_line=0",
+                                       "color_even=#EEEEEE", "font_name=Verdana", "font_size=12"});
   ASSERT_TRUE(table.WaitUntilLoaded());
   EXPECT_EQ(ServedPage(table),
-            QStringList({R"(<table width="200" height="200" border="0" cellpadding="5" cellspacing="3">)", "<tr>",
-                         R"(<td Width="100" bgcolor="#CCCCCC"> </td>)", R"(<td Width="50" bgcolor="#EEEEEE"> </td>)",
+            QStringList({R"(<table width="200" height="200" border="0" cellpadding="5" cellspacing="3">)",
+                         "<tr>", R"(<td Width="100" bgcolor="#CCCCCC"> </td>)",
+                         R"(<td Width="50" bgcolor="#EEEEEE"> </td>)",
                          R"(<td Width="50" bgcolor="#CCCCCC"> </td>)", "</tr>", "</table>"})
                 .join("\r\n"));
   QWebEngineSettings* settings = table.Page()->settings();
@@ -71,7 +75,8 @@ TEST_F(SkHtmlGridTest, ACentredTableStandsInTheMiddleOfTheView) {
   TskHtmlGrid& table = BuildTable("1#1\r\n<span id=c>x</span>\r\n", {"load=content\\data\\t.txt", "center=1",
                                                                      "width_table=-1", "height_table=-1"});
   ASSERT_TRUE(table.WaitUntilLoaded());
-  EXPECT_TRUE(ServedPage(table).startsWith(R"(<table width="100%" height="100%" border="0"><tr><td align="center")"));
+  EXPECT_TRUE(
+      ServedPage(table).startsWith(R"(<table width="100%" height="100%" border="0"><tr><td align="center")"));
   const QPoint centre = CentreOf(table, "#c");
   EXPECT_NEAR(centre.x(), table.Viewer()->width() / 2, 10);
   EXPECT_NEAR(centre.y(), table.Viewer()->height() / 2, 10);
