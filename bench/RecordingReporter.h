@@ -46,3 +46,14 @@ class RecordingReporter : public benchmark::ConsoleReporter {
  private:
   std::map<std::string, std::vector<double>> seconds_;
 };
+
+// One line of a table the programs print at their end: the spread in milliseconds.
+inline void PrintSpread(const char* what, const RSpread& s) {
+  std::printf("  %-40s %10.3f %10.3f %10.3f\n", what, s.min * 1e3, s.median * 1e3, s.max * 1e3);
+}
+
+// One line of ratios a / b: minimum to minimum, median to median, maximum to maximum.
+inline void PrintRatio(const char* what, const RSpread& a, const RSpread& b) {
+  if (a.median < 0 || b.median < 0) return (void)std::printf("  %-40s not run\n", what);
+  std::printf("  %-40s %10.3f %10.3f %10.3f\n", what, a.min / b.min, a.median / b.median, a.max / b.max);
+}

@@ -61,15 +61,6 @@ BENCHMARK(BM_StripHtml)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond
 BENCHMARK(BM_StripHtmlWithPictureSources)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainAppends)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
 
-void PrintSpread(const char* what, const RSpread& s) {
-  std::printf("  %-40s %10.3f %10.3f %10.3f\n", what, s.min * 1e3, s.median * 1e3, s.max * 1e3);
-}
-
-void PrintRatio(const char* what, const RSpread& a, const RSpread& b) {
-  if (a.median < 0 || b.median < 0) return (void)std::printf("  %-40s not run\n", what);
-  std::printf("  %-40s %10.3f %10.3f %10.3f\n", what, a.min / b.min, a.median / b.median, a.max / b.max);
-}
-
 void PrintReport(const RecordingReporter& t) {
   const RSpread html = t.Spread("BM_StripHtml");
   const RSpread sources = t.Spread("BM_StripHtmlWithPictureSources");

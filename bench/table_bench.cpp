@@ -68,15 +68,6 @@ BENCHMARK(BM_RebuildHtml)->Repetitions(kRepetitions)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_FirstBuildHtml)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JoinCells)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
 
-void PrintSpread(const char* what, const RSpread& s) {
-  std::printf("  %-40s %10.3f %10.3f %10.3f\n", what, s.min * 1e3, s.median * 1e3, s.max * 1e3);
-}
-
-void PrintRatio(const char* what, const RSpread& a, const RSpread& b) {
-  if (a.median < 0 || b.median < 0) return (void)std::printf("  %-40s not run\n", what);
-  std::printf("  %-40s %10.3f %10.3f %10.3f\n", what, a.min / b.min, a.median / b.median, a.max / b.max);
-}
-
 void PrintReport(const RecordingReporter& t) {
   const RSpread rebuild = t.Spread("BM_RebuildHtml");
   const RSpread first = t.Spread("BM_FirstBuildHtml");
