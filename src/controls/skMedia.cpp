@@ -4,7 +4,6 @@
 #include <QUrl>
 #include <limits>
 
-#include "controls/skTrackBar.h"
 #include "pack/PackDevice.h"
 #include "platform/DiskNames.h"
 #include "platform/Messages.h"

@@ -13,8 +13,7 @@
 #include <memory>
 
 #include "controls/ControlKeys.h"
-
-class TSkTrackBar;
+#include "controls/skTrackBar.h"
 
 class TSkMedia : public QVideoWidget, public ISkControl {
   Q_OBJECT
