@@ -90,10 +90,8 @@ void TSkMedia::PauseMedia() {
 
 void TSkMedia::StopMedia() {
   syncTimer_.stop();
-  if (open_) {
-    player_.stop();
-    player_.setPosition(0);
-  }
+  // Stopping puts the player back to the beginning.
+  if (open_) player_.stop();
   if (trackBar_) trackBar_->setValue(0);
 }
 
