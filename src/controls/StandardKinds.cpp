@@ -12,6 +12,7 @@
 #include "controls/skImage.h"
 #include "controls/skLabel.h"
 #include "controls/skListBox.h"
+#include "controls/skMedia.h"
 #include "controls/skPanel.h"
 #include "controls/skParPanel.h"
 #include "controls/skPic.h"
@@ -117,6 +118,11 @@ void RegisterKinds() {
   });
   RegisterControlKind<TSkGif>(QStringLiteral("gif"), false, [](TSkGif&, TSkStract&, const QString&) {});
   RegisterControlKind<TSkPic>(QStringLiteral("pic"), false, [](TSkPic&, TSkStract&, const QString&) {});
+  RegisterControlKind<TSkMedia>(QStringLiteral("media"), false, [](TSkMedia& m, TSkStract& s, const QString&) {
+    m.OnAction = [owner = QPointer<TSkStract>(&s)](const RHelpAction& action) {
+      if (owner) owner->DoAction(action);
+    };
+  });
 }
 
 void RegisterCommands() {
@@ -154,6 +160,11 @@ void RegisterCommands() {
   RegisterTargetCommand<TSkImage>(QStringLiteral("img_save_as"), [](TSkImage& i, RCommandCall&) { i.SaveAsJpeg(); });
   RegisterTargetCommand<TSkImage>(QStringLiteral("img_wallpaper"),
                                   [](TSkImage& i, RCommandCall&) { i.SetAsWallpaper(); });
+  RegisterTargetCommand<TSkMedia>(QStringLiteral("media_load"),
+                                  [](TSkMedia& m, RCommandCall& call) { m.LoadMedia(call.p2); });
+  RegisterTargetCommand<TSkMedia>(QStringLiteral("media_play"), [](TSkMedia& m, RCommandCall&) { m.PlayMedia(); });
+  RegisterTargetCommand<TSkMedia>(QStringLiteral("media_pause"), [](TSkMedia& m, RCommandCall&) { m.PauseMedia(); });
+  RegisterTargetCommand<TSkMedia>(QStringLiteral("media_stop"), [](TSkMedia& m, RCommandCall&) { m.StopMedia(); });
   RegisterTargetCommand<TSkImage>(QStringLiteral("img_visible"), [](TSkImage& i, RCommandCall& call) {
     i.setVisible(ParseBool(call.p2, true));
   });

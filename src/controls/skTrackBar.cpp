@@ -1,5 +1,7 @@
 #include "controls/skTrackBar.h"
 
+#include <QMouseEvent>
+
 TSkTrackBar::TSkTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
   setTickPosition(QSlider::NoTicks);
   setRange(0, 10);
@@ -18,4 +20,14 @@ void TSkTrackBar::ApplyKey(TSkStract& stract, const QString& key, const QString&
 
 QVariantMap TSkTrackBar::DumpFacts() const {
   return {{QStringLiteral("action"), ActionText()}, {QStringLiteral("position"), value()}};
+}
+
+void TSkTrackBar::mousePressEvent(QMouseEvent* event) {
+  QSlider::mousePressEvent(event);
+  emit mousePressed();
+}
+
+void TSkTrackBar::mouseReleaseEvent(QMouseEvent* event) {
+  QSlider::mouseReleaseEvent(event);
+  emit mouseReleased();
 }

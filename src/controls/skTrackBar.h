@@ -14,4 +14,13 @@ class TSkTrackBar : public QSlider, public TSkActionControl {
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
   std::optional<RHelpAction> EventAction(TSkStract&) override { return std::nullopt; }
   QVariantMap DumpFacts() const override;
+
+ signals:
+  // After the slider has taken the press or the release, so the value is where the mouse left it.
+  void mousePressed();
+  void mouseReleased();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 };
