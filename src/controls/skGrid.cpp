@@ -1,8 +1,12 @@
 #include "controls/skGrid.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
+#include <algorithm>
 
 #include "pack/CellFile.h"
 #include "util/uUtils.h"
@@ -34,7 +38,65 @@ class TStripedCellDelegate : public QStyledItemDelegate {
   TSkGrid* grid_;
 };
 
+// Either bar follows the other.
+void LinkScrollBars(QScrollBar* a, QScrollBar* b) {
+  QObject::connect(a, &QScrollBar::valueChanged, b, &QScrollBar::setValue);
+  QObject::connect(b, &QScrollBar::valueChanged, a, &QScrollBar::setValue);
+}
+
 }  // namespace
+
+// The grid's own cells in a view laid over its top or left edge (or the corner of both), unscrolled
+// in the direction it covers, so the fixed row and column stay in place while the others scroll.
+class TFixedCellsView : public QTableView {
+ public:
+  TFixedCellsView(TSkGrid* grid, Qt::Orientations fixed) : QTableView(grid), grid_(grid), fixed_(fixed) {
+    setModel(grid->model());
+    setSelectionModel(grid->selectionModel());
+    setItemDelegate(new TStripedCellDelegate(grid));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setFrameShape(QFrame::NoFrame);
+    setShowGrid(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::NoFocus);
+    setAutoScroll(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (!(fixed & Qt::Horizontal)) LinkScrollBars(horizontalScrollBar(), grid->horizontalScrollBar());
+    if (!(fixed & Qt::Vertical)) LinkScrollBars(verticalScrollBar(), grid->verticalScrollBar());
+    connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int col, int, int width) { setColumnWidth(col, width); });
+    connect(grid->verticalHeader(), &QHeaderView::sectionResized, this,
+            [this](int row, int, int height) { setRowHeight(row, height); });
+    FollowDefaultSizes();
+  }
+
+  // Sections the grid adds later take the same sizes here.
+  void FollowDefaultSizes() {
+    horizontalHeader()->setDefaultSectionSize(grid_->horizontalHeader()->defaultSectionSize());
+    verticalHeader()->setDefaultSectionSize(grid_->verticalHeader()->defaultSectionSize());
+  }
+
+  void Place(const QRect& area) {
+    setGeometry(area);
+    setVisible(grid_->rowCount() > 0 && grid_->columnCount() > 0);
+    // The bars' ranges may have grown since the grid's bars last moved.
+    if (!(fixed_ & Qt::Horizontal)) horizontalScrollBar()->setValue(grid_->horizontalScrollBar()->value());
+    if (!(fixed_ & Qt::Vertical)) verticalScrollBar()->setValue(grid_->verticalScrollBar()->value());
+  }
+
+  // A click on a fixed cell scrolls nothing; the wheel scrolls the grid.
+  void scrollTo(const QModelIndex&, ScrollHint) override {}
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override { QApplication::sendEvent(grid_->viewport(), event); }
+
+ private:
+  TSkGrid* grid_;
+  Qt::Orientations fixed_;
+};
 
 TSkGrid::TSkGrid(QWidget* parent)
     : QTableWidget(kInitialRows, kInitialCols, parent),
@@ -50,6 +112,27 @@ TSkGrid::TSkGrid(QWidget* parent)
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setItemDelegate(new TStripedCellDelegate(this));
+  fixedColumn_ = new TFixedCellsView(this, Qt::Horizontal);
+  fixedRow_ = new TFixedCellsView(this, Qt::Vertical);
+  fixedCorner_ = new TFixedCellsView(this, Qt::Horizontal | Qt::Vertical);
+  for (QHeaderView* header : {horizontalHeader(), verticalHeader()})
+    connect(header, &QHeaderView::sectionResized, this, [this](int section) {
+      if (section == 0) PlaceFixedCells();
+    });
+}
+
+void TSkGrid::updateGeometries() {
+  QTableWidget::updateGeometries();
+  PlaceFixedCells();
+}
+
+void TSkGrid::PlaceFixedCells() {
+  const QRect area = viewport()->geometry();
+  const int width = std::min(columnWidth(0), area.width());
+  const int height = std::min(rowHeight(0), area.height());
+  fixedColumn_->Place(QRect(area.topLeft(), QSize(width, area.height())));
+  fixedRow_->Place(QRect(area.topLeft(), QSize(area.width(), height)));
+  fixedCorner_->Place(QRect(area.topLeft(), QSize(width, height)));
 }
 
 void TSkGrid::SetFixedColWidth(int width) {
@@ -59,12 +142,15 @@ void TSkGrid::SetFixedColWidth(int width) {
 
 void TSkGrid::SetCellWidth(int width) {
   horizontalHeader()->setDefaultSectionSize(width);
+  for (TFixedCellsView* view : {fixedColumn_, fixedRow_, fixedCorner_}) view->FollowDefaultSizes();
   if (FixedColWidth != 0) setColumnWidth(0, FixedColWidth);
 }
 
 void TSkGrid::SetStriped() {
   striped_ = true;
-  viewport()->update();
+  for (QAbstractItemView* view :
+       std::initializer_list<QAbstractItemView*>{this, fixedColumn_, fixedRow_, fixedCorner_})
+    view->viewport()->update();
 }
 
 void TSkGrid::LoadCells(const QString& fileName) {

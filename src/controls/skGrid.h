@@ -1,6 +1,7 @@
 #pragma once
-// TSkGrid, the striped grid of structure files: a string grid whose row 0 and column 0 are fixed,
-// filled from a cell file, painted in stripes once a colour is given, and printed as HTML tables.
+// TSkGrid, the striped grid of structure files: a string grid whose row 0 and column 0 are fixed
+// (they stay in place while the other cells scroll), filled from a cell file, painted in stripes once
+// a colour is given, and printed as HTML tables.
 #include <QColor>
 #include <QFont>
 #include <QTableWidget>
@@ -10,6 +11,7 @@
 #include "controls/GridPrintPage.h"
 
 class QPainter;
+class TFixedCellsView;
 
 class TSkGrid : public QTableWidget, public ISkControl {
   Q_OBJECT
@@ -50,8 +52,16 @@ class TSkGrid : public QTableWidget, public ISkControl {
   std::optional<RHelpAction> EventAction(TSkStract& stract) override;
   QVariantMap DumpFacts() const override;
 
+ protected:
+  void updateGeometries() override;
+
  private:
   void SetColour(std::optional<QColor>& field, const QString& text);
+  // The views of the fixed cells over the edges of the cells' area.
+  void PlaceFixedCells();
 
   bool striped_ = false;
+  TFixedCellsView* fixedColumn_;
+  TFixedCellsView* fixedRow_;
+  TFixedCellsView* fixedCorner_;
 };

@@ -1,6 +1,7 @@
 // The striped grid built from structure files: its keys, its cells from a cell file and its painting.
 #include <QHeaderView>
 #include <QImage>
+#include <QScrollBar>
 
 #include "ControlsFixture.h"
 #include "controls/skGrid.h"
@@ -152,6 +153,35 @@ TEST_F(GridTest, StripedCellsArePaintedInTheirColoursAndAnUnsetColourInTheGridsB
     const QRect cell = grid->visualRect(grid->model()->index(c.row, c.col));
     EXPECT_EQ(painted.pixelColor(cell.center()), c.colour);
     EXPECT_EQ(grid->ScreenColour(c.row, c.col), c.colour);
+  }
+}
+
+TEST_F(GridTest, TheFixedRowAndColumnStayInPlaceWhileTheCellsScroll) {
+  WriteCells("cells.txt", "30#12", QStringList(360, QString()));
+  TSkGrid* grid = BuildGrid(
+      {"color_fix=#D9CBA8", "color_even=#CCE0FF", "color_noteven=#CCE0FF", "width_fix=90", "load=cells.txt"});
+  ASSERT_NE(grid, nullptr);
+  form_->show();
+  QApplication::processEvents();
+  const QColor fixed(0xD9, 0xCB, 0xA8);
+  const QColor stripe(0xCC, 0xE0, 0xFF);
+  const QPoint origin = grid->viewport()->geometry().topLeft();
+  const int rowHeight = grid->rowHeight(0);
+  const QPoint inFixedRow = origin + QPoint(140, rowHeight / 2);
+  const QPoint inFixedColumn = origin + QPoint(45, rowHeight * 5 / 2);
+  const QPoint inCells = origin + QPoint(140, rowHeight * 5 / 2);
+  for (const bool scrolled : {false, true}) {
+    SCOPED_TRACE(scrolled ? "scrolled to the end" : "at the start");
+    if (scrolled) {
+      grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+      grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+      ASSERT_GT(grid->verticalScrollBar()->value(), 0);
+      ASSERT_GT(grid->horizontalScrollBar()->value(), 0);
+    }
+    const QImage shown = grid->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(inFixedRow), fixed);
+    EXPECT_EQ(shown.pixelColor(inFixedColumn), fixed);
+    EXPECT_EQ(shown.pixelColor(inCells), stripe);
   }
 }
 
