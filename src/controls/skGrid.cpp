@@ -107,7 +107,6 @@ TSkGrid::TSkGrid(QWidget* parent)
   horizontalHeader()->hide();
   verticalHeader()->hide();
   horizontalHeader()->setDefaultSectionSize(kInitialColWidth);
-  setLineWidth(1);
   setShowGrid(false);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -52,6 +52,8 @@ TEST_F(GridTest, AGridStartsPlainAndReadOnlyWithItsFixedCellsAsCells) {
   EXPECT_EQ(grid->selectionMode(), QAbstractItemView::SingleSelection);
   EXPECT_TRUE(grid->horizontalHeader()->isHidden());
   EXPECT_TRUE(grid->verticalHeader()->isHidden());
+  EXPECT_EQ(ThemeObjectOf(grid), "default");
+  EXPECT_EQ(ThemeObjectOf(BuildGrid({"skin=weather*content\\skin\\book.qss"})), "weather");
   EXPECT_TRUE(messages_.Texts().isEmpty());
 }
 

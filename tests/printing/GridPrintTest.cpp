@@ -71,4 +71,11 @@ TEST_F(GridPrintFixture, AGridOfMoreThanFiveHundredRowsOrColumnsIsNotPrinted) {
   }
 }
 
+TEST_F(GridPrintFixture, TheCommandPrintsOnlyAGrid) {
+  TSkStract& stract = Build("2#2", 4);
+  WritePrintStructure();
+  EXPECT_FALSE(PreviewComesUp(stract, "grid_print*pane"));
+  EXPECT_EQ(messages_.Texts(), QStringList{"s.txt\r\nGetComponent. Не найден контрол: pane"});
+}
+
 }  // namespace
