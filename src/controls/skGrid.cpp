@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 #include <algorithm>
+#include <optional>
 
 #include "pack/CellFile.h"
 #include "util/uUtils.h"
@@ -44,6 +46,28 @@ void LinkScrollBars(QScrollBar* a, QScrollBar* b) {
   QObject::connect(b, &QScrollBar::valueChanged, a, &QScrollBar::setValue);
 }
 
+// How near an edge between two cells the pointer grabs it, and the least size a drag leaves.
+constexpr int kEdgeGrip = 3;
+constexpr int kMinSectionSize = 4;
+
+// An edge between two rows or columns: the section it ends and where that section starts in the view.
+struct RSectionEdge {
+  Qt::Orientation orientation;
+  int section;
+  int start;
+};
+
+std::optional<RSectionEdge> EdgeOf(const QHeaderView& header, int position) {
+  for (const int probe : {position - kEdgeGrip, position + kEdgeGrip}) {
+    const int section = header.logicalIndexAt(probe);
+    if (section < 0) continue;
+    const int start = header.sectionViewportPosition(section);
+    if (qAbs(start + header.sectionSize(section) - position) <= kEdgeGrip)
+      return RSectionEdge{header.orientation(), section, start};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 // The grid's own cells in a view laid over its top or left edge (or the corner of both), unscrolled
@@ -64,6 +88,7 @@ class TFixedCellsView : public QTableView {
     setAutoScroll(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    viewport()->setMouseTracking(true);
     if (!(fixed & Qt::Horizontal)) LinkScrollBars(horizontalScrollBar(), grid->horizontalScrollBar());
     if (!(fixed & Qt::Vertical)) LinkScrollBars(verticalScrollBar(), grid->verticalScrollBar());
     connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this,
@@ -93,9 +118,48 @@ class TFixedCellsView : public QTableView {
  protected:
   void wheelEvent(QWheelEvent* event) override { QApplication::sendEvent(grid_->viewport(), event); }
 
+  // The edges between the cells of the fixed row size the columns; those of the fixed column, the rows.
+  void mousePressEvent(QMouseEvent* event) override {
+    sizing_ = event->button() == Qt::LeftButton ? EdgeAt(event->position().toPoint()) : std::nullopt;
+    if (!sizing_) QTableView::mousePressEvent(event);
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    const QPoint at = event->position().toPoint();
+    if (sizing_) {
+      Resize(*sizing_, at);
+      return;
+    }
+    const std::optional<RSectionEdge> edge = EdgeAt(at);
+    if (edge)
+      viewport()->setCursor(edge->orientation == Qt::Horizontal ? Qt::SplitHCursor : Qt::SplitVCursor);
+    else
+      viewport()->unsetCursor();
+    QTableView::mouseMoveEvent(event);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (sizing_)
+      sizing_.reset();
+    else
+      QTableView::mouseReleaseEvent(event);
+  }
+
  private:
+  std::optional<RSectionEdge> EdgeAt(QPoint at) const {
+    std::optional<RSectionEdge> edge;
+    if (fixed_ & Qt::Vertical) edge = EdgeOf(*horizontalHeader(), at.x());
+    if (!edge && (fixed_ & Qt::Horizontal)) edge = EdgeOf(*verticalHeader(), at.y());
+    return edge;
+  }
+  void Resize(const RSectionEdge& edge, QPoint at) {
+    if (edge.orientation == Qt::Horizontal)
+      grid_->setColumnWidth(edge.section, std::max(at.x() - edge.start, kMinSectionSize));
+    else
+      grid_->setRowHeight(edge.section, std::max(at.y() - edge.start, kMinSectionSize));
+  }
+
   TSkGrid* grid_;
   Qt::Orientations fixed_;
+  std::optional<RSectionEdge> sizing_;  // the edge a drag moves
 };
 
 TSkGrid::TSkGrid(QWidget* parent)

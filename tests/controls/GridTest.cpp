@@ -2,6 +2,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QScrollBar>
+#include <QTest>
 
 #include "ControlsFixture.h"
 #include "controls/skGrid.h"
@@ -20,6 +21,19 @@ class GridTest : public ControlsFixture {
     WriteFile(name, QStringList{size} + cells);
   }
 };
+
+// The view over the grid's edge of that size: the fixed row, the fixed column or their corner.
+QTableView* FixedCellsOfSize(TSkGrid& grid, QSize size) {
+  for (QTableView* view : grid.findChildren<QTableView*>(Qt::FindDirectChildrenOnly))
+    if (view->size() == size) return view;
+  return nullptr;
+}
+
+void Drag(QWidget* target, QPoint from, QPoint to) {
+  QTest::mousePress(target, Qt::LeftButton, {}, from);
+  QTest::mouseMove(target, to);
+  QTest::mouseRelease(target, Qt::LeftButton, {}, to);
+}
 
 TEST_F(GridTest, ColumnZeroKeepsItsFixedWidthWhateverTheCellWidth) {
   const struct {
@@ -185,6 +199,29 @@ TEST_F(GridTest, TheFixedRowAndColumnStayInPlaceWhileTheCellsScroll) {
     EXPECT_EQ(shown.pixelColor(inFixedColumn), fixed);
     EXPECT_EQ(shown.pixelColor(inCells), stripe);
   }
+}
+
+TEST_F(GridTest, DraggingAnEdgeBetweenFixedCellsSizesItsColumnOrRow) {
+  WriteCells("cells.txt", "6#4", QStringList(24, QString()));
+  TSkGrid* grid = BuildGrid({"width_fix=90", "width_cell=70", "load=cells.txt"});
+  ASSERT_NE(grid, nullptr);
+  form_->show();
+  QApplication::processEvents();
+  const int rowHeight = grid->rowHeight(0);
+  const QSize cellsArea = grid->viewport()->size();
+  QTableView* fixedRow = FixedCellsOfSize(*grid, {cellsArea.width(), rowHeight});
+  QTableView* fixedColumn = FixedCellsOfSize(*grid, {90, cellsArea.height()});
+  ASSERT_TRUE(fixedRow && fixedColumn);
+
+  Drag(fixedRow->viewport(), {90 + 70, rowHeight / 2}, {90 + 70 + 25, rowHeight / 2});
+  EXPECT_EQ(grid->columnWidth(1), 95) << "the edge after column 1";
+  Drag(fixedColumn->viewport(), {45, rowHeight * 3}, {45, rowHeight * 3 + 12});
+  EXPECT_EQ(grid->rowHeight(2), rowHeight + 12) << "the edge below row 2";
+  Drag(fixedRow->viewport(), {90 + 95 + 35, rowHeight / 2}, {90 + 95 + 60, rowHeight / 2});
+  EXPECT_EQ(grid->columnWidth(2), 70) << "a drag inside a cell sizes nothing";
+  const int inRow4 = rowHeight * 4 + 12 + rowHeight / 2;
+  Drag(fixedColumn->viewport(), {89, inRow4}, {119, inRow4});
+  EXPECT_EQ(grid->columnWidth(0), 90) << "the fixed column's cells size rows only";
 }
 
 }  // namespace
