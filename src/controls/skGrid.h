@@ -8,10 +8,10 @@
 #include <optional>
 
 #include "controls/ControlKeys.h"
+#include "controls/FixedCells.h"
 #include "controls/GridPrintPage.h"
 
 class QPainter;
-class TFixedCellsView;
 
 class TSkGrid : public QTableWidget, public ISkControl {
   Q_OBJECT
@@ -57,11 +57,7 @@ class TSkGrid : public QTableWidget, public ISkControl {
 
  private:
   void SetColour(std::optional<QColor>& field, const QString& text);
-  // The views of the fixed cells over the edges of the cells' area.
-  void PlaceFixedCells();
 
   bool striped_ = false;
-  TFixedCellsView* fixedColumn_;
-  TFixedCellsView* fixedRow_;
-  TFixedCellsView* fixedCorner_;
+  TFixedCells fixedCells_;
 };
