@@ -9,6 +9,7 @@
 #include "controls/skComboBox.h"
 #include "controls/skEditBox.h"
 #include "controls/skGif.h"
+#include "controls/skGrid.h"
 #include "controls/skImage.h"
 #include "controls/skLabel.h"
 #include "controls/skListBox.h"
@@ -84,6 +85,9 @@ void RegisterKinds() {
                                   [](TSkListBox& l, TSkStract&, const QString&) {
                                     SetThemeObject(&l, kDefaultThemeObject);
                                   });
+  RegisterControlKind<TSkGrid>(QStringLiteral("grid"), false, [](TSkGrid& g, TSkStract&, const QString&) {
+    SetThemeObject(&g, kDefaultThemeObject);
+  });
   RegisterControlKind<TSkScrollBox>(QStringLiteral("scroll_box"), true,
                                     [](TSkScrollBox& b, TSkStract&, const QString&) {
                                       SetThemeObject(&b, kDefaultThemeObject);

@@ -2,8 +2,10 @@
 
 #include <mutex>
 
+#include "controls/skGrid.h"
 #include "controls/skImage.h"
 #include "html/skHTML.h"
+#include "printing/GridPrinting.h"
 #include "printing/HtmlPrinting.h"
 #include "printing/skUtils.h"
 #include "structure/KindRegistry.h"
@@ -23,6 +25,8 @@ void RegisterPrintingCommands() {
     RegisterTargetCommand<TSkImage>(QStringLiteral("img_print"), [](TSkImage& image, RCommandCall& call) {
       PreviewPicture(call.stract.Window(), image.parentWidget(), image.FileName());
     });
+    RegisterTargetCommand<TSkGrid>(QStringLiteral("grid_print"),
+                                   [](TSkGrid& grid, RCommandCall&) { PrintGrid(grid); });
     SetPrinterMessageHandler([](const QString& message) { ShowMessageWindow(message); });
   });
 }

@@ -1,4 +1,4 @@
 #pragma once
-// Registers the commands html_print, html_preview and img_print, and the message window as the way a
-// missing printer is reported.
+// Registers the commands html_print, html_preview, img_print and grid_print, and the message window as
+// the way a missing printer is reported.
 void RegisterPrintingCommands();

@@ -8,7 +8,6 @@
 #include "controls/skImage.h"
 #include "controls/skLabel.h"
 #include "html/skHTML.h"
-#include "structure/uFORM.h"
 
 namespace {
 
@@ -200,23 +199,13 @@ TEST_F(PrintJobFixture, PageNumberIsDrawnRightAlignedFortyUnitsDown) {
 class HtmlCommandFixture : public PrintJobFixture {
  protected:
   TSkStract& Build() {
-    WriteLines("s.txt", {"[main]", "type=form", "width=700", "height=500", "[html]", "type=html", "left=0",
-                         "top=0", "width=600", "height=400"});
-    form_ = std::make_unique<TfrmFORM>();
-    stract_ = std::make_unique<TSkStract>(form_.get(), "s.txt");
-    stract_->LoadStructure();
-    form_->show();
+    TSkStract& stract = BuildWindow({"[main]", "type=form", "width=700", "height=500", "[html]", "type=html",
+                                     "left=0", "top=0", "width=600", "height=400"});
     Write("chapter.htm", ChapterHtml(2));
-    TSkHtml* view = stract_->Get<TSkHtml>("html");
+    TSkHtml* view = stract.Get<TSkHtml>("html");
     EXPECT_TRUE(view && view->LoadFile("chapter.htm") && view->WaitUntilLoaded());
-    return *stract_;
+    return stract;
   }
-  ~HtmlCommandFixture() override {
-    stract_.reset();
-    form_.reset();
-  }
-  std::unique_ptr<TfrmFORM> form_;
-  std::unique_ptr<TSkStract> stract_;
 };
 
 TEST_F(HtmlCommandFixture, CommandsPreviewAndPrintTheNamedView) {
@@ -261,18 +250,9 @@ class PictureCommandFixture : public PrintJobFixture {
     QImage picture(120, 80, QImage::Format_RGB32);
     picture.fill(Qt::darkBlue);
     picture.save(dir_.Path() + "pic.png", "PNG");
-    WriteLines("s.txt", {"[main]", "type=form", "width=700", "height=500", "[pane]", "type=panel", "left=0",
-                         "top=0", "width=600", "height=400", "[img]", "type=image", "master=pane",
-                         "load=pic.png"});
-    form_ = std::make_unique<TfrmFORM>();
-    stract_ = std::make_unique<TSkStract>(form_.get(), "s.txt");
-    stract_->LoadStructure();
-    form_->show();
-    return *stract_;
-  }
-  ~PictureCommandFixture() override {
-    stract_.reset();
-    form_.reset();
+    return BuildWindow({"[main]", "type=form", "width=700", "height=500", "[pane]", "type=panel", "left=0",
+                        "top=0", "width=600", "height=400", "[img]", "type=image", "master=pane",
+                        "load=pic.png"});
   }
   // The width of the first picture of the view's page, as the engine decoded it; -1 without one.
   static int PictureWidthOn(THtmlEx& view) {
@@ -282,8 +262,6 @@ class PictureCommandFixture : public PrintJobFixture {
     WaitForCondition([&width] { return width != -2; }, THtmlEx::kScriptTimeoutMs);
     return width;
   }
-  std::unique_ptr<TfrmFORM> form_;
-  std::unique_ptr<TSkStract> stract_;
 };
 
 TEST_F(PictureCommandFixture, ThePicturePrintsFromAHiddenViewOnTheImagesParentThatGoesAfterwards) {

@@ -35,6 +35,7 @@
 #include "printing/SystemPrinter.h"
 #include "structure/EngineCommands.h"
 #include "structure/skUseStract.h"
+#include "structure/uFORM.h"
 #include "util/uUtils.h"
 
 // A chapter whose every part starts a printed page; the parts say which page they are.
@@ -67,6 +68,8 @@ class PrintingFixture : public ::testing::Test {
   }
 
   ~PrintingFixture() override {
+    stract_.reset();
+    form_.reset();
     answers_.clear();
     views_.clear();
     ClosePack();
@@ -97,6 +100,17 @@ class PrintingFixture : public ::testing::Test {
                QStringList{"[frmPreview]", "type=form", "width=783", "height=540", "[ScrollBox]",
                            "type=scroll_box", "align=client"} +
                    sections);
+  }
+
+  // A shown window built from s.txt of these lines; a window built before goes first.
+  TSkStract& BuildWindow(const QStringList& lines) {
+    WriteLines(QStringLiteral("s.txt"), lines);
+    stract_.reset();
+    form_ = std::make_unique<TfrmFORM>();
+    stract_ = std::make_unique<TSkStract>(form_.get(), QStringLiteral("s.txt"));
+    stract_->LoadStructure();
+    form_->show();
+    return *stract_;
   }
 
   // A shown view with the document loaded.
@@ -173,4 +187,6 @@ class PrintingFixture : public ::testing::Test {
   platform::MessageCapture messages_;
   std::vector<std::unique_ptr<QWidget>> views_;
   std::vector<std::unique_ptr<QTimer>> answers_;
+  std::unique_ptr<TfrmFORM> form_;
+  std::unique_ptr<TSkStract> stract_;
 };
