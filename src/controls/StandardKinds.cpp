@@ -7,6 +7,7 @@
 #include "controls/skButton.h"
 #include "controls/skCheckBox.h"
 #include "controls/skComboBox.h"
+#include "controls/skDiagram.h"
 #include "controls/skEditBox.h"
 #include "controls/skGif.h"
 #include "controls/skImage.h"
@@ -117,6 +118,8 @@ void RegisterKinds() {
   });
   RegisterControlKind<TSkGif>(QStringLiteral("gif"), false, [](TSkGif&, TSkStract&, const QString&) {});
   RegisterControlKind<TSkPic>(QStringLiteral("pic"), false, [](TSkPic&, TSkStract&, const QString&) {});
+  RegisterControlKind<TskDiagram>(QStringLiteral("diagram"), false,
+                                  [](TskDiagram&, TSkStract&, const QString&) {});
 }
 
 void RegisterCommands() {
