@@ -1,26 +1,22 @@
 #include "controls/BarLayout.h"
 
-#include <QLocale>
 #include <algorithm>
 #include <cmath>
 
-namespace {
+#include "pack/DiagramFile.h"
 
-// Group separators are neither written nor read: "1,5" is no thousand and a half.
-QLocale BarLocale() {
-  QLocale locale = QLocale::system();
-  locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
-  return locale;
-}
+namespace {
 
 // A rectangle by its edges, right and bottom exclusive; crossed edges give an empty one.
 QRect EdgeRect(int left, int top, int right, int bottom) {
   return QRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
 }
 
-// Cut to the bar's width, so that no value makes an edge out of the range of a pixel position.
-int BarEnd(double scale, double value, int width) {
-  const double end = scale * value;
+// Scale × value, computed as a share of the full length so that a tiny maximum (an infinite scale)
+// still puts its own bar at the full length; cut to the bar's width, so that no value makes an edge out
+// of the range of a pixel position.
+int BarEnd(const RBarGeometry& bar, int width) {
+  const double end = bar.max != 0 ? (width - 2 * bar.margin) * (bar.value / bar.max) : 0;
   if (std::isnan(end)) return 0;
   return static_cast<int>(std::lround(std::clamp(end, 0.0, static_cast<double>(std::max(width, 0)))));
 }
@@ -33,18 +29,12 @@ RBarLayout ComputeBarLayout(QSize size, const RBarGeometry& bar) {
   const int textBottom = h - bar.margin - bar.separatorHeight;
   RBarLayout layout;
   layout.scale = bar.max != 0 ? (w - 2 * bar.margin) / bar.max : 0;
-  layout.barRect = EdgeRect(bar.margin, bar.margin, BarEnd(layout.scale, bar.value, w), textBottom);
+  layout.barRect = EdgeRect(bar.margin, bar.margin, BarEnd(bar, w), textBottom);
   layout.textRect = EdgeRect(bar.margin + 5, bar.margin, w - 2 * bar.margin, textBottom);
   layout.separatorRect = EdgeRect(0, h - bar.separatorHeight, w, h);
   return layout;
 }
 
 QString BarNumberText(double value) {
-  return BarLocale().toString(value, 'g', QLocale::FloatingPointShortest);
-}
-
-double ReadBarValue(const QString& text) {
-  bool ok = false;
-  const double value = BarLocale().toDouble(text.trimmed(), &ok);
-  return ok && std::isfinite(value) ? value : 0;
+  return DiagramNumberLocale().toString(value, 'g', QLocale::FloatingPointShortest);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The arithmetic of a diagram's bar: its scale, where its coloured bar, its texts and its separator go,
-// and its number read from and written as text in the system's form.
+// and its number as text.
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -23,7 +23,6 @@ struct RBarLayout {
 // and one beyond the maximum ends at the right edge.
 RBarLayout ComputeBarLayout(QSize size, const RBarGeometry& bar);
 
-// The shortest general form ("2.5", "10", "1e+308") with the system's decimal separator.
+// The shortest general form ("2.5", "10", "1e+308") with the system's decimal separator, as diagram
+// files write their values.
 QString BarNumberText(double value);
-// A number with the system's decimal separator; a text that is none, and NaN or an infinity, give 0.
-double ReadBarValue(const QString& text);

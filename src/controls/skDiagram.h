@@ -5,8 +5,8 @@
 #include <QWidget>
 
 #include "controls/ControlKeys.h"
-#include "controls/DiagramFile.h"
 #include "controls/uPoloska.h"
+#include "pack/DiagramFile.h"
 
 class TskDiagram : public QWidget, public ISkControl {
   Q_OBJECT

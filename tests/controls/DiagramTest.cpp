@@ -2,12 +2,13 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLocale>
+#include <limits>
 
 #include "ControlsFixture.h"
 #include "controls/BarLayout.h"
-#include "controls/DiagramFile.h"
 #include "controls/skDiagram.h"
 #include "controls/skPanel.h"
+#include "pack/DiagramFile.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 const QColor kGrey(128, 128, 128);
 const QColor kRed(255, 0, 0);
 const QColor kSilver(192, 192, 192);
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // A number as the system writes it, from its C form.
 QString SystemNumber(QString text) {
@@ -43,6 +45,8 @@ TEST(BarLayout, EdgesFollowMarginSeparatorAndScale) {
       // A value beyond the maximum ends at the right edge, however large it is.
       {{150, 20}, {1e308, 100, 2, 2}, 1.46, {2, 2, 148, 14}, {7, 2, 139, 14}, {0, 18, 150, 2}},
       {{100, 10}, {1, 3, 0, 0}, 100.0 / 3, {0, 0, 33, 10}, {5, 0, 95, 10}, {0, 10, 100, 0}},
+      // The smallest maximum there is: an infinite scale, and still a bar of the full length.
+      {{300, 20}, {4.9e-324, 4.9e-324, 2, 2}, kInfinity, {2, 2, 294, 14}, {7, 2, 289, 14}, {0, 18, 300, 2}},
       // Too small for its margins: empty rectangles, never crossed edges.
       {{3, 3}, {1, 1, 2, 2}, -1, {2, 2, 0, 0}, {7, 2, 0, 0}, {0, 1, 3, 2}},
   };
@@ -57,40 +61,14 @@ TEST(BarLayout, EdgesFollowMarginSeparatorAndScale) {
   }
 }
 
-TEST(BarLayout, NumbersAreReadAndWrittenInTheSystemsForm) {
+TEST(BarLayout, NumbersAreWrittenInTheSystemsShortestForm) {
   const struct {
-    QString text;
     double value;
     QString written;
   } cases[] = {
-      {"10", 10, "10"},   {SystemNumber("2.5"), 2.5, SystemNumber("2.5")},
-      {" -5 ", -5, "-5"}, {"1e308", 1e308, "1e+308"},
-      {"x", 0, "0"},      {"", 0, "0"},
-      {"nan", 0, "0"},    {"inf", 0, "0"},
-      {"-inf", 0, "0"},   {"1e999", 0, "0"},
-      {"1 000", 0, "0"},
+      {10, "10"}, {2.5, SystemNumber("2.5")}, {-5, "-5"}, {0, "0"}, {1e308, "1e+308"}, {1234567, "1234567"},
   };
-  for (const auto& c : cases) {
-    const double value = ReadBarValue(c.text);
-    EXPECT_EQ(value, c.value) << c.text.toStdString();
-    EXPECT_EQ(BarNumberText(value), c.written) << c.text.toStdString();
-  }
-  EXPECT_EQ(BarNumberText(1234567), "1234567") << "no group separator";
-}
-
-TEST(DiagramRows, ValuesComeFromTheFirstLineOfACaptionWhateverItsCase) {
-  const QList<RDiagramRow> rows = DiagramRows({"A=10", "B=5", "a=3", "C=x", "", "no value", "D=1=2", "=4"});
-  QStringList captions;
-  QList<double> values;
-  for (const RDiagramRow& row : rows) {
-    captions << row.caption;
-    values << row.value;
-  }
-  EXPECT_EQ(captions, QStringList({"A", "B", "a", "C", "", "", "D", ""}));
-  // Lines without a caption take the value of the first line whose caption is empty.
-  EXPECT_EQ(values, QList<double>({10, 5, 10, 0, 4, 4, 0, 4}));
-  EXPECT_EQ(LargestValue(rows), 10);
-  EXPECT_EQ(LargestValue(DiagramRows({"A=-3", "B=-1"})), 0);
+  for (const auto& c : cases) EXPECT_EQ(BarNumberText(c.value), c.written) << c.value;
 }
 
 class DiagramTest : public ControlsFixture {

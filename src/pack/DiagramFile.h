@@ -1,6 +1,7 @@
 #pragma once
 // The data file of diagrams: lines "caption=value", read from the disk, and the bars they give.
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -19,6 +20,11 @@ class DiagramFileError : public std::runtime_error {
 // decoded as UTF-8 or Windows-1251. Throws DiagramFileError for a file that is missing or unreadable,
 // larger than kMaxDiagramFileBytes or of more than kMaxDiagramLines lines.
 QStringList ReadDiagramFile(const QString& fileName);
+
+// The system's number form without group separators: "1,5" is no thousand and a half.
+QLocale DiagramNumberLocale();
+// A number in that form; a text that is none, and NaN or an infinity, give 0.
+double ReadBarValue(const QString& text);
 
 struct RDiagramRow {
   QString caption;

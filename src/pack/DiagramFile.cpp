@@ -1,11 +1,11 @@
-#include "controls/DiagramFile.h"
+#include "pack/DiagramFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 
-#include "controls/BarLayout.h"
 #include "pack/gPackUtils.h"
 #include "platform/CodePage.h"
 #include "platform/DiskNames.h"
@@ -27,6 +27,18 @@ QByteArray ReadBoundedFile(const QString& path, const QString& shownName) {
 }
 
 }  // namespace
+
+QLocale DiagramNumberLocale() {
+  QLocale locale = QLocale::system();
+  locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+  return locale;
+}
+
+double ReadBarValue(const QString& text) {
+  bool ok = false;
+  const double value = DiagramNumberLocale().toDouble(text.trimmed(), &ok);
+  return ok && std::isfinite(value) ? value : 0;
+}
 
 QStringList ReadDiagramFile(const QString& fileName) {
   const QString wanted = ResolveProgramPath(fileName);
