@@ -97,9 +97,11 @@ TEST_F(DiagramTest, ABarsLengthFollowsItsValueAndTextIsNoValue) {
   EXPECT_EQ(diagram->Bars[2]->Caption, "C");
   EXPECT_EQ(RightEdge(diagram->Bars[0]->BarRect), 296);
   EXPECT_EQ(RightEdge(diagram->Bars[1]->BarRect), 148);
+  const QImage b = Rendered(*diagram->Bars[1]);
+  EXPECT_EQ(b.pixelColor(147, 8), kRed) << "the last column of B's bar";
+  EXPECT_EQ(b.pixelColor(148, 8), kGrey);
   EXPECT_EQ(BarNumberText(diagram->Bars[2]->Value), "0");
-  const QImage c = Rendered(*diagram->Bars[2]);
-  EXPECT_EQ(c.pixelColor(4, 8), kGrey) << "no coloured bar for a value of 0";
+  EXPECT_EQ(Rendered(*diagram->Bars[2]).pixelColor(4, 8), kGrey) << "no coloured bar for a value of 0";
 }
 
 TEST_F(DiagramTest, AllBarsOfACaptionShowItsFirstValue) {
