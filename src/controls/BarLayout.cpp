@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pack/DiagramFile.h"
-
 namespace {
 
 // A rectangle by its edges, right and bottom exclusive; crossed edges give an empty one.
@@ -33,8 +31,4 @@ RBarLayout ComputeBarLayout(QSize size, const RBarGeometry& bar) {
   layout.textRect = EdgeRect(bar.margin + 5, bar.margin, w - 2 * bar.margin, textBottom);
   layout.separatorRect = EdgeRect(0, h - bar.separatorHeight, w, h);
   return layout;
-}
-
-QString BarNumberText(double value) {
-  return DiagramNumberLocale().toString(value, 'g', QLocale::FloatingPointShortest);
 }

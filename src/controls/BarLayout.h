@@ -1,9 +1,7 @@
 #pragma once
-// The arithmetic of a diagram's bar: its scale, where its coloured bar, its texts and its separator go,
-// and its number as text.
+// The arithmetic of a diagram's bar: its scale and where its coloured bar, its texts and its separator go.
 #include <QRect>
 #include <QSize>
-#include <QString>
 
 struct RBarGeometry {
   double value = 0;
@@ -22,7 +20,3 @@ struct RBarLayout {
 // The bar of a full value ends 2 × margin before the right edge; a negative value has an empty bar,
 // and one beyond the maximum ends at the right edge.
 RBarLayout ComputeBarLayout(QSize size, const RBarGeometry& bar);
-
-// The shortest general form ("2.5", "10", "1e+308") with the system's decimal separator, as diagram
-// files write their values.
-QString BarNumberText(double value);

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "controls/BarLayout.h"
+#include "pack/DiagramFile.h"
 
 TPoloska::TPoloska(QWidget* parent) : QWidget(parent) {
   resize(150, 20);

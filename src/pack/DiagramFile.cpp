@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +13,17 @@
 #include "util/uUtils.h"
 
 namespace {
+
+const QString kPoint = QStringLiteral(".");
+
+// Numbers as C writes them, without group separators.
+QLocale PlainNumbers() {
+  QLocale numbers = QLocale::c();
+  numbers.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+  return numbers;
+}
+
+QString SystemDecimalPoint() { return QLocale::system().decimalPoint(); }
 
 QByteArray ReadBoundedFile(const QString& path, const QString& shownName) {
   QFile file(path);
@@ -28,16 +40,25 @@ QByteArray ReadBoundedFile(const QString& path, const QString& shownName) {
 
 }  // namespace
 
-QLocale DiagramNumberLocale() {
-  QLocale locale = QLocale::system();
-  locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
-  return locale;
+double ReadBarValue(const QString& text) {
+  const QString point = SystemDecimalPoint();
+  QString plain = text.trimmed();
+  if (point != kPoint) {
+    if (plain.contains(kPoint)) return 0;
+    plain.replace(point, kPoint);
+  }
+  bool ok = false;
+  const double value = PlainNumbers().toDouble(plain, &ok);
+  return ok && std::isfinite(value) ? value : 0;
 }
 
-double ReadBarValue(const QString& text) {
-  bool ok = false;
-  const double value = DiagramNumberLocale().toDouble(text.trimmed(), &ok);
-  return ok && std::isfinite(value) ? value : 0;
+QString BarNumberText(double value) {
+  // The general form's rule: plain digits unless the exponent is below -4 or reaches 15 digits.
+  const double size = std::abs(value);
+  const bool plain = value == 0 || (size >= 1e-4 && size < 1e15);
+  return PlainNumbers()
+      .toString(value, plain ? 'f' : 'e', QLocale::FloatingPointShortest)
+      .replace(kPoint, SystemDecimalPoint());
 }
 
 QStringList ReadDiagramFile(const QString& fileName) {

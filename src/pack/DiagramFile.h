@@ -1,7 +1,6 @@
 #pragma once
 // The data file of diagrams: lines "caption=value", read from the disk, and the bars they give.
 #include <QList>
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -21,10 +20,14 @@ class DiagramFileError : public std::runtime_error {
 // larger than kMaxDiagramFileBytes or of more than kMaxDiagramLines lines.
 QStringList ReadDiagramFile(const QString& fileName);
 
-// The system's number form without group separators: "1,5" is no thousand and a half.
-QLocale DiagramNumberLocale();
-// A number in that form; a text that is none, and NaN or an infinity, give 0.
+// Values are plain numbers whose decimal separator is the system's: digits, signs and the exponent
+// are the same everywhere, and no group separators (in a system that writes "2,5", "1,500" is one and
+// a half and "1.5" is no number).
+// A value; a text that is none, and NaN or an infinity, give 0.
 double ReadBarValue(const QString& text);
+// The shortest general form: the fewest digits that read back as the value, plain from 0.0001 to below
+// 1e15 ("2.5", "100000"), with an exponent beyond ("1e-05", "1e+308").
+QString BarNumberText(double value);
 
 struct RDiagramRow {
   QString caption;

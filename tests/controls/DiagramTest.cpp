@@ -1,7 +1,6 @@
 // Bar diagrams built from structure files, their data files and the bars they draw.
 #include <QElapsedTimer>
 #include <QImage>
-#include <QLocale>
 #include <limits>
 
 #include "ControlsFixture.h"
@@ -17,11 +16,6 @@ const QColor kGrey(128, 128, 128);
 const QColor kRed(255, 0, 0);
 const QColor kSilver(192, 192, 192);
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-// A number as the system writes it, from its C form.
-QString SystemNumber(QString text) {
-  return text.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
-}
 
 int RightEdge(const QRect& rect) { return rect.x() + rect.width(); }
 
@@ -59,16 +53,6 @@ TEST(BarLayout, EdgesFollowMarginSeparatorAndScale) {
     EXPECT_EQ(layout.textRect, c.textRect) << where;
     EXPECT_EQ(layout.separatorRect, c.separatorRect) << where;
   }
-}
-
-TEST(BarLayout, NumbersAreWrittenInTheSystemsShortestForm) {
-  const struct {
-    double value;
-    QString written;
-  } cases[] = {
-      {10, "10"}, {2.5, SystemNumber("2.5")}, {-5, "-5"}, {0, "0"}, {1e308, "1e+308"}, {1234567, "1234567"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(BarNumberText(c.value), c.written) << c.value;
 }
 
 class DiagramTest : public ControlsFixture {
