@@ -1,6 +1,8 @@
 // Bar diagrams built from structure files, their data files and the bars they draw.
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTest>
+#include <QToolTip>
 #include <limits>
 
 #include "ControlsFixture.h"
@@ -148,6 +150,18 @@ TEST_F(DiagramTest, LoadingShowsADiagramDeclaredHidden) {
   TskDiagram* diagram = BuildDiagram({"A=1"}, {"visible=0"});
   EXPECT_TRUE(IsShown(diagram));
   EXPECT_TRUE(messages_.Texts().isEmpty()) << testing::PrintToString(messages_.Texts());
+}
+
+TEST_F(DiagramTest, TheHintShowsOverItsBars) {
+  TskDiagram* diagram = BuildDiagram({"A=1", "B=2"}, {"hint=Осадки по месяцам"});
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  TPoloska* bar = diagram->Bars[1];
+  const QPoint over = bar->rect().center();
+  QHelpEvent help(QEvent::ToolTip, over, bar->mapToGlobal(over));
+  QApplication::sendEvent(bar, &help);
+  EXPECT_EQ(QToolTip::text(), "Осадки по месяцам");
+  QToolTip::hideText();
 }
 
 TEST_F(DiagramTest, FontKeysReachEveryBarColourKeysOnlyLaterOnes) {
