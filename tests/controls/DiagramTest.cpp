@@ -146,6 +146,28 @@ TEST_F(DiagramTest, RowHeightIsTheSameBeforeAndAfterTheLoad) {
   }
 }
 
+TEST_F(DiagramTest, PixelKeysAreCutToARowsReach) {
+  constexpr int kTall = TskDiagram::kMaxRowHeight;
+  const struct {
+    const char* key;
+    int rowHeight;
+    int margin;
+    int separatorHeight;
+  } cases[] = {
+      {"height_line=-5", 0, 2, 2},
+      {"height_line=99999999", kTall, 2, 2},
+      {"margin=-3", 20, 0, 2},
+      {"separate=2147483647", 20, 2, kTall},
+  };
+  for (const auto& c : cases) {
+    TskDiagram* diagram = BuildDiagram({"A=1", "B=2"}, {}, {c.key});
+    EXPECT_EQ(diagram->RowHeight, c.rowHeight) << c.key;
+    EXPECT_EQ(diagram->BarLook.margin, c.margin) << c.key;
+    EXPECT_EQ(diagram->BarLook.separatorHeight, c.separatorHeight) << c.key;
+    EXPECT_EQ(diagram->height(), 2 * c.rowHeight) << c.key;
+  }
+}
+
 TEST_F(DiagramTest, LoadingShowsADiagramDeclaredHidden) {
   TskDiagram* diagram = BuildDiagram({"A=1"}, {"visible=0"});
   EXPECT_TRUE(IsShown(diagram));
