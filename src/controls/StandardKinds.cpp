@@ -7,6 +7,7 @@
 #include "controls/skButton.h"
 #include "controls/skCheckBox.h"
 #include "controls/skComboBox.h"
+#include "controls/skDiagram.h"
 #include "controls/skEditBox.h"
 #include "controls/skGif.h"
 #include "controls/skGrid.h"
@@ -127,6 +128,8 @@ void RegisterKinds() {
       if (owner) owner->DoAction(action);
     };
   });
+  RegisterControlKind<TskDiagram>(QStringLiteral("diagram"), false,
+                                  [](TskDiagram&, TSkStract&, const QString&) {});
 }
 
 void RegisterCommands() {
