@@ -33,15 +33,6 @@ QString DocumentText(THtmlEx& view) {
       .toString();
 }
 
-// The weather window holds an HTML table and a diagram too; a build that does not know those kinds
-// gets plain widgets in their place, so the window loads without a message.
-void StandInForUnknownKinds() {
-  for (const auto& [name, kind] :
-       {std::pair{"html_grid", Kind::HtmlGrid}, std::pair{"diagram", Kind::Diagram}})
-    RegisterKind(RKindInfo{name, kind, false,
-                           [](TSkStract&, QWidget* master, const QString&) { return new QWidget(master); }});
-}
-
 // The printer gets pictures of the pages: the first page of the file as the paper shows it.
 QImage PrintedFirstPage(const QString& path) {
   QPdfDocument document;
@@ -74,10 +65,7 @@ struct RGridSeen {
 
 class DemoGridPrint : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    RegisterProgramKinds();
-    StandInForUnknownKinds();
-  }
+  static void SetUpTestSuite() { RegisterProgramKinds(); }
   void SetUp() override {
     SetProgramFolder(BinFolder() + '/');
     window_ = std::make_unique<TfrmMain>(QString());
