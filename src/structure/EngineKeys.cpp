@@ -13,7 +13,6 @@
 #include <array>
 #include <map>
 #include <optional>
-#include <ranges>
 
 #include "pack/gPack.h"
 #include "pack/gPackUtils.h"
@@ -161,7 +160,8 @@ void HistoryKey(TSkPopMenu& menu, TSkStract&, const QString& value) {
 // ---- Common keys -------------------------------------------------------------------------------
 
 void TSkStract::ApplyCommonKeys(QWidget* control, const QString& name, const KeyList& keys) {
-  ApplyTableKeys(CommonKeys(), *control, *this, name, keys | std::views::reverse);
+  // Reverse iterators rather than a reversed view: clang's ranges reject QList's iterators.
+  ApplyTableKeys(CommonKeys(), *control, *this, name, KeyList(keys.crbegin(), keys.crend()));
   // A size or place given after the align: the siblings make room again.
   const TAlign align = LayoutOf(control).align;
   if (align != TAlign::None && align != TAlign::Custom) RealignChildren(control->parentWidget());
