@@ -6,14 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <map>
 #include <memory>
 
+#include "PrintCourse.h"
 #include "controls/StandardKinds.h"
 #include "html/PackScheme.h"
 #include "html/uHTMLEx.h"
@@ -44,28 +40,6 @@ QByteArray ChapterHtml() {
   return html + "</body></html>";
 }
 
-// The program folder with the chapter and a print window of a zoom selector and the scroll box.
-class Course {
- public:
-  Course() {
-    SetProgramFolder(dir_.path() + '/');
-    OpenPack(dir_.filePath(QStringLiteral("interface.dat")));
-    Write(QStringLiteral("chapter.htm"), ChapterHtml());
-    Write(QStringLiteral("struct_print.txt"),
-          "[frmPreview]\r\ntype=form\r\nwidth=1000\r\nheight=800\r\n[combo]\r\ntype=combo_box\r\naction="
-          "zoom\r\n"
-          "[ScrollBox]\r\ntype=scroll_box\r\nalign=client\r\n");
-    qputenv("PUPILBENCH_PDF_PRINTER", dir_.filePath(QStringLiteral("printed.pdf")).toUtf8());
-  }
-
- private:
-  void Write(const QString& name, const QByteArray& bytes) {
-    QFile file(dir_.filePath(name));
-    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
-  }
-  QTemporaryDir dir_;
-};
-
 // The chapter in a view of the program, loaded through the pack scheme.
 class ChapterWindow {
  public:
@@ -87,26 +61,10 @@ ChapterWindow* chapter = nullptr;
 THtmlEx& ChapterView() { return chapter->View(); }
 
 void BM_BarePrintToPdf(benchmark::State& state) {
-  QWebEngineView view;
-  view.resize(800, 600);
-  view.show();
-  QEventLoop loop;
-  QObject::connect(&view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
-  view.setHtml(QString::fromUtf8(ChapterHtml()));
-  loop.exec();
+  BarePdfView view(QString::fromUtf8(ChapterHtml()));
   const QPageLayout layout = TPageRecorder(SystemPrinter()).FormattingLayout(1);
   int pages = 0;
-  for (auto _ : state) {
-    QByteArray pdf;
-    view.page()->printToPdf(
-        [&](const QByteArray& bytes) {
-          pdf = bytes;
-          loop.quit();
-        },
-        layout);
-    loop.exec();
-    pages = pdf.count("/Type /Page") - pdf.count("/Type /Pages");
-  }
+  for (auto _ : state) pages = view.PrintToPdf(layout);
   state.counters["pages"] = pages;
 }
 BENCHMARK(BM_BarePrintToPdf)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
@@ -169,7 +127,8 @@ int main(int argc, char** argv) {
       [](const platform::MessageRequest& request) { platform::WriteMessageToStderr(request); });
   RegisterEngineCommands();
   RegisterStandardControls();
-  const Course course;
+  PrintCourse course;
+  course.Write(QStringLiteral("chapter.htm"), ChapterHtml());
   ChapterWindow window;
   chapter = &window;
   benchmark::Initialize(&argc, argv);
