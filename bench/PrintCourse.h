@@ -8,8 +8,26 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include "controls/StandardKinds.h"
+#include "html/PackScheme.h"
 #include "pack/gPack.h"
+#include "platform/Messages.h"
+#include "structure/EngineCommands.h"
 #include "util/uUtils.h"
+
+// Before the application is made: no display needed, the engine's scheme known.
+inline void BeforePrintingApplication() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  PrepareWebEngine();
+}
+
+// Once it is made: messages to the standard error, and the kinds the print window is built of.
+inline void AfterPrintingApplication() {
+  platform::SetMessageSink(
+      [](const platform::MessageRequest& request) { platform::WriteMessageToStderr(request); });
+  RegisterEngineCommands();
+  RegisterStandardControls();
+}
 
 // The program folder holding a print window of a zoom selector and the scroll box; the printer
 // writes into a PDF file there.

@@ -10,16 +10,12 @@
 #include <memory>
 
 #include "PrintCourse.h"
-#include "controls/StandardKinds.h"
-#include "html/PackScheme.h"
 #include "html/uHTMLEx.h"
 #include "pack/gPack.h"
-#include "platform/Messages.h"
 #include "printing/PageRecorder.h"
 #include "printing/PreviewForm.h"
 #include "printing/PrintStatusForm.h"
 #include "printing/SystemPrinter.h"
-#include "structure/EngineCommands.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -120,13 +116,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  PrepareWebEngine();
+  BeforePrintingApplication();
   QApplication app(argc, argv);
-  platform::SetMessageSink(
-      [](const platform::MessageRequest& request) { platform::WriteMessageToStderr(request); });
-  RegisterEngineCommands();
-  RegisterStandardControls();
+  AfterPrintingApplication();
   PrintCourse course;
   course.Write(QStringLiteral("chapter.htm"), ChapterHtml());
   ChapterWindow window;

@@ -12,16 +12,12 @@
 #include "ModalVisit.h"
 #include "PrintCourse.h"
 #include "RecordingReporter.h"
-#include "controls/StandardKinds.h"
 #include "controls/skGrid.h"
-#include "html/PackScheme.h"
 #include "html/uGridHtml.h"
-#include "platform/Messages.h"
 #include "printing/GridPrinting.h"
 #include "printing/PageRecorder.h"
 #include "printing/PreviewForm.h"
 #include "printing/SystemPrinter.h"
-#include "structure/EngineCommands.h"
 
 namespace {
 
@@ -170,13 +166,9 @@ void PrintReport(const RecordingReporter& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  PrepareWebEngine();
+  BeforePrintingApplication();
   QApplication app(argc, argv);
-  platform::SetMessageSink(
-      [](const platform::MessageRequest& request) { platform::WriteMessageToStderr(request); });
-  RegisterEngineCommands();
-  RegisterStandardControls();
+  AfterPrintingApplication();
   PrintCourse course;
   course.Write(QStringLiteral("grid.txt"), GridCellFile());
   GridWindow window;
