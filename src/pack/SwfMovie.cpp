@@ -19,8 +19,8 @@ constexpr qsizetype kLzmaPropertiesBytes = 5;
 constexpr qsizetype kMaxRectBytes = 17;                        // 5 + 4 × 31 bits
 constexpr qsizetype kMaxMovieHeaderBytes = kMaxRectBytes + 4;  // the RECT, frame rate and count
 constexpr qsizetype kInflateChunk = 256 * 1024;
-// A compressed stream is never much longer than what it inflates to.
-constexpr qsizetype kMaxCompressedBytes = 2 * qsizetype(kMaxSwfBytes);
+// A file, its compressed stream included, is never much longer than what it inflates to.
+constexpr qsizetype kMaxFileBytes = 2 * qsizetype(kMaxSwfBytes);
 // The most memory the LZMA decoder may take for its dictionary.
 constexpr quint64 kLzmaMemoryLimit = 128 * 1024 * 1024;
 constexpr quint16 kShortTagMaxLength = 0x3e;
@@ -42,10 +42,10 @@ RSwfResult<QByteArray> Drain(Stream& stream, QByteArrayView input, qsizetype lim
     out.resize(before + std::min(kInflateChunk, limit - before));
     stream.next_out = reinterpret_cast<decltype(stream.next_out)>(out.data() + before);
     stream.avail_out = decltype(stream.avail_out)(out.size() - before);
-    const StepResult step_result = step();
+    const StepResult status = step();
     out.resize(out.size() - qsizetype(stream.avail_out));
-    if (step_result == StepResult::Failed) return {{}, SwfError::InflateFailed};
-    if (step_result == StepResult::StreamEnd) break;
+    if (status == StepResult::Failed) return {{}, SwfError::InflateFailed};
+    if (status == StepResult::StreamEnd) break;
     if (out.size() == before && stream.avail_in == inBefore)
       return {{}, stream.avail_in == 0 ? SwfError::Truncated : SwfError::InflateFailed};
   }
@@ -98,7 +98,7 @@ RSwfResult<RFileStart> ReadFileStart(QByteArrayView file) {
     return {{}, SwfError::BadSignature};
   start.header.version = quint8(file[3]);
   start.header.fileLength = SwfU32At(file, 4);
-  if (start.header.fileLength > kMaxSwfBytes || file.size() > kMaxCompressedBytes)
+  if (start.header.fileLength > kMaxSwfBytes || file.size() > kMaxFileBytes)
     return {{}, SwfError::TooLarge};
   if (start.header.fileLength < kFileHeaderBytes) return {{}, SwfError::LengthMismatch};
   start.bodyLength = qsizetype(start.header.fileLength) - kFileHeaderBytes;

@@ -13,7 +13,8 @@
 // One entry of an ActionPush: its type byte and data.
 class SwfValue {
  public:
-  SwfValue(const char* text);  // NOLINT: values are written as in ActionScript
+  // Implicit, so that a push lists its values as ActionScript writes them.
+  SwfValue(const char* text);
   SwfValue(const QString& text);
   SwfValue(int number);     // an integer entry
   SwfValue(double number);  // a double entry

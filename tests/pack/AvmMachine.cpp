@@ -1,6 +1,8 @@
 #include "AvmMachine.h"
 
 #include <QtEndian>
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 

@@ -57,7 +57,11 @@ RSwfMovie FrameCallClip(int frames, quint8 version) {
   RSwfMovie movie = EmptyClip(version);
   movie.header.frameCount = quint16(frames);
   for (int frame = 0; frame < frames; ++frame) {
-    movie.tags.append(DoActionTag(SwfActions().FsCommand(QStringLiteral("frame"), QString::number(frame))));
+    const SwfActions actions = SwfActions()
+                                   .Push({"lastFrame", frame})
+                                   .SetVariable()
+                                   .FsCommand(QStringLiteral("frame"), QString::number(frame));
+    movie.tags.append(DoActionTag(actions));
     movie.tags.append(ShowFrameTag());
   }
   return movie;

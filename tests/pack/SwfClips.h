@@ -8,7 +8,8 @@
 
 // A 550 × 400 stage at 12 frames per second with a white background and no frames yet.
 RSwfMovie EmptyClip(quint8 version);
-// Frames 0 to frames − 1, each running fscommand("frame", its number) before it shows.
+// Frames 0 to frames − 1, each setting lastFrame to its number and running fscommand("frame", its
+// number) before it shows.
 RSwfMovie FrameCallClip(int frames, quint8 version = 8);
 // One frame that runs fscommand(command, arguments).
 RSwfMovie FsCommandClip(const QString& command, const QString& arguments, quint8 version = 8);
