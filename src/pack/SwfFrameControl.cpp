@@ -54,11 +54,9 @@ class HelperActions {
   // each time the movie comes back to it.
   SwfActions Setup() const {
     const SwfActions setup =
-        SwfActions()
-            .Then(CreateClip(kStateClip, kStateClipDepth))
+        CreateClip(kStateClip, kStateClipDepth)
             .Then(SetState("loop", Value(false)))
-            .Then(SetState("playing", Value(true)))
-            .Then(SetState("seen", CurrentFrame()))
+            .Then(Moved(true))  // a movie starts playing
             .Then(SetState("onEnterFrame", SwfActions().DefineFunction({}, {}, Watcher())))
             .Then(Callbacks());
     return State().Unless(setup);
@@ -94,12 +92,13 @@ class HelperActions {
     return SwfActions(arguments).Push({count}).Then(Target()).Push({method}).CallMethod().Pop();
   }
 
-  // state.playing = false; state.seen = target._currentframe
-  SwfActions Stopped() const {
-    return SetState("playing", Value(false)).Then(SetState("seen", CurrentFrame()));
+  // After the host moved the clip: state.playing = playing; state.seen = target._currentframe, so
+  // that the watcher does not take the move for playing.
+  SwfActions Moved(bool playing) const {
+    return SetState("playing", Value(playing)).Then(SetState("seen", CurrentFrame()));
   }
-  // target.stop(); and stopped
-  SwfActions StopHere() const { return CallTarget("stop", {}, 0).Then(Stopped()); }
+  // target.stop(); moved, not playing
+  SwfActions StopHere() const { return CallTarget("stop", {}, 0).Then(Moved(false)); }
 
   // Number(n) + 1: the frame the host counts from 0 as ActionScript counts it from 1
   static SwfActions FrameArgument() { return Variable("n").ToNumber().Increment(); }
@@ -124,12 +123,10 @@ class HelperActions {
   }
 
   SwfActions Callbacks() const {
-    // gotoFrame(n): target.gotoAndStop(Number(n) + 1); stopped
-    const SwfActions gotoFrame = CallTarget("gotoAndStop", FrameArgument(), 1).Then(Stopped());
-    // gotoFrameAndPlay(n): target.gotoAndPlay(Number(n) + 1); state.playing = true; state.seen = ...
-    const SwfActions gotoFrameAndPlay = CallTarget("gotoAndPlay", FrameArgument(), 1)
-                                            .Then(SetState("playing", Value(true)))
-                                            .Then(SetState("seen", CurrentFrame()));
+    // gotoFrame(n): target.gotoAndStop(Number(n) + 1); moved, not playing
+    const SwfActions gotoFrame = CallTarget("gotoAndStop", FrameArgument(), 1).Then(Moved(false));
+    // gotoFrameAndPlay(n): target.gotoAndPlay(Number(n) + 1); moved, playing
+    const SwfActions gotoFrameAndPlay = CallTarget("gotoAndPlay", FrameArgument(), 1).Then(Moved(true));
     // playMovie(): target.play(); state.playing = true
     const SwfActions playMovie = CallTarget("play", {}, 0).Then(SetState("playing", Value(true)));
     // setLoop(on): state.loop = !!on
