@@ -103,9 +103,15 @@ class HelperActions {
   // Number(n) + 1: the frame the host counts from 0 as ActionScript counts it from 1
   static SwfActions FrameArgument() { return Variable("n").ToNumber().Increment(); }
 
+  // The wrapper's child cannot carry the stop at its last frame, so the wrapper stops it there:
+  // if (target._currentframe == target._totalframes) { if (!state.loop) { stop here } }
+  SwfActions WrapperLastFrameStop() const {
+    if (!wrapper_) return {};
+    return CurrentFrame().Then(TargetMember("_totalframes")).Equals2().When(LoopStop());
+  }
+
   // Every frame: var f = target._currentframe; state.playing = f != state.seen; state.seen = f;
-  // the wrapper, whose child cannot carry the stop at its last frame, also stops there:
-  // if (state.playing) if (f == target._totalframes) if (!state.loop) { stop here }
+  // and in the wrapper: if (state.playing) { the stop at the last frame }
   SwfActions Watcher() const {
     SwfActions watcher =
         SwfActions()
@@ -114,19 +120,17 @@ class HelperActions {
             .DefineLocal()
             .Then(SetState("playing", Variable("f").Then(StateMember("seen")).Equals2().Not()))
             .Then(SetState("seen", Variable("f")));
-    if (wrapper_) {
-      const SwfActions lastFrame =
-          Variable("f").Then(TargetMember("_totalframes")).Equals2().When(LoopStop());
-      watcher.Then(StateMember("playing")).When(lastFrame);
-    }
+    if (wrapper_) watcher.Then(StateMember("playing")).When(WrapperLastFrameStop());
     return watcher;
   }
 
   SwfActions Callbacks() const {
     // gotoFrame(n): target.gotoAndStop(Number(n) + 1); moved, not playing
     const SwfActions gotoFrame = CallTarget("gotoAndStop", FrameArgument(), 1).Then(Moved(false));
-    // gotoFrameAndPlay(n): target.gotoAndPlay(Number(n) + 1); moved, playing
-    const SwfActions gotoFrameAndPlay = CallTarget("gotoAndPlay", FrameArgument(), 1).Then(Moved(true));
+    // gotoFrameAndPlay(n): target.gotoAndPlay(Number(n) + 1); moved, playing; the wrapper stops at the
+    // last frame as the frame's own stop does in a movie that carries it
+    const SwfActions gotoFrameAndPlay =
+        CallTarget("gotoAndPlay", FrameArgument(), 1).Then(Moved(true)).Then(WrapperLastFrameStop());
     // playMovie(): target.play(); state.playing = true
     const SwfActions playMovie = CallTarget("play", {}, 0).Then(SetState("playing", Value(true)));
     // setLoop(on): state.loop = !!on

@@ -145,6 +145,13 @@ TEST(SwfWrapperRun, LoadsTheOriginalAndControlsIt) {
   EXPECT_EQ(info(), "0,5,1,1");
   machine.CallCallback("gotoFrame", {2.0});
   EXPECT_EQ(info(), "2,5,0,1");
+
+  // Going to the last frame to play stops there unless looping, as the frame's own stop would.
+  machine.CallCallback("gotoFrameAndPlay", {4.0});
+  EXPECT_EQ(info(), "4,5,1,1");
+  machine.CallCallback("setLoop", {false});
+  machine.CallCallback("gotoFrameAndPlay", {4.0});
+  EXPECT_EQ(info(), "4,5,0,0");
 }
 
 }  // namespace
