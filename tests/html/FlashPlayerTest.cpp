@@ -1,0 +1,110 @@
+// The Flash player on the engine: movies from the disk, their frame count, their FSCommand calls,
+// the bound on those calls, the page kept for the next player, and the area of a missing player.
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "HtmlFixture.h"
+#include "TinySwf.h"
+#include "WarningCapture.h"
+#include "html/FlashPlayer.h"
+#include "html/PlayerScheme.h"
+
+namespace {
+
+// The player compiles its WebAssembly the first time: seconds on a slow machine.
+constexpr int kMovieTimeoutMs = 30000;
+
+struct RReceivedCommand {
+  QString command;
+  QString arguments;
+};
+
+class FlashPlayerFixture : public HtmlFixture {
+ protected:
+  void SetUp() override { ASSERT_TRUE(FlashPlayerInstalled()) << FlashDriverFolder().toStdString(); }
+
+  TFlashPlayer& MakePlayer() {
+    auto window = std::make_unique<QWidget>();
+    window->resize(200, 160);
+    auto* player = new TFlashPlayer(window.get());
+    player->setGeometry(0, 0, 200, 160);
+    player->onFSCommand = [this](const QString& command, const QString& arguments) {
+      received_.push_back({command, arguments});
+    };
+    player->onMovieState = [this](const RMovieState& state) { states_.push_back(state); };
+    window->show();
+    views_.push_back(std::move(window));
+    return *player;
+  }
+
+  QString WriteMovie(const QList<RSwfFrame>& frames) { return Write(QStringLiteral("clip.swf"), TinySwf(frames)); }
+
+  bool WaitForCommands(size_t count) {
+    return WaitFor([&] { return received_.size() >= count; }, kMovieTimeoutMs);
+  }
+
+  std::vector<RReceivedCommand> received_;
+  std::vector<RMovieState> states_;
+};
+
+const RSwfFrame kLoadPage{{{"html_load", "view*page.htm"}}};
+
+TEST_F(FlashPlayerFixture, AMovieFSCommandReachesTheProgramWithItsArguments) {
+  TFlashPlayer& player = MakePlayer();
+  player.PlayMovie(WriteMovie({kLoadPage, {}, {}}), false);
+  ASSERT_TRUE(WaitForCommands(1));
+  EXPECT_EQ(received_[0].command, QStringLiteral("html_load"));
+  EXPECT_EQ(received_[0].arguments, QStringLiteral("view*page.htm"));
+}
+
+TEST_F(FlashPlayerFixture, TheFrameCountIsTheMovieHeadersAndAMovieWithoutTheHelperHasNoFrameControl) {
+  TFlashPlayer& player = MakePlayer();
+  player.PlayMovie(WriteMovie({{}, {}, {}, {}, {}}), false);
+  ASSERT_TRUE(WaitFor([&] { return !states_.empty(); }, kMovieTimeoutMs));
+  EXPECT_EQ(player.MovieState().totalFrames, 5);
+  EXPECT_FALSE(player.MovieState().frameControl);
+}
+
+TEST_F(FlashPlayerFixture, AnFSCommandPastTheBoundIsRefusedAndTheMovieGoesOn) {
+  WarningCapture warnings;
+  TFlashPlayer& player = MakePlayer();
+  const QByteArray megabyte(1024 * 1024, 'x');
+  player.PlayMovie(WriteMovie({RSwfFrame{{{"label", megabyte}, {"label", "after*ok"}}}}), false);
+  ASSERT_TRUE(WaitForCommands(1));
+  RunEvents(200);
+  ASSERT_EQ(received_.size(), 1u);
+  EXPECT_EQ(received_[0].arguments, QStringLiteral("after*ok"));
+  EXPECT_TRUE(warnings.Warnings().join('\n').contains(QStringLiteral("refused")));
+}
+
+TEST_F(FlashPlayerFixture, TheNextPlayerTakesThePageOfTheLastOneClosedAndPlaysThere) {
+  QWebEnginePage* firstPage = nullptr;
+  {
+    TFlashPlayer& first = MakePlayer();
+    first.PlayMovie(WriteMovie({kLoadPage}), false);
+    ASSERT_TRUE(WaitForCommands(1));
+    firstPage = first.Viewer()->page();
+    views_.clear();
+  }
+  TFlashPlayer& second = MakePlayer();
+  EXPECT_EQ(second.Viewer()->page(), firstPage);
+  second.PlayMovie(WriteMovie({RSwfFrame{{{"label", "again"}}}}), false);
+  ASSERT_TRUE(WaitForCommands(2));
+  EXPECT_EQ(received_[1].arguments, QStringLiteral("again"));
+}
+
+TEST_F(FlashPlayerFixture, WithoutThePlayerTheAreaSaysWhereItWasLookedFor) {
+  const TempDir empty;
+  const DriverFolderSeam::Override folder(FlashDriverFolder, [&] { return empty.Path(); });
+  TFlashPlayer& player = MakePlayer();
+  EXPECT_FALSE(player.Installed());
+  EXPECT_EQ(player.Viewer(), nullptr);
+  const QList<QLabel*> labels = player.findChildren<QLabel*>();
+  ASSERT_EQ(labels.size(), 1);
+  EXPECT_EQ(labels[0]->text(), QStringLiteral("Проигрыватель Flash не найден: ") + empty.Path());
+  player.PlayMovie(WriteMovie({kLoadPage}), false);
+  RunEvents(100);
+  EXPECT_TRUE(received_.empty());
+}
+
+}  // namespace
