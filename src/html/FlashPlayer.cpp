@@ -158,6 +158,7 @@ void TFlashPlayer::Call(const QString& function, const QVariantList& arguments) 
 
 void TFlashPlayer::PlayMovie(const QString& diskFile, bool loop) {
   state_ = {};
+  state_.playing = true;  // the page's player starts a movie at once
   state_.loop = loop;
   Call(QStringLiteral("load"), {PlayerMovieUrl(diskFile).toString(QUrl::FullyEncoded),
                                 QVariantMap{{QStringLiteral("loop"), loop},

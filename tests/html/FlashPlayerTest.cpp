@@ -47,7 +47,8 @@ class FlashPlayerFixture : public HtmlFixture {
   std::vector<RMovieState> states_;
 };
 
-const RSwfFrame kLoadPage{{{"html_load", "view*page.htm"}}};
+// Movies stop where they call, so that a call is not repeated by the timeline looping.
+const RSwfFrame kLoadPage{{{"html_load", "view*page.htm"}}, true};
 
 TEST_F(FlashPlayerFixture, AMovieFSCommandReachesTheProgramWithItsArguments) {
   TFlashPlayer& player = MakePlayer();
@@ -69,7 +70,7 @@ TEST_F(FlashPlayerFixture, AnFSCommandPastTheBoundIsRefusedAndTheMovieGoesOn) {
   WarningCapture warnings;
   TFlashPlayer& player = MakePlayer();
   const QByteArray megabyte(1024 * 1024, 'x');
-  player.PlayMovie(WriteMovie({RSwfFrame{{{"label", megabyte}, {"label", "after*ok"}}}}), false);
+  player.PlayMovie(WriteMovie({RSwfFrame{{{"label", megabyte}, {"label", "after*ok"}}, true}}), false);
   ASSERT_TRUE(WaitForCommands(1));
   RunEvents(200);
   ASSERT_EQ(received_.size(), 1u);
@@ -88,7 +89,7 @@ TEST_F(FlashPlayerFixture, TheNextPlayerTakesThePageOfTheLastOneClosedAndPlaysTh
   }
   TFlashPlayer& second = MakePlayer();
   EXPECT_EQ(second.Viewer()->page(), firstPage);
-  second.PlayMovie(WriteMovie({RSwfFrame{{{"label", "again"}}}}), false);
+  second.PlayMovie(WriteMovie({RSwfFrame{{{"label", "again"}}, true}}), false);
   ASSERT_TRUE(WaitForCommands(2));
   EXPECT_EQ(received_[1].arguments, QStringLiteral("again"));
 }

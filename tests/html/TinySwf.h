@@ -10,6 +10,7 @@
 
 struct RSwfFrame {
   QList<std::pair<QByteArray, QByteArray>> fsCommands;  // command, arguments
+  bool stops = false;                                   // ActionStop after the calls: no looping
 };
 
 namespace tiny_swf {
@@ -69,6 +70,7 @@ inline QByteArray FsCommandActions(const RSwfFrame& frame) {
   QByteArray actions;
   for (const auto& [command, arguments] : frame.fsCommands)
     actions += PushString("FSCommand:" + command) + PushLongString(arguments) + QByteArray("\x9A\x01\x00\x00", 4);
+  if (frame.stops) actions += '\x07';
   return actions + '\0';
 }
 
@@ -79,7 +81,7 @@ inline QByteArray TinySwf(const QList<RSwfFrame>& frames) {
   QByteArray tags = Tag(69, QByteArray(4, '\0'));  // FileAttributes: no AS3, no network
   tags += Tag(9, QByteArray("\xFF\xFF\xFF", 3));   // SetBackgroundColor
   for (const RSwfFrame& frame : frames) {
-    if (!frame.fsCommands.isEmpty()) tags += Tag(12, FsCommandActions(frame));  // DoAction
+    if (!frame.fsCommands.isEmpty() || frame.stops) tags += Tag(12, FsCommandActions(frame));  // DoAction
     tags += Tag(1, {});                                                          // ShowFrame
   }
   tags += Tag(0, {});  // End

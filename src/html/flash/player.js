@@ -43,10 +43,10 @@
   function plainControl() {
     return {
       helper: false,
-      gotoFrame: function (frame) { if (frame === 0) start('off'); else api.pause(); },
-      gotoFrameAndPlay: function (frame) { if (frame === 0) start('on'); else api.play(); },
-      stop: function () { api.pause(); },
-      play: function () { api.play(); },
+      gotoFrame: function (frame) { if (frame === 0) start('off'); else api.suspend(); },
+      gotoFrameAndPlay: function (frame) { if (frame === 0) start('on'); else api.resume(); },
+      stop: function () { api.suspend(); },
+      play: function () { api.resume(); },
       setLoop: function () {},
       info: function () {
         var metadata = api.metadata;
