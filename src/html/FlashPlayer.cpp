@@ -106,16 +106,16 @@ void TPlayerBridge::pageReady() {
 
 void TPlayerBridge::movieState(const QVariantMap& state) {
   if (onState)
-    onState({IntOf(state, "current"), IntOf(state, "total"), BoolOf(state, "playing"), BoolOf(state, "loop"),
+    onState(IntOf(state, "movie"), {IntOf(state, "current"), IntOf(state, "total"), BoolOf(state, "playing"), BoolOf(state, "loop"),
              BoolOf(state, "helper")});
 }
 
-void TPlayerBridge::fsCommand(const QString& command, const QString& arguments) {
-  if (onFSCommand) onFSCommand(command, arguments);
+void TPlayerBridge::fsCommand(int load, const QString& command, const QString& arguments) {
+  if (onFSCommand) onFSCommand(load, command, arguments);
 }
 
-void TPlayerBridge::movieFailed(const QString& reason) {
-  if (onFailure) onFailure(reason);
+void TPlayerBridge::movieFailed(int load, const QString& reason) {
+  if (onFailure) onFailure(load, reason);
 }
 
 TFlashPlayer::TFlashPlayer(QWidget* parent) : QWidget(parent) {
@@ -127,11 +127,15 @@ TFlashPlayer::TFlashPlayer(QWidget* parent) : QWidget(parent) {
   // The engine's own menu opens on a right click with Shift even when the movie's is off.
   viewer_->setContextMenuPolicy(Qt::NoContextMenu);
   page_ = TakePage();
-  page_->Bridge().onState = [this](const RMovieState& state) { TakeState(state); };
-  page_->Bridge().onFSCommand = [this](const QString& command, const QString& arguments) {
-    TakeFSCommand(command, arguments);
+  page_->Bridge().onState = [this](int load, const RMovieState& state) {
+    if (load == load_) TakeState(state);
   };
-  page_->Bridge().onFailure = [](const QString& reason) { qWarning("Flash movie not played: %s", qPrintable(reason)); };
+  page_->Bridge().onFSCommand = [this](int load, const QString& command, const QString& arguments) {
+    if (load == load_) TakeFSCommand(command, arguments);
+  };
+  page_->Bridge().onFailure = [this](int load, const QString& reason) {
+    if (load == load_) qWarning("Flash movie not played: %s", qPrintable(reason));
+  };
   viewer_->setPage(page_);
 }
 
@@ -157,11 +161,14 @@ void TFlashPlayer::Call(const QString& function, const QVariantList& arguments) 
 }
 
 void TFlashPlayer::PlayMovie(const QString& diskFile, bool loop) {
+  static int lastLoad = 0;
+  load_ = ++lastLoad;
   state_ = {};
   state_.playing = true;  // the page's player starts a movie at once
   state_.loop = loop;
   Call(QStringLiteral("load"), {PlayerMovieUrl(diskFile).toString(QUrl::FullyEncoded),
-                                QVariantMap{{QStringLiteral("loop"), loop},
+                                QVariantMap{{QStringLiteral("id"), load_},
+                                            {QStringLiteral("loop"), loop},
                                             {QStringLiteral("maxCommandChars"), kMaxCommandChars}}});
 }
 

@@ -24,7 +24,8 @@ struct RMovieState {
   bool operator==(const RMovieState&) const = default;
 };
 
-// The object the player page's script calls.
+// The object the player page's script calls. Every call names the load of the movie it comes from, so
+// that what a page still had on its way when it changed hands reaches nobody.
 class TPlayerBridge : public QObject {
   Q_OBJECT
  public:
@@ -32,15 +33,15 @@ class TPlayerBridge : public QObject {
   static constexpr char kChannelName[] = "player";
 
   std::function<void()> onReady;
-  std::function<void(const RMovieState&)> onState;
-  std::function<void(const QString& command, const QString& arguments)> onFSCommand;
-  std::function<void(const QString& reason)> onFailure;
+  std::function<void(int load, const RMovieState&)> onState;
+  std::function<void(int load, const QString& command, const QString& arguments)> onFSCommand;
+  std::function<void(int load, const QString& reason)> onFailure;
 
  public slots:
   void pageReady();
   void movieState(const QVariantMap& state);
-  void fsCommand(const QString& command, const QString& arguments);
-  void movieFailed(const QString& reason);
+  void fsCommand(int load, const QString& command, const QString& arguments);
+  void movieFailed(int load, const QString& reason);
 };
 
 class TFlashPlayer : public QWidget {
@@ -83,5 +84,6 @@ class TFlashPlayer : public QWidget {
   QWebEngineView* viewer_ = nullptr;
   QLabel* missingLabel_ = nullptr;
   TPlayerPage* page_ = nullptr;
+  int load_ = 0;  // the movie's load, unique in the program
   RMovieState state_;
 };

@@ -66,6 +66,23 @@ TEST_F(FlashPlayerFixture, TheFrameCountIsTheMovieHeadersAndAMovieWithoutTheHelp
   EXPECT_FALSE(player.MovieState().frameControl);
 }
 
+TEST_F(FlashPlayerFixture, AMovieWithTheHelperIsToldAboutAndMovedThroughIt) {
+  TFlashPlayer& player = MakePlayer();
+  player.PlayMovie(WriteMovie({RSwfFrame{{}, true, HelperStandIn("2,5,1,0")}, {}, {}, {}, {}}), false);
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        player.RequestState();
+        return player.MovieState().frameControl;
+      },
+      kMovieTimeoutMs));
+  EXPECT_EQ(player.MovieState(), (RMovieState{2, 5, true, false, true}));
+  // The helper is told the loop first, when it is found.
+  player.GotoFrame(3);
+  ASSERT_TRUE(WaitForCommands(2));
+  EXPECT_EQ(received_[0].command + '*' + received_[0].arguments, QStringLiteral("setLoop*false"));
+  EXPECT_EQ(received_[1].command + '*' + received_[1].arguments, QStringLiteral("gotoFrame*3"));
+}
+
 TEST_F(FlashPlayerFixture, AnFSCommandPastTheBoundIsRefusedAndTheMovieGoesOn) {
   WarningCapture warnings;
   TFlashPlayer& player = MakePlayer();

@@ -114,6 +114,23 @@ TEST_F(SkFlashFixture, StopThenPlayRunsTheMovieFromItsFirstFrame) {
   EXPECT_TRUE(WaitForOwner(QStringLiteral("mark*first"), 2));
 }
 
+TEST_F(SkFlashFixture, WithTheHelperTheLoopPauseStopAndBarReachTheMovieAsFramesFromZero) {
+  TSkFlash& flash = BuildMovie({RSwfFrame{{}, true, HelperStandIn("4,9,1,0")}}, {"loop=1"});
+  ASSERT_TRUE(WaitFor([&] { return flash.MovieState().frameControl; }, kMovieTimeoutMs));
+  EXPECT_EQ(bar_->maximum(), 9);
+  EXPECT_EQ(bar_->value(), 4);
+  // The loop key stands after load: the helper hears it once it is found.
+  EXPECT_EQ(owner_, QStringList{QStringLiteral("setloop*true")});
+  owner_.clear();
+  Run(QStringLiteral("flash_pause*movie//flash_pause*movie//flash_stop*movie"));
+  bar_->setValue(7);
+  SendSliderMouse(bar_, QEvent::MouseButtonRelease);
+  // The dispatcher hands unknown commands on by their lower-case names.
+  EXPECT_TRUE(WaitForOwner(QStringLiteral("gotoframeandplay*6")));
+  EXPECT_EQ(owner_, (QStringList{"flash_track*6", "stopmovie", "gotoframeandplay*3", "gotoframe*0",
+                                 "gotoframeandplay*6"}));
+}
+
 struct RViewCase {
   const char* name;
   std::optional<QString> viewer;  // the registry value "ViewFlash"

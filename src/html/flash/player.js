@@ -14,7 +14,7 @@
   var element = null;
   var api = null;
   var control = null;
-  var movie = { url: '', loop: false, maxCommandChars: 0 };
+  var movie = { id: 0, url: '', loop: false, maxCommandChars: 0 };
 
   function helperCall(name, args) {
     return api.callExternalInterface.apply(api, [name].concat(args || []));
@@ -69,6 +69,7 @@
     if (!control) return;
     var info = control.info();
     info.helper = control.helper;
+    info.movie = movie.id;
     tell('movieState', [info]);
   }
 
@@ -84,7 +85,7 @@
     args = String(args);
     // One character over the bound is enough for the program to refuse the command.
     var room = movie.maxCommandChars + 1;
-    tell('fsCommand', [command.slice(0, room), args.slice(0, Math.max(0, room - command.length))]);
+    tell('fsCommand', [movie.id, command.slice(0, room), args.slice(0, Math.max(0, room - command.length))]);
     return true;
   }
 
@@ -105,11 +106,11 @@
   function start(autoplay) {
     control = null;
     var config = Object.assign({ url: movie.url }, playerConfig, { autoplay: autoplay });
-    api.load(config).catch(function (error) { tell('movieFailed', [String(error)]); });
+    api.load(config).catch(function (error) { tell('movieFailed', [movie.id, String(error)]); });
   }
 
   function load(url, options) {
-    movie = { url: url, loop: options.loop === true, maxCommandChars: options.maxCommandChars };
+    movie = { id: options.id, url: url, loop: options.loop === true, maxCommandChars: options.maxCommandChars };
     if (!element) makeElement();
     start('on');
   }
@@ -132,7 +133,11 @@
     stop: act(function () { control.stop(); }),
     gotoFrame: act(function (frame) { control.gotoFrame(frame); }),
     gotoFrameAndPlay: act(function (frame) { control.gotoFrameAndPlay(frame); }),
-    setLoop: act(function (on) { movie.loop = on; control.setLoop(on); })
+    // Kept for the movie's helper, which may be found later.
+    setLoop: function (on) {
+      movie.loop = on;
+      act(function () { control.setLoop(on); })();
+    }
   };
   new QWebChannel(qt.webChannelTransport, function (channel) {
     host = channel.objects.player;
