@@ -66,16 +66,26 @@ QString DriverFolderOf(const QString& folder) { return QDir::cleanPath(folder + 
 
 bool HoldsPlayer(const QString& folder) { return QFileInfo::exists(folder + QLatin1String(kPlayerScript)); }
 
+QString& FirstDriverFolder() {
+  static QString folder;
+  return folder;
+}
+
 QString DefaultDriverFolder() {
-  const QString courseDriver = DriverFolderOf(QDir::fromNativeSeparators(ProgramFolder()));
-  if (HoldsPlayer(courseDriver)) return courseDriver;
+  const QString first = FirstDriverFolder().isEmpty() ? DriverFolderOf(QDir::fromNativeSeparators(ProgramFolder()))
+                                                      : FirstDriverFolder();
+  if (HoldsPlayer(first)) return first;
   const QString programDriver = DriverFolderOf(QCoreApplication::applicationDirPath());
-  return HoldsPlayer(programDriver) ? programDriver : courseDriver;
+  return HoldsPlayer(programDriver) ? programDriver : first;
 }
 
 }  // namespace
 
 DriverFolderSeam FlashDriverFolder(DefaultDriverFolder);
+
+void SetFirstDriverFolder(const QString& folder) {
+  FirstDriverFolder() = folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
 
 bool FlashPlayerInstalled() { return HoldsPlayer(FlashDriverFolder()); }
 

@@ -23,8 +23,10 @@ QUrl PlayerMovieUrl(const QString& diskFile);
 RPackAnswer AnswerPlayerRequest(const QUrl& url);
 
 inline constexpr char kPlayerScript[] = "ruffle.js";
-// The folder the player is looked for in: driver/ of the program folder, else driver/ beside the
-// executable (a runtime that serves courses kept elsewhere); the first when neither holds it.
+// The folder the player is looked for in: the first driver folder (driver/ of the program folder unless
+// RegisterFlashControl named another), else driver/ beside the executable (a runtime that serves
+// courses kept elsewhere); the first when neither holds it.
+void SetFirstDriverFolder(const QString& folder);
 using DriverFolderSeam = platform::Seam<QString()>;
 extern DriverFolderSeam FlashDriverFolder;
 bool FlashPlayerInstalled();

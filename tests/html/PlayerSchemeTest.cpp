@@ -1,9 +1,14 @@
 // What the player's scheme serves: the page from the resources, the driver folder's files and only the
-// movies handed to the player, each with the type the engine needs.
+// movies handed to the player, each with the type the engine needs; and where RegisterFlashControl
+// finds the player.
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 #include "TempDir.h"
 #include "html/PlayerScheme.h"
+#include "html/uInstall.h"
+#include "util/uUtils.h"
 
 namespace {
 
@@ -69,6 +74,33 @@ TEST_F(PlayerSchemeFixture, ThePlayerIsInstalledWhenTheDriverFolderHoldsItsScrip
   EXPECT_TRUE(FlashPlayerInstalled());
   const DriverFolderSeam::Override elsewhere(FlashDriverFolder, [this] { return dir_.Path(); });
   EXPECT_FALSE(FlashPlayerInstalled());
+}
+
+}  // namespace
+
+namespace {
+
+class RegisterFlashControlFixture : public ::testing::Test {
+ protected:
+  RegisterFlashControlFixture() { SetProgramFolder(dir_.Path()); }
+  ~RegisterFlashControlFixture() override {
+    SetFirstDriverFolder(QString());
+    SetProgramFolder(QString());
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(RegisterFlashControlFixture, ThePlayerIsLookedForInTheFolderOfTheNameWhateverItsCase) {
+  dir_.Write(QStringLiteral("Driver/ruffle.js"), "// player");
+  EXPECT_TRUE(RegisterFlashControl(ProgramFolder() + QStringLiteral("driver\\Flash.ocx")));
+  EXPECT_EQ(FlashDriverFolder(), dir_.Path() + QStringLiteral("Driver/"));
+}
+
+TEST_F(RegisterFlashControlFixture, AFolderWithoutThePlayerLeavesTheOneBesideTheProgram) {
+  dir_.Write(QStringLiteral("driver/readme.txt"), "no player here");
+  EXPECT_TRUE(RegisterFlashControl(QStringLiteral("driver\\Flash.ocx")));
+  EXPECT_EQ(FlashDriverFolder(), QCoreApplication::applicationDirPath() + QStringLiteral("/driver/"));
 }
 
 }  // namespace
