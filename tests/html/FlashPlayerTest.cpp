@@ -111,6 +111,31 @@ TEST_F(FlashPlayerFixture, TheNextPlayerTakesThePageOfTheLastOneClosedAndPlaysTh
   EXPECT_EQ(received_[1].arguments, QStringLiteral("again"));
 }
 
+// Ruffle's menu is an overlay of its shadow root, hidden until a right click opens it.
+bool PlayerMenuShown(TFlashPlayer& player) {
+  const std::optional<QVariant> hidden = RunScriptAndWait(
+      *player.Viewer()->page(),
+      QStringLiteral("document.querySelector('ruffle-player').shadowRoot.getElementById('context-menu-overlay')"
+                     ".classList.contains('hidden')"),
+      THtmlEx::kScriptTimeoutMs);
+  EXPECT_TRUE(hidden.has_value());
+  return !hidden.value_or(true).toBool();
+}
+
+TEST_F(FlashPlayerFixture, ARightClickOpensNoMenuWithShiftOrWithout) {
+  TFlashPlayer& player = MakePlayer();
+  player.PlayMovie(WriteMovie({kLoadPage}), false);
+  ASSERT_TRUE(WaitForCommands(1));
+  QWidget* input = player.Viewer()->focusProxy();
+  ASSERT_NE(input, nullptr);
+  for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+    QTest::mouseClick(input, Qt::RightButton, modifiers, QPoint(100, 80));
+    RunEvents(200);
+    EXPECT_FALSE(PlayerMenuShown(player)) << modifiers.toInt();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << modifiers.toInt();
+  }
+}
+
 TEST_F(FlashPlayerFixture, WithoutThePlayerTheAreaSaysWhereItWasLookedFor) {
   const TempDir empty;
   const DriverFolderSeam::Override folder(FlashDriverFolder, [&] { return empty.Path(); });
