@@ -1,5 +1,7 @@
 // The Flash player on the engine: movies from the disk, their frame count, their FSCommand calls,
 // the bound on those calls, the page kept for the next player, and the area of a missing player.
+#include <QDir>
+#include <QFileInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -109,6 +111,46 @@ TEST_F(FlashPlayerFixture, TheNextPlayerTakesThePageOfTheLastOneClosedAndPlaysTh
   second.PlayMovie(WriteMovie({RSwfFrame{{{"label", "again"}}, true}}), false);
   ASSERT_TRUE(WaitForCommands(2));
   EXPECT_EQ(received_[1].arguments, QStringLiteral("again"));
+}
+
+struct RFetchCase {
+  const char* call;      // the fetch, in the player page
+  const char* expected;  // what it gives: "status type bytes", or "rejected"
+};
+
+TEST_F(FlashPlayerFixture, FetchOfThePlayersSchemeGivesTheBytesTypeAndStatusThroughXhr) {
+  TFlashPlayer& player = MakePlayer();
+  player.PlayMovie(WriteMovie({kLoadPage}), false);
+  ASSERT_TRUE(WaitForCommands(1));
+  const QString wasm = QDir(FlashDriverFolder()).entryList({QStringLiteral("*.wasm")}).value(0);
+  ASSERT_FALSE(wasm.isEmpty());
+  const QByteArray wasmSize = QByteArray::number(QFileInfo(FlashDriverFolder() + wasm).size());
+  const QByteArray wasmCall = "fetch('driver/" + wasm.toLatin1() + "')";
+  const QByteArray wasmAnswer = "200 application/wasm " + wasmSize;
+  const QByteArray postCall = "fetch('driver/" + wasm.toLatin1() + "', { method: 'POST', body: 'x' })";
+  const QByteArray pageAnswer =
+      "200 text/html; charset=utf-8 " + QByteArray::number(QFileInfo(QStringLiteral(":/flash/player.htm")).size());
+  const RFetchCase cases[] = {
+      {wasmCall.constData(), wasmAnswer.constData()},
+      {postCall.constData(), wasmAnswer.constData()},
+      {"fetch(new Request('player.htm'))", pageAnswer.constData()},
+      {"fetch('driver/missing.js')", "rejected"},
+  };
+  for (const RFetchCase& fetch : cases) {
+    const QString script = QStringLiteral(
+        "window.fetched = null; %1.then(r => r.arrayBuffer().then(b => {"
+        " window.fetched = r.status + ' ' + r.headers.get('content-type') + ' ' + b.byteLength; }),"
+        " () => { window.fetched = 'rejected'; })").arg(QString::fromLatin1(fetch.call));
+    RunScriptAndWait(*player.Viewer()->page(), script, THtmlEx::kScriptTimeoutMs);
+    QString fetched;
+    EXPECT_TRUE(WaitFor([&] {
+      fetched = RunScriptAndWait(*player.Viewer()->page(), QStringLiteral("window.fetched"), THtmlEx::kScriptTimeoutMs)
+                    .value_or(QVariant())
+                    .toString();
+      return !fetched.isEmpty();
+    })) << fetch.call;
+    EXPECT_EQ(fetched, QString::fromLatin1(fetch.expected)) << fetch.call;
+  }
 }
 
 // Ruffle's menu is an overlay of its shadow root, hidden until a right click opens it.
