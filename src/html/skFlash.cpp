@@ -45,12 +45,16 @@ void TSkFlash::LoadMovie(const QString& name) {
 
 void TSkFlash::PlayFlash() { Play(); }
 
-// The frame before the current one, as the original player resumed; never before the first.
+// From the frame before the current one, as the original player resumed, never before the first; a
+// movie without the frame-control helper has no known frame and plays on where it stopped.
 void TSkFlash::PauseFlash() {
-  if (MovieState().playing)
+  const RMovieState& movie = MovieState();
+  if (movie.playing)
     Stop();
+  else if (!movie.frameControl)
+    Play();
   else
-    GotoFrameAndPlay(std::max(0, MovieState().currentFrame - 1));
+    GotoFrameAndPlay(std::max(0, movie.currentFrame - 1));
 }
 
 void TSkFlash::StopFlash() { GotoFrame(0); }

@@ -93,14 +93,16 @@ TEST_F(SkFlashFixture, TheBarSpansTheFramesAndItsMouseStopsGoesToTheFrameBeforeA
   EXPECT_EQ(owner_, QStringList{QStringLiteral("flash_track*2")});
 }
 
-TEST_F(SkFlashFixture, PauseStopsAPlayingMovieAndPlaysAStoppedOneAgain) {
-  TSkFlash& flash = BuildMovie({{}, {}, {}});
-  ASSERT_TRUE(WaitForFrames(flash));
+TEST_F(SkFlashFixture, PauseStopsAPlayingMovieAndPlaysAStoppedOneOnWhereItWas) {
+  TSkFlash& flash = BuildMovie({Marking("first"), {}, RSwfFrame{{}, true}});
+  ASSERT_TRUE(WaitForOwner(QStringLiteral("mark*first")));
   ASSERT_TRUE(PlayerIsPlaying(flash));
   Run(QStringLiteral("flash_pause*movie"));
   EXPECT_FALSE(PlayerIsPlaying(flash));
   Run(QStringLiteral("flash_pause*movie"));
   EXPECT_TRUE(PlayerIsPlaying(flash));
+  RunEvents(300);
+  EXPECT_EQ(owner_.count(QStringLiteral("mark*first")), 1) << "the movie was not started again";
 }
 
 TEST_F(SkFlashFixture, StopThenPlayRunsTheMovieFromItsFirstFrame) {
