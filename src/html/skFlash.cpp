@@ -80,11 +80,12 @@ void TSkFlash::LinkTrackBar(TSkTrackBar* bar) {
 
 void TSkFlash::SyncTrackBar() { RequestState(); }
 
-// The frame count arrives once the movie's header is read; the position with every tick's answer.
+// The frame count arrives once the movie's header is read; the position with every tick's answer, when
+// the movie's helper can tell it.
 void TSkFlash::FollowMovie(const RMovieState& state) {
   if (!trackBar_) return;
   if (state.totalFrames > 0) trackBar_->setMaximum(state.totalFrames);
-  if (syncTimer_.isActive() && trackBar_->isEnabled()) trackBar_->setValue(state.currentFrame);
+  if (state.frameControl && syncTimer_.isActive() && trackBar_->isEnabled()) trackBar_->setValue(state.currentFrame);
 }
 
 void TSkFlash::TrackDown() {

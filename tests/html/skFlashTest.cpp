@@ -82,6 +82,10 @@ TEST_F(SkFlashFixture, TheBarSpansTheFramesAndItsMouseStopsGoesToTheFrameBeforeA
   ASSERT_TRUE(WaitFor([&] { return bar_->maximum() == 5; }, kMovieTimeoutMs)) << bar_->maximum();
   EXPECT_EQ(flash.SyncTimer().interval(), 600);
   EXPECT_TRUE(flash.SyncTimer().isActive());
+  // Without the movie's helper the frame is not known: the ticks leave the bar where it is.
+  bar_->setValue(2);
+  RunEvents(2 * TSkFlash::kSyncIntervalMs);
+  EXPECT_EQ(bar_->value(), 2);
 
   SendMouse(QEvent::MouseButtonPress);
   EXPECT_FALSE(flash.SyncTimer().isActive());
