@@ -119,6 +119,8 @@ void TPlayerBridge::movieFailed(int load, const QString& reason) {
 }
 
 TFlashPlayer::TFlashPlayer(QWidget* parent) : QWidget(parent) {
+  // The area is the player's, movie or not: what lies under it does not show through.
+  setAutoFillBackground(true);
   if (!FlashPlayerInstalled()) {
     ShowMissingPlayer();
     return;
