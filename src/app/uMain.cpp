@@ -7,6 +7,7 @@
 
 #include "controls/skLabel.h"
 #include "html/skHTML.h"
+#include "html/uInstall.h"
 #include "pack/gPack.h"
 #include "structure/skPopMenu.h"
 #include "structure/skUseStract.h"
@@ -61,6 +62,7 @@ void TfrmMain::FormCreate() {
   activated_ = false;
   // Without a pack every file is read from the disk.
   OpenPack(ResolveProgramPath("interface.dat"));
+  RegisterFlashControl(ProgramFolder() + QStringLiteral("driver\\Flash.ocx"));
   ReadOptions(options_, testConfig_);
   stract_ = std::make_unique<TSkStract>(this, "struct_main.txt");
   stract_->LoadStructure();

@@ -96,11 +96,7 @@ void TSkMedia::StopMedia() {
 }
 
 void TSkMedia::LinkTrackBar(TSkTrackBar* bar) {
-  if (trackBar_) disconnect(trackBar_, nullptr, this, nullptr);
-  trackBar_ = bar;
-  if (!bar) return;
-  connect(bar, &TSkTrackBar::mousePressed, this, &TSkMedia::TrackDown);
-  connect(bar, &TSkTrackBar::mouseReleased, this, &TSkMedia::TrackUp);
+  LinkPlayerTrackBar(trackBar_, bar, this, &TSkMedia::TrackDown, &TSkMedia::TrackUp);
 }
 
 void TSkMedia::SyncTrackBar() {

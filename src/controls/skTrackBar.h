@@ -1,6 +1,7 @@
 #pragma once
 // The track bar of structure files; media and Flash players that link it move it. It keeps an
 // action text that none of its events runs.
+#include <QPointer>
 #include <QSlider>
 
 #include "controls/ControlKeys.h"
@@ -24,3 +25,15 @@ class TSkTrackBar : public QSlider, public TSkActionControl {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 };
+
+// A player takes over a bar: the one it linked before lets go of it, and the new one's presses and
+// releases reach the player's handlers.
+template <class Player>
+void LinkPlayerTrackBar(QPointer<TSkTrackBar>& link, TSkTrackBar* bar, Player* player, void (Player::*down)(),
+                        void (Player::*up)()) {
+  if (link) QObject::disconnect(link, nullptr, player, nullptr);
+  link = bar;
+  if (!bar) return;
+  QObject::connect(bar, &TSkTrackBar::mousePressed, player, down);
+  QObject::connect(bar, &TSkTrackBar::mouseReleased, player, up);
+}

@@ -4,6 +4,7 @@
 #include <QWebEngineView>
 #include <mutex>
 
+#include "html/skFlash.h"
 #include "html/skHTML.h"
 #include "html/skHtmlGrid.h"
 #include "html/skListImg.h"
@@ -18,11 +19,11 @@ void MoveInHistory(TSkHtml& view, int step) {
   view.SyncTrees(view.CurrentFile());
 }
 
-// Views and strips run their actions themselves.
+// Views, strips and Flash players run their actions themselves.
 template <class T>
-void RegisterSelfActingKind(const QString& name) {
+void RegisterSelfActingKind(const QString& name, bool container = false) {
   RegisterKind(
-      RKindInfo{name, T::kKind, false, [](TSkStract& stract, QWidget* master, const QString&) -> QWidget* {
+      RKindInfo{name, T::kKind, container, [](TSkStract& stract, QWidget* master, const QString&) -> QWidget* {
                   auto* control = new T(master);
                   const QPointer<TSkStract> owner(&stract);
                   control->OnAction = [owner](const RHelpAction& action) {
@@ -67,6 +68,17 @@ void RegisterViewCommands() {
   });
 }
 
+void RegisterFlashCommands() {
+  RegisterTargetCommand<TSkFlash>(QStringLiteral("flash_load"),
+                                  [](TSkFlash& flash, RCommandCall& call) { flash.LoadMovie(call.p2); });
+  RegisterTargetCommand<TSkFlash>(QStringLiteral("flash_play"), [](TSkFlash& flash, RCommandCall&) { flash.PlayFlash(); });
+  RegisterTargetCommand<TSkFlash>(QStringLiteral("flash_pause"),
+                                  [](TSkFlash& flash, RCommandCall&) { flash.PauseFlash(); });
+  RegisterTargetCommand<TSkFlash>(QStringLiteral("flash_stop"), [](TSkFlash& flash, RCommandCall&) { flash.StopFlash(); });
+  RegisterTargetCommand<TSkFlash>(QStringLiteral("flash_view"),
+                                  [](TSkFlash& flash, RCommandCall&) { flash.ViewExternally(); });
+}
+
 }  // namespace
 
 void RegisterHtmlControls() {
@@ -74,7 +86,9 @@ void RegisterHtmlControls() {
   std::call_once(once, [] {
     RegisterSelfActingKind<TSkHtml>(QStringLiteral("html"));
     RegisterSelfActingKind<TListImg>(QStringLiteral("list_img"));
+    RegisterSelfActingKind<TSkFlash>(QStringLiteral("flash"), true);
     RegisterHtmlGridKind();
     RegisterViewCommands();
+    RegisterFlashCommands();
   });
 }

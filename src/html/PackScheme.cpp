@@ -14,8 +14,8 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <algorithm>
-#include <deque>
 
+#include "html/KeptItems.h"
 #include "html/PackUrl.h"
 #include "pack/PackDevice.h"
 #include "platform/LogicalNames.h"
@@ -26,13 +26,8 @@ namespace {
 const QString kPageQueryKey = QStringLiteral("pupilbench-page");
 constexpr size_t kKeptPages = 16;
 
-struct RGeneratedPage {
-  int number;
-  QByteArray utf8;
-};
-
-std::deque<RGeneratedPage>& GeneratedPages() {
-  static std::deque<RGeneratedPage> pages;
+TKeptItems<QByteArray>& GeneratedPages() {
+  static TKeptItems<QByteArray> pages(kKeptPages);
   return pages;
 }
 
@@ -63,9 +58,8 @@ std::optional<RPackAnswer> AnswerGeneratedPage(const QUrl& url) {
   if (!url.hasQuery()) return std::nullopt;
   const QString key = QUrlQuery(url).queryItemValue(kPageQueryKey);
   if (key.isEmpty()) return std::nullopt;
-  const int number = key.toInt();
-  for (const RGeneratedPage& page : GeneratedPages())
-    if (page.number == number) return RPackAnswer{BufferOf(page.utf8), "text/html;charset=utf-8"};
+  if (const QByteArray* page = GeneratedPages().Find(key.toInt()))
+    return RPackAnswer{BufferOf(*page), "text/html;charset=utf-8"};
   return RPackAnswer{};
 }
 
@@ -86,14 +80,15 @@ QByteArray ContentTypeOfServed(const QString& name, ServedKind kind, QIODevice& 
   }
 }
 
-class TPackSchemeHandler : public QWebEngineUrlSchemeHandler {
+class TSchemeHandler : public QWebEngineUrlSchemeHandler {
  public:
-  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+  TSchemeHandler(SchemeAnswerFunction answer, QObject* parent)
+      : QWebEngineUrlSchemeHandler(parent), answer_(std::move(answer)) {}
 
   void requestStarted(QWebEngineUrlRequestJob* job) override {
     QElapsedTimer timer;
     timer.start();
-    RPackAnswer answer = AnswerPackRequest(job->requestUrl());
+    RPackAnswer answer = answer_(job->requestUrl());
     if (answer.device) {
       QIODevice* device = answer.device.release();
       connect(job, &QObject::destroyed, device, &QObject::deleteLater);
@@ -108,7 +103,18 @@ class TPackSchemeHandler : public QWebEngineUrlSchemeHandler {
     times.maxNanoseconds = std::max(times.maxNanoseconds, spent);
     if (spent > kSlowRequestNanoseconds) ++times.slowRequests;
   }
+
+ private:
+  SchemeAnswerFunction answer_;
 };
+
+void RegisterScheme(const char* name) {
+  QWebEngineUrlScheme scheme(name);
+  scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+  scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed |
+                  QWebEngineUrlScheme::CorsEnabled);
+  QWebEngineUrlScheme::registerScheme(scheme);
+}
 
 }  // namespace
 
@@ -116,11 +122,8 @@ void PrepareWebEngine() {
   static bool prepared = false;
   if (prepared) return;
   prepared = true;
-  QWebEngineUrlScheme scheme(kPackScheme);
-  scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-  scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed |
-                  QWebEngineUrlScheme::CorsEnabled);
-  QWebEngineUrlScheme::registerScheme(scheme);
+  RegisterScheme(kPackScheme);
+  RegisterScheme(kPlayerScheme);
 
   QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
   // Chromium refuses to start its sandbox as root.
@@ -136,13 +139,17 @@ QWebEngineProfile* PackProfile() {
   static QPointer<QWebEngineProfile> profile;
   if (profile) return profile;
   profile = new QWebEngineProfile(QCoreApplication::instance());  // off the record
-  profile->installUrlSchemeHandler(kPackScheme, new TPackSchemeHandler(profile));
+  InstallSchemeHandler(*profile, kPackScheme, AnswerPackRequest);
   QWebEngineSettings* settings = profile->settings();
   // Pages without a charset of their own read as the course's single-byte code page.
   settings->setDefaultTextEncoding(QStringLiteral("windows-1251"));
   settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
   settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
   return profile;
+}
+
+void InstallSchemeHandler(QWebEngineProfile& profile, const char* scheme, SchemeAnswerFunction answer) {
+  profile.installUrlSchemeHandler(scheme, new TSchemeHandler(std::move(answer), &profile));
 }
 
 RPackAnswer AnswerPackRequest(const QUrl& url) {
@@ -160,14 +167,11 @@ RPackAnswer AnswerPackRequest(const QUrl& url) {
 }
 
 QUrl AddGeneratedPage(const QByteArray& utf8, const QString& baseFolder) {
-  static int lastNumber = 0;
-  std::deque<RGeneratedPage>& pages = GeneratedPages();
-  pages.push_back({++lastNumber, utf8});
-  if (pages.size() > kKeptPages) pages.pop_front();
+  const int number = GeneratedPages().Add(utf8);
   const QString folder = baseFolder.isEmpty() ? ProgramFolder() : AddBackslash(baseFolder);
   QUrl url = PackUrlOfName(folder + QStringLiteral("~page.htm"));
   QUrlQuery query;
-  query.addQueryItem(kPageQueryKey, QString::number(lastNumber));
+  query.addQueryItem(kPageQueryKey, QString::number(number));
   url.setQuery(query);
   return url;
 }

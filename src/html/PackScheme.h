@@ -5,11 +5,12 @@
 #include <QIODevice>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <memory>
 
 class QWebEngineProfile;
 
-// Runs before the QApplication exists: registers the scheme and sets the engine's process flags
+// Runs before the QApplication exists: registers the pack scheme and the player's scheme and sets the engine's process flags
 // (no sandbox when the effective user is root, no GPU on the offscreen platform).
 void PrepareWebEngine();
 
@@ -24,6 +25,11 @@ struct RPackAnswer {
 // looked for by its file name alone in the program folder; a picture whose first bytes are no
 // picture is not served.
 RPackAnswer AnswerPackRequest(const QUrl& url);
+
+// Answers every request of the scheme in the profile with the function's answer; an answer without
+// a device fails the request as not found.
+using SchemeAnswerFunction = std::function<RPackAnswer(const QUrl& url)>;
+void InstallSchemeHandler(QWebEngineProfile& profile, const char* scheme, SchemeAnswerFunction answer);
 
 // A page the program builds, served as UTF-8 under a URL in baseFolder (empty: the program folder)
 // so that its relative links resolve there. The last few pages stay available to reloads.

@@ -132,6 +132,7 @@ QByteArray ContentTypeOf(const QString& name) {
   static const std::pair<const char*, const char*> kTypes[] = {
       {".css", "text/css"},      {".js", "text/javascript"}, {".swf", "application/x-shockwave-flash"},
       {".svg", "image/svg+xml"}, {".xml", "text/xml"},       {".ico", "image/x-icon"},
+      {".wasm", "application/wasm"},
       {".htm", "text/html"},     {".html", "text/html"},     {".txt", "text/plain"}};
   const QString extension = platform::LowerExtensionOf(name);
   for (const auto& [suffix, type] : kTypes)

@@ -20,6 +20,8 @@
 
 inline constexpr char kPackScheme[] = "pack";
 inline constexpr char kPackHost[] = "course";
+// The Flash player's own files and the movies it plays (html/PlayerScheme.h).
+inline constexpr char kPlayerScheme[] = "flash";
 
 // name: relative to the program folder or absolute; "..\" parts are resolved first.
 QUrl PackUrlOfName(const QString& name);

@@ -211,10 +211,14 @@ QWebEngineScript PageBridgeScript() {
 }
 
 QString PageScriptCall(const QString& function, const QVariantList& arguments) {
+  return ScriptCall(QStringLiteral("__pupilbench"), function, arguments);
+}
+
+QString ScriptCall(const QString& object, const QString& function, const QVariantList& arguments) {
   const QByteArray list =
       QJsonDocument(QJsonArray::fromVariantList(arguments)).toJson(QJsonDocument::Compact);
-  return QStringLiteral("(window.__pupilbench ? window.__pupilbench.%1.apply(null, %2) : null)")
-      .arg(function, QString::fromUtf8(list));
+  return QStringLiteral("(window.%1 ? window.%1.%2.apply(null, %3) : null)")
+      .arg(object, function, QString::fromUtf8(list));
 }
 
 std::optional<QVariant> RunScriptAndWait(QWebEnginePage& page, const QString& script, int timeoutMs) {

@@ -69,6 +69,8 @@ QWebEngineScript PageBridgeScript();
 // A call of one of the script's functions with the arguments written as JSON literals; null when
 // the page has no script of ours (an error page).
 QString PageScriptCall(const QString& function, const QVariantList& arguments = {});
+// The same for a function of another object of the page's window.
+QString ScriptCall(const QString& object, const QString& function, const QVariantList& arguments = {});
 // Runs a script and waits for its result in a local event loop; nullopt after the time limit.
 std::optional<QVariant> RunScriptAndWait(QWebEnginePage& page, const QString& script, int timeoutMs);
 

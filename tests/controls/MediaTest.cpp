@@ -2,11 +2,11 @@
 // player and the dispatcher, pause and stop, clips from the pack, and clips that cannot be played. The
 // clips are silent WAV files the tests write; without a sound card the player still plays them.
 #include <QBuffer>
-#include <QMouseEvent>
 #include <QtEndian>
 
 #include "ControlsFixture.h"
 #include "EventWait.h"
+#include "TrackBarMouse.h"
 #include "controls/skMedia.h"
 #include "controls/skTrackBar.h"
 #include "pack/gPack.h"
@@ -81,12 +81,7 @@ class MediaTest : public ControlsFixture {
 
   void Run(const QString& action) { stract_->RunAction(action); }
 
-  void SendMouse(QEvent::Type type) {
-    const QPointF at(bar_->width() / 2.0, bar_->height() / 2.0);
-    QMouseEvent event(type, at, bar_->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(bar_, &event);
-  }
+  void SendMouse(QEvent::Type type) { SendSliderMouse(bar_, type); }
 
   TSkTrackBar* bar_ = nullptr;
 };

@@ -1,0 +1,195 @@
+// The Flash player on the engine: movies from the disk, their frame count, their FSCommand calls,
+// the bound on those calls, the page kept for the next player, and the area of a missing player.
+#include <QDir>
+#include <QFileInfo>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "HtmlFixture.h"
+#include "TinySwf.h"
+#include "WarningCapture.h"
+#include "html/FlashPlayer.h"
+#include "html/PlayerScheme.h"
+
+namespace {
+
+// The player compiles its WebAssembly the first time: seconds on a slow machine.
+constexpr int kMovieTimeoutMs = 30000;
+
+struct RReceivedCommand {
+  QString command;
+  QString arguments;
+};
+
+class FlashPlayerFixture : public HtmlFixture {
+ protected:
+  void SetUp() override { ASSERT_TRUE(FlashPlayerInstalled()) << FlashDriverFolder().toStdString(); }
+
+  TFlashPlayer& MakePlayer() {
+    auto window = std::make_unique<QWidget>();
+    window->resize(200, 160);
+    auto* player = new TFlashPlayer(window.get());
+    player->setGeometry(0, 0, 200, 160);
+    player->onFSCommand = [this](const QString& command, const QString& arguments) {
+      received_.push_back({command, arguments});
+    };
+    player->onMovieState = [this](const RMovieState& state) { states_.push_back(state); };
+    window->show();
+    views_.push_back(std::move(window));
+    return *player;
+  }
+
+  QString WriteMovie(const QList<RSwfFrame>& frames) { return Write(QStringLiteral("clip.swf"), TinySwf(frames)); }
+
+  bool WaitForCommands(size_t count) {
+    return WaitFor([&] { return received_.size() >= count; }, kMovieTimeoutMs);
+  }
+
+  std::vector<RReceivedCommand> received_;
+  std::vector<RMovieState> states_;
+};
+
+// Movies stop where they call, so that a call is not repeated by the timeline looping.
+const RSwfFrame kLoadPage{{{"html_load", "view*page.htm"}}, true};
+
+TEST_F(FlashPlayerFixture, AMovieFSCommandReachesTheProgramWithItsArguments) {
+  TFlashPlayer& player = MakePlayer();
+  player.PlayMovie(WriteMovie({kLoadPage, {}, {}}), false);
+  ASSERT_TRUE(WaitForCommands(1));
+  EXPECT_EQ(received_[0].command, QStringLiteral("html_load"));
+  EXPECT_EQ(received_[0].arguments, QStringLiteral("view*page.htm"));
+}
+
+TEST_F(FlashPlayerFixture, TheFrameCountIsTheMovieHeadersAndAMovieWithoutTheHelperHasNoFrameControl) {
+  TFlashPlayer& player = MakePlayer();
+  player.PlayMovie(WriteMovie({{}, {}, {}, {}, {}}), false);
+  ASSERT_TRUE(WaitFor([&] { return !states_.empty(); }, kMovieTimeoutMs));
+  EXPECT_EQ(player.MovieState().totalFrames, 5);
+  EXPECT_FALSE(player.MovieState().frameControl);
+}
+
+TEST_F(FlashPlayerFixture, AMovieWithTheHelperIsToldAboutAndMovedThroughIt) {
+  TFlashPlayer& player = MakePlayer();
+  player.PlayMovie(WriteMovie({RSwfFrame{{}, true, HelperStandIn("2,5,1,0")}, {}, {}, {}, {}}), false);
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        player.RequestState();
+        return player.MovieState().frameControl;
+      },
+      kMovieTimeoutMs));
+  EXPECT_EQ(player.MovieState(), (RMovieState{2, 5, true, false, true}));
+  // The helper is told the loop first, when it is found.
+  player.GotoFrame(3);
+  ASSERT_TRUE(WaitForCommands(2));
+  EXPECT_EQ(received_[0].command + '*' + received_[0].arguments, QStringLiteral("setLoop*false"));
+  EXPECT_EQ(received_[1].command + '*' + received_[1].arguments, QStringLiteral("gotoFrame*3"));
+}
+
+TEST_F(FlashPlayerFixture, AnFSCommandPastTheBoundIsRefusedAndTheMovieGoesOn) {
+  WarningCapture warnings;
+  TFlashPlayer& player = MakePlayer();
+  const QByteArray megabyte(1024 * 1024, 'x');
+  player.PlayMovie(WriteMovie({RSwfFrame{{{"label", megabyte}, {"label", "after*ok"}}, true}}), false);
+  ASSERT_TRUE(WaitForCommands(1));
+  RunEvents(200);
+  ASSERT_EQ(received_.size(), 1u);
+  EXPECT_EQ(received_[0].arguments, QStringLiteral("after*ok"));
+  EXPECT_TRUE(warnings.Warnings().join('\n').contains(QStringLiteral("refused")));
+}
+
+TEST_F(FlashPlayerFixture, TheNextPlayerTakesThePageOfTheLastOneClosedAndPlaysThere) {
+  QWebEnginePage* firstPage = nullptr;
+  {
+    TFlashPlayer& first = MakePlayer();
+    first.PlayMovie(WriteMovie({kLoadPage}), false);
+    ASSERT_TRUE(WaitForCommands(1));
+    firstPage = first.Viewer()->page();
+    views_.clear();
+  }
+  TFlashPlayer& second = MakePlayer();
+  EXPECT_EQ(second.Viewer()->page(), firstPage);
+  second.PlayMovie(WriteMovie({RSwfFrame{{{"label", "again"}}, true}}), false);
+  ASSERT_TRUE(WaitForCommands(2));
+  EXPECT_EQ(received_[1].arguments, QStringLiteral("again"));
+}
+
+struct RFetchCase {
+  const char* call;      // the fetch, in the player page
+  const char* expected;  // what it gives: "status type bytes", or "rejected"
+};
+
+TEST_F(FlashPlayerFixture, FetchOfThePlayersSchemeGivesTheBytesTypeAndStatusThroughXhr) {
+  TFlashPlayer& player = MakePlayer();
+  player.PlayMovie(WriteMovie({kLoadPage}), false);
+  ASSERT_TRUE(WaitForCommands(1));
+  const QString wasm = QDir(FlashDriverFolder()).entryList({QStringLiteral("*.wasm")}).value(0);
+  ASSERT_FALSE(wasm.isEmpty());
+  const QByteArray wasmSize = QByteArray::number(QFileInfo(FlashDriverFolder() + wasm).size());
+  const QByteArray wasmCall = "fetch('driver/" + wasm.toLatin1() + "')";
+  const QByteArray wasmAnswer = "200 application/wasm " + wasmSize;
+  const QByteArray postCall = "fetch('driver/" + wasm.toLatin1() + "', { method: 'POST', body: 'x' })";
+  const QByteArray pageAnswer =
+      "200 text/html; charset=utf-8 " + QByteArray::number(QFileInfo(QStringLiteral(":/flash/player.htm")).size());
+  const RFetchCase cases[] = {
+      {wasmCall.constData(), wasmAnswer.constData()},
+      {postCall.constData(), wasmAnswer.constData()},
+      {"fetch(new Request('player.htm'))", pageAnswer.constData()},
+      {"fetch('driver/missing.js')", "rejected"},
+  };
+  for (const RFetchCase& fetch : cases) {
+    const QString script = QStringLiteral(
+        "window.fetched = null; %1.then(r => r.arrayBuffer().then(b => {"
+        " window.fetched = r.status + ' ' + r.headers.get('content-type') + ' ' + b.byteLength; }),"
+        " () => { window.fetched = 'rejected'; })").arg(QString::fromLatin1(fetch.call));
+    RunScriptAndWait(*player.Viewer()->page(), script, THtmlEx::kScriptTimeoutMs);
+    QString fetched;
+    EXPECT_TRUE(WaitFor([&] {
+      fetched = RunScriptAndWait(*player.Viewer()->page(), QStringLiteral("window.fetched"), THtmlEx::kScriptTimeoutMs)
+                    .value_or(QVariant())
+                    .toString();
+      return !fetched.isEmpty();
+    })) << fetch.call;
+    EXPECT_EQ(fetched, QString::fromLatin1(fetch.expected)) << fetch.call;
+  }
+}
+
+// Ruffle's menu is an overlay of its shadow root, hidden until a right click opens it.
+bool PlayerMenuShown(TFlashPlayer& player) {
+  const std::optional<QVariant> hidden = RunScriptAndWait(
+      *player.Viewer()->page(),
+      QStringLiteral("document.querySelector('ruffle-player').shadowRoot.getElementById('context-menu-overlay')"
+                     ".classList.contains('hidden')"),
+      THtmlEx::kScriptTimeoutMs);
+  EXPECT_TRUE(hidden.has_value());
+  return !hidden.value_or(true).toBool();
+}
+
+TEST_F(FlashPlayerFixture, ARightClickOpensNoMenuWithShiftOrWithout) {
+  TFlashPlayer& player = MakePlayer();
+  player.PlayMovie(WriteMovie({kLoadPage}), false);
+  ASSERT_TRUE(WaitForCommands(1));
+  QWidget* input = player.Viewer()->focusProxy();
+  ASSERT_NE(input, nullptr);
+  for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+    QTest::mouseClick(input, Qt::RightButton, modifiers, QPoint(100, 80));
+    RunEvents(200);
+    EXPECT_FALSE(PlayerMenuShown(player)) << modifiers.toInt();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << modifiers.toInt();
+  }
+}
+
+TEST_F(FlashPlayerFixture, WithoutThePlayerTheAreaSaysWhereItWasLookedFor) {
+  const TempDir empty;
+  const DriverFolderSeam::Override folder(FlashDriverFolder, [&] { return empty.Path(); });
+  TFlashPlayer& player = MakePlayer();
+  EXPECT_FALSE(player.Installed());
+  EXPECT_EQ(player.Viewer(), nullptr);
+  const QList<QLabel*> labels = player.findChildren<QLabel*>();
+  ASSERT_EQ(labels.size(), 1);
+  EXPECT_EQ(labels[0]->text(), QStringLiteral("Проигрыватель Flash не найден: ") + empty.Path());
+  player.PlayMovie(WriteMovie({kLoadPage}), false);
+  RunEvents(100);
+  EXPECT_TRUE(received_.empty());
+}
+
+}  // namespace
