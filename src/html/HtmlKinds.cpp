@@ -7,6 +7,7 @@
 #include "html/skHTML.h"
 #include "html/skHtmlGrid.h"
 #include "html/skListImg.h"
+#include "html/WindowTextSize.h"
 #include "structure/TargetCommands.h"
 #include "structure/skUseStract.h"
 #include "util/uUtils.h"
@@ -18,18 +19,25 @@ void MoveInHistory(TSkHtml& view, int step) {
   view.SyncTrees(view.CurrentFile());
 }
 
-// Views and strips run their actions themselves.
+// Views and strips run their actions themselves; prepare, when given, fits the new control to
+// its window.
 template <class T>
-void RegisterSelfActingKind(const QString& name) {
-  RegisterKind(
-      RKindInfo{name, T::kKind, false, [](TSkStract& stract, QWidget* master, const QString&) -> QWidget* {
-                  auto* control = new T(master);
-                  const QPointer<TSkStract> owner(&stract);
-                  control->OnAction = [owner](const RHelpAction& action) {
-                    if (owner) owner->DoAction(action);
-                  };
-                  return control;
-                }});
+void RegisterSelfActingKind(const QString& name, void (*prepare)(TSkStract&, T&) = nullptr) {
+  RegisterKind(RKindInfo{
+      name, T::kKind, false, [prepare](TSkStract& stract, QWidget* master, const QString&) -> QWidget* {
+        auto* control = new T(master);
+        const QPointer<TSkStract> owner(&stract);
+        control->OnAction = [owner](const RHelpAction& action) {
+          if (owner) owner->DoAction(action);
+        };
+        if (prepare) prepare(stract, *control);
+        return control;
+      }});
+}
+
+// The parameters after the view's name, "*" included: a text to find may hold one.
+QString TextAfterTarget(const RCommandCall& call) {
+  return call.command.parameterText.section(QLatin1Char('*'), 1);
 }
 
 // A table sends no actions. It is made with rebuilding off, so that the keys of its section build
@@ -65,6 +73,14 @@ void RegisterViewCommands() {
   RegisterTargetCommand<TSkHtml>(QStringLiteral("html_go_history"), [](TSkHtml& view, RCommandCall& call) {
     view.SetHistoryIndex(ParseInteger(call.p2));
   });
+  RegisterTargetCommand<TSkHtml>(QStringLiteral("html_find"), [](TSkHtml& view, RCommandCall& call) {
+    view.FindInPage(TextAfterTarget(call));
+  });
+  RegisterTargetCommand<TSkHtml>(QStringLiteral("html_find_next"),
+                                 [](TSkHtml& view, RCommandCall&) { view.FindNext(); });
+  RegisterTargetCommand<TSkHtml>(QStringLiteral("html_zoom"), [](TSkHtml& view, RCommandCall& call) {
+    view.ChooseTextSize(ParseInteger(call.p2));
+  });
 }
 
 }  // namespace
@@ -72,7 +88,9 @@ void RegisterViewCommands() {
 void RegisterHtmlControls() {
   static std::once_flag once;
   std::call_once(once, [] {
-    RegisterSelfActingKind<TSkHtml>(QStringLiteral("html"));
+    RegisterSelfActingKind<TSkHtml>(QStringLiteral("html"), [](TSkStract& stract, TSkHtml& view) {
+      FollowWindowTextSize(stract, view);
+    });
     RegisterSelfActingKind<TListImg>(QStringLiteral("list_img"));
     RegisterHtmlGridKind();
     RegisterViewCommands();
