@@ -23,6 +23,9 @@ TFindBar::TFindBar(QWidget* parent) : QFrame(parent), edit_(new QLineEdit(this))
   edit_->setMinimumWidth(kEditWidth);
   edit_->installEventFilter(this);
   row->addWidget(edit_);
+  // Room for a long count from the start, so the bar keeps its size as the count changes.
+  count_->setMinimumWidth(count_->fontMetrics().horizontalAdvance(QStringLiteral(" 9999 из 9999 ")));
+  count_->setAlignment(Qt::AlignCenter);
   row->addWidget(count_);
   connect(AddButton(QStringLiteral("▲"), QStringLiteral("Предыдущее (Shift+Enter)")), &QToolButton::clicked,
           this, &TFindBar::previousRequested);

@@ -463,6 +463,7 @@ void THtmlEx::PlaceFindBar() {
 void THtmlEx::FindInPage(const QString& text) {
   FindBar()->SetText(text);
   findBar_->Open();
+  PlaceFindBar();  // now that the window's sheet has styled it
   setProperty(kOwnsEscapeProperty, true);
   StartFind(findBar_->Text(), false);
 }

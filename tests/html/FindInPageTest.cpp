@@ -1,4 +1,5 @@
 // Find in page: the bar of an HTML view, its keys and commands, on the engine's own find.
+#include <QLabel>
 #include <QLineEdit>
 
 #include "Typing.h"
@@ -155,6 +156,21 @@ TEST_F(FindInPage, ALongTextIsAnsweredInTime) {
   Run("html_find*html*лес");
   ASSERT_TRUE(Counted(view));
   EXPECT_EQ(Count(view), "1 из 4") << "the view finds on afterwards";
+}
+
+TEST_F(FindInPage, TheBarShowsTheWholeCountBesideTheEditBoxInsideTheView) {
+  Write("many.htm", "<html><body><p>" + QByteArray("лес ").repeated(1200) + "</p></body></html>");
+  TSkHtml& view = Build(HtmlSection());
+  Load(view, "many.htm");
+  view.FindInPage("лес");
+  ASSERT_TRUE(Counted(view));
+  ASSERT_EQ(Count(view), "1 из 1200");
+  const auto* count = view.FindBar()->findChild<QLabel*>();
+  ASSERT_NE(count, nullptr);
+  QApplication::processEvents();
+  EXPECT_GE(count->width(), count->sizeHint().width()) << "the count is not cut";
+  EXPECT_LE(view.FindBar()->Edit()->geometry().right(), count->geometry().left()) << "nor under the edit box";
+  EXPECT_TRUE(view.Viewer()->geometry().contains(view.FindBar()->geometry()));
 }
 
 TEST_F(FindInPage, ANewPageDropsTheOldCountAndIsSearchedOnEnter) {
