@@ -1,7 +1,6 @@
 #include "html/WindowTextSize.h"
 
 #include <QPointer>
-#include <utility>
 
 #include "html/TextSizeSteps.h"
 #include "html/skHTML.h"
@@ -13,6 +12,7 @@ namespace {
 
 const QString kProgramKey = QStringLiteral("\\Software\\Ordal\\Pupilbench");
 const QString kTextSizeValue = QStringLiteral("TextSize");
+constexpr char kWriteFailureToldProperty[] = "textSizeWriteFailureTold";
 
 QString RegistryKeyOf(const TSkStract& stract) {
   return stract.RegistryPath().isEmpty() ? kProgramKey : stract.RegistryPath();
@@ -26,7 +26,8 @@ int SavedTextSize(const TSkStract& stract) {
   return TextSizeOfText(kept.value_or(QString())).value_or(kTextSizeNormal);
 }
 
-// A size that cannot be kept still applies now; why it cannot is said once, not at every key.
+// A size that cannot be kept still applies now; why it cannot is said once for the window, not at
+// every key.
 void SetWindowTextSize(TSkStract& stract, int percent) {
   const int size = ClampTextSize(percent);
   for (const QPointer<QObject>& object : stract.Objects(Kind::Html))
@@ -34,8 +35,8 @@ void SetWindowTextSize(TSkStract& stract, int percent) {
   platform::RegistryStore& store = platform::RegistryStore::User();
   const QString key = RegistryKeyOf(stract);
   if (store.CreateKey(key) && store.WriteString(key, kTextSizeValue, QString::number(size))) return;
-  static bool told = false;
-  if (std::exchange(told, true)) return;
+  if (stract.property(kWriteFailureToldProperty).toBool()) return;
+  stract.setProperty(kWriteFailureToldProperty, true);
   platform::ShowMessage(platform::MessageKind::Warning, store.LastError());
 }
 

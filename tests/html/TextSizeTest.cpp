@@ -1,5 +1,7 @@
 // The text size of the HTML views of a window: the keys, the wheel and the command, the page's
 // zoom, and the size kept for the next start.
+#include <QDir>
+#include <QFile>
 #include <QWheelEvent>
 
 #include "html/WindowTextSize.h"
@@ -76,6 +78,26 @@ TEST_F(TextSize, KeysAndTheWheelSizeEveryViewOfTheWindowAndTheSizeIsKept) {
     EXPECT_EQ(Kept(), QString::number(step.size));
   }
   EXPECT_TRUE(owner_.isEmpty()) << owner_.join('\n').toStdString();
+  EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join('\n').toStdString();
+}
+
+TEST_F(TextSize, ASizeThatCannotBeKeptStillAppliesAndTheWindowSaysWhyOnce) {
+  BuildTwoViews();
+  SendKey(QEvent::KeyPress, Qt::Key_Plus, Qt::ControlModifier);
+  ASSERT_EQ(Kept(), "110");
+  // A folder where the file must go makes every write fail, also for a privileged user.
+  const QString file = platform::RegistryStore::DefaultFilePath();
+  ASSERT_TRUE(QFile::rename(file, file + ".aside"));
+  ASSERT_TRUE(QDir().mkdir(file));
+  for (int press = 0; press < 3; ++press) SendKey(QEvent::KeyPress, Qt::Key_Plus, Qt::ControlModifier);
+  QDir().rmdir(file);
+  QFile::rename(file + ".aside", file);
+
+  EXPECT_EQ(View().TextSize(), 175);
+  EXPECT_EQ(Second().TextSize(), 175);
+  EXPECT_EQ(Kept(), "110");
+  ASSERT_EQ(messages_.Texts().size(), 1) << messages_.Texts().join('\n').toStdString();
+  EXPECT_TRUE(messages_.Texts()[0].startsWith("Не удалось записать файл")) << messages_.Texts()[0].toStdString();
 }
 
 TEST_F(TextSize, TheSizeStaysWithinFiftyAndThreeHundredPercent) {
