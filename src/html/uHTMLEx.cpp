@@ -514,7 +514,9 @@ void THtmlEx::FindAnswered(int activeMatch, int matches) {
 
 // ---- text size
 
+// A new view is at the normal size already: its page is left alone.
 void THtmlEx::SetTextSize(int percent) {
+  if (ClampTextSize(percent) == textSize_) return;
   textSize_ = ClampTextSize(percent);
   page_->setZoomFactor(static_cast<double>(textSize_) / kTextSizeNormal);
 }
