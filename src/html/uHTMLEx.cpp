@@ -548,6 +548,7 @@ void THtmlEx::ViewerKey(const QKeyEvent& event) {
 }
 
 bool THtmlEx::ViewerShortcut(const QKeyEvent& event) {
+  if (!pageTools_) return false;
   return FindShortcut(event) || StepTextSize(TextSizeKeyOf(event.key(), event.modifiers()));
 }
 
@@ -592,7 +593,7 @@ bool THtmlEx::StepTextSize(TextSizeKey key) {
 
 // Ctrl with the wheel sizes the text by our steps instead of the engine's own.
 bool THtmlEx::ViewerWheel(const QWheelEvent& event) {
-  if (!(event.modifiers() & Qt::ControlModifier) || event.angleDelta().y() == 0) return false;
+  if (!pageTools_ || !(event.modifiers() & Qt::ControlModifier) || event.angleDelta().y() == 0) return false;
   return StepTextSize(event.angleDelta().y() > 0 ? TextSizeKey::Larger : TextSizeKey::Smaller);
 }
 

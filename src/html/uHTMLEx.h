@@ -111,6 +111,10 @@ class THtmlEx : public QWidget {
   // else the view alone.
   void ChooseTextSize(int percent);
   std::function<void(int percent)> OnTextSizeChosen;
+  // Whether the keys and the wheel find and size the text; on, except in views that show no text
+  // to read (the thumbnail strip).
+  bool PageTools() const { return pageTools_; }
+  void SetPageTools(bool on) { pageTools_ = on; }
 
   // The form controls of the page in document order; writing needs the same controls in the same
   // order and gives false otherwise.
@@ -214,6 +218,7 @@ class THtmlEx : public QWidget {
   int findMatches_ = 0;
   int activeMatch_ = 0;
   int textSize_ = kTextSizeNormal;
+  bool pageTools_ = true;
 };
 
 // The standard link cursor.
