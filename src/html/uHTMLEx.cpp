@@ -516,9 +516,15 @@ void THtmlEx::FindAnswered(int activeMatch, int matches) {
 
 // A new view is at the normal size already: its page is left alone.
 void THtmlEx::SetTextSize(int percent) {
-  if (ClampTextSize(percent) == textSize_) return;
-  textSize_ = ClampTextSize(percent);
+  const int size = pageTools_ ? ClampTextSize(percent) : kTextSizeNormal;
+  if (size == textSize_) return;
+  textSize_ = size;
   page_->setZoomFactor(static_cast<double>(textSize_) / kTextSizeNormal);
+}
+
+void THtmlEx::SetPageTools(bool on) {
+  pageTools_ = on;
+  if (!on) SetTextSize(kTextSizeNormal);
 }
 
 void THtmlEx::ChooseTextSize(int percent) {

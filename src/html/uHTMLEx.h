@@ -112,9 +112,9 @@ class THtmlEx : public QWidget {
   void ChooseTextSize(int percent);
   std::function<void(int percent)> OnTextSizeChosen;
   // Whether the keys and the wheel find and size the text; on, except in views that show no text
-  // to read (the thumbnail strip).
+  // to read (the thumbnail strip, the picture window): those keep their pages at the normal size.
   bool PageTools() const { return pageTools_; }
-  void SetPageTools(bool on) { pageTools_ = on; }
+  void SetPageTools(bool on);
 
   // The form controls of the page in document order; writing needs the same controls in the same
   // order and gives false otherwise.
