@@ -501,13 +501,12 @@ void THtmlEx::StartFind(const QString& text, bool backward) {
 void THtmlEx::ForgetFind() {
   ++findSerial_;
   finding_ = false;
-  activeMatch_ = findMatches_ = 0;
+  findMatches_ = 0;
   if (findBar_) findBar_->SetCountText(QString());
 }
 
 void THtmlEx::FindAnswered(int activeMatch, int matches) {
   finding_ = false;
-  activeMatch_ = activeMatch;
   findMatches_ = matches;
   if (findBar_) findBar_->SetCountText(FindCountText(findBar_->Text(), activeMatch, matches));
 }

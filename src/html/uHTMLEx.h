@@ -102,7 +102,6 @@ class THtmlEx : public QWidget {
   // A find runs until the engine has counted its matches.
   bool IsFinding() const { return finding_; }
   int FindMatches() const { return findMatches_; }
-  int ActiveMatch() const { return activeMatch_; }
 
   // The text size of the page, in percent; printing does not follow it.
   int TextSize() const { return textSize_; }
@@ -216,7 +215,6 @@ class THtmlEx : public QWidget {
   bool finding_ = false;
   int findSerial_ = 0;  // tells the answer of the latest find from earlier ones
   int findMatches_ = 0;
-  int activeMatch_ = 0;
   int textSize_ = kTextSizeNormal;
   bool pageTools_ = true;
 };
