@@ -4,6 +4,7 @@
 #include <QWebEngineView>
 #include <mutex>
 
+#include "html/WindowTextSize.h"
 #include "html/skFlash.h"
 #include "html/skHTML.h"
 #include "html/skHtmlGrid.h"
@@ -19,18 +20,26 @@ void MoveInHistory(TSkHtml& view, int step) {
   view.SyncTrees(view.CurrentFile());
 }
 
-// Views, strips and Flash players run their actions themselves.
+// Views, strips and Flash players run their actions themselves; prepare, when given, fits the new
+// control to its window.
 template <class T>
-void RegisterSelfActingKind(const QString& name, bool container = false) {
-  RegisterKind(
-      RKindInfo{name, T::kKind, container, [](TSkStract& stract, QWidget* master, const QString&) -> QWidget* {
-                  auto* control = new T(master);
-                  const QPointer<TSkStract> owner(&stract);
-                  control->OnAction = [owner](const RHelpAction& action) {
-                    if (owner) owner->DoAction(action);
-                  };
-                  return control;
-                }});
+void RegisterSelfActingKind(const QString& name, bool container = false,
+                            void (*prepare)(TSkStract&, T&) = nullptr) {
+  RegisterKind(RKindInfo{name, T::kKind, container,
+                         [prepare](TSkStract& stract, QWidget* master, const QString&) -> QWidget* {
+                           auto* control = new T(master);
+                           const QPointer<TSkStract> owner(&stract);
+                           control->OnAction = [owner](const RHelpAction& action) {
+                             if (owner) owner->DoAction(action);
+                           };
+                           if (prepare) prepare(stract, *control);
+                           return control;
+                         }});
+}
+
+// The parameters after the view's name, "*" included: a text to find may hold one.
+QString TextAfterTarget(const RCommandCall& call) {
+  return call.command.parameterText.section(QLatin1Char('*'), 1);
 }
 
 // A table sends no actions. It is made with rebuilding off, so that the keys of its section build
@@ -66,15 +75,25 @@ void RegisterViewCommands() {
   RegisterTargetCommand<TSkHtml>(QStringLiteral("html_go_history"), [](TSkHtml& view, RCommandCall& call) {
     view.SetHistoryIndex(ParseInteger(call.p2));
   });
+  RegisterTargetCommand<TSkHtml>(QStringLiteral("html_find"), [](TSkHtml& view, RCommandCall& call) {
+    view.FindInPage(TextAfterTarget(call));
+  });
+  RegisterTargetCommand<TSkHtml>(QStringLiteral("html_find_next"),
+                                 [](TSkHtml& view, RCommandCall&) { view.FindNext(); });
+  RegisterTargetCommand<TSkHtml>(QStringLiteral("html_zoom"), [](TSkHtml& view, RCommandCall& call) {
+    view.ChooseTextSize(ParseInteger(call.p2));
+  });
 }
 
 void RegisterFlashCommands() {
   RegisterTargetCommand<TSkFlash>(QStringLiteral("flash_load"),
                                   [](TSkFlash& flash, RCommandCall& call) { flash.LoadMovie(call.p2); });
-  RegisterTargetCommand<TSkFlash>(QStringLiteral("flash_play"), [](TSkFlash& flash, RCommandCall&) { flash.PlayFlash(); });
+  RegisterTargetCommand<TSkFlash>(QStringLiteral("flash_play"),
+                                  [](TSkFlash& flash, RCommandCall&) { flash.PlayFlash(); });
   RegisterTargetCommand<TSkFlash>(QStringLiteral("flash_pause"),
                                   [](TSkFlash& flash, RCommandCall&) { flash.PauseFlash(); });
-  RegisterTargetCommand<TSkFlash>(QStringLiteral("flash_stop"), [](TSkFlash& flash, RCommandCall&) { flash.StopFlash(); });
+  RegisterTargetCommand<TSkFlash>(QStringLiteral("flash_stop"),
+                                  [](TSkFlash& flash, RCommandCall&) { flash.StopFlash(); });
   RegisterTargetCommand<TSkFlash>(QStringLiteral("flash_view"),
                                   [](TSkFlash& flash, RCommandCall&) { flash.ViewExternally(); });
 }
@@ -84,7 +103,9 @@ void RegisterFlashCommands() {
 void RegisterHtmlControls() {
   static std::once_flag once;
   std::call_once(once, [] {
-    RegisterSelfActingKind<TSkHtml>(QStringLiteral("html"));
+    RegisterSelfActingKind<TSkHtml>(QStringLiteral("html"), false, [](TSkStract& stract, TSkHtml& view) {
+      FollowWindowTextSize(stract, view);
+    });
     RegisterSelfActingKind<TListImg>(QStringLiteral("list_img"));
     RegisterSelfActingKind<TSkFlash>(QStringLiteral("flash"), true);
     RegisterHtmlGridKind();

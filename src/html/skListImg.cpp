@@ -54,6 +54,7 @@ TListImg::TListImg(QWidget* parent) : QWidget(parent), stripView_(new TSkHtml(th
   stripView_->OnHoverLink = [this](const QString& href) { HoverLink(href); };
   stripView_->OnKeyDown = [this](const QKeyEvent& event) { StripKeyDown(event); };
   stripView_->SetNoSelect(true);
+  stripView_->SetPageTools(false);
   stripView_->SetShowHorzBar(true);
   stripView_->SetShowVertBar(false);
 }

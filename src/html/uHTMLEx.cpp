@@ -7,7 +7,9 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWebChannel>
+#include <QWebEngineFindTextResult>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -17,8 +19,10 @@
 #include <algorithm>
 
 #include "controls/ControlKeys.h"
+#include "html/FindBar.h"
 #include "html/PackScheme.h"
 #include "html/PackUrl.h"
+#include "html/PageFind.h"
 #include "pack/gPack.h"
 #include "platform/DiskNames.h"
 #include "platform/Drives.h"
@@ -26,6 +30,7 @@
 #include "platform/Messages.h"
 #include "platform/Registry.h"
 #include "structure/Cursors.h"
+#include "structure/skForm.h"
 #include "util/uUtils.h"
 
 // Hands the engine's navigation decisions to the view.
@@ -184,6 +189,7 @@ void THtmlEx::LayoutChildren() {
   horzBar_->setGeometry(0, height() - below, width(), below);
   vertBar_->setGeometry(width() - right, 0, right, height() - below);
   viewer_->setGeometry(0, 0, width() - right, height() - below);
+  PlaceFindBar();
 }
 
 void THtmlEx::ApplyState(const RScrollState& state) {
@@ -282,6 +288,7 @@ void THtmlEx::LoadGenerated(const QByteArray& utf8, const QString& baseFolder, c
 }
 
 void THtmlEx::StartLoad(const RPendingLoad& load) {
+  ForgetFind();
   pending_ = load;
   loading_ = true;
   ++loadSerial_;
@@ -432,6 +439,100 @@ bool THtmlEx::WriteFormControls(const QList<RPageControl>& controls) {
   return answer && answer->toBool();
 }
 
+// ---- find in page
+
+TFindBar* THtmlEx::FindBar() {
+  if (findBar_) return findBar_;
+  findBar_ = new TFindBar(this);
+  connect(findBar_, &TFindBar::textEdited, this, [this](const QString& text) { StartFind(text, false); });
+  connect(findBar_, &TFindBar::nextRequested, this, [this] { FindNext(false); });
+  connect(findBar_, &TFindBar::previousRequested, this, [this] { FindNext(true); });
+  connect(findBar_, &TFindBar::closeRequested, this, &THtmlEx::CloseFindBar);
+  PlaceFindBar();
+  return findBar_;
+}
+
+bool THtmlEx::FindBarShown() const { return findBar_ && !findBar_->isHidden(); }
+
+void THtmlEx::PlaceFindBar() {
+  if (!findBar_) return;
+  const QSize size = findBar_->sizeHint().boundedTo(viewer_->size());
+  findBar_->setGeometry(viewer_->width() - size.width(), 0, size.width(), size.height());
+}
+
+void THtmlEx::FindInPage(const QString& text) {
+  FindBar()->SetText(text);
+  findBar_->Open();
+  PlaceFindBar();  // now that the window's sheet has styled it
+  setProperty(kOwnsEscapeProperty, true);
+  StartFind(findBar_->Text(), false);
+}
+
+void THtmlEx::FindNext(bool backward) {
+  if (FindBarShown()) StartFind(findBar_->Text(), backward);
+}
+
+void THtmlEx::CloseFindBar() {
+  if (!findBar_) return;
+  StartFind(QString(), false);
+  findBar_->hide();
+  setProperty(kOwnsEscapeProperty, false);
+  viewer_->setFocus();
+}
+
+// The engine searches the text as it stands: no pattern, no markup. Asking again for the same
+// text goes on to the next match.
+void THtmlEx::StartFind(const QString& text, bool backward) {
+  if (text.isEmpty()) {
+    page_->findText(QString());
+    return ForgetFind();
+  }
+  const int serial = ++findSerial_;
+  finding_ = true;
+  const QPointer<THtmlEx> self(this);
+  page_->findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags(),
+                  [self, serial](const QWebEngineFindTextResult& result) {
+                    if (self && self->findSerial_ == serial)
+                      self->FindAnswered(result.activeMatch(), result.numberOfMatches());
+                  });
+}
+
+// No marks, or a new page that has none: the bar's text waits for the next find.
+void THtmlEx::ForgetFind() {
+  ++findSerial_;
+  finding_ = false;
+  findMatches_ = 0;
+  if (findBar_) findBar_->SetCountText(QString());
+}
+
+void THtmlEx::FindAnswered(int activeMatch, int matches) {
+  finding_ = false;
+  findMatches_ = matches;
+  if (findBar_) findBar_->SetCountText(FindCountText(findBar_->Text(), activeMatch, matches));
+}
+
+// ---- text size
+
+// A new view is at the normal size already: its page is left alone.
+void THtmlEx::SetTextSize(int percent) {
+  const int size = pageTools_ ? ClampTextSize(percent) : kTextSizeNormal;
+  if (size == textSize_) return;
+  textSize_ = size;
+  page_->setZoomFactor(static_cast<double>(textSize_) / kTextSizeNormal);
+}
+
+void THtmlEx::SetPageTools(bool on) {
+  pageTools_ = on;
+  if (!on) SetTextSize(kTextSizeNormal);
+}
+
+void THtmlEx::ChooseTextSize(int percent) {
+  if (OnTextSizeChosen)
+    OnTextSizeChosen(ClampTextSize(percent));
+  else
+    SetTextSize(percent);
+}
+
 // ---- authoring shortcut and input
 
 void THtmlEx::EditCurrentFile() {
@@ -449,6 +550,56 @@ void THtmlEx::ViewerKey(const QKeyEvent& event) {
     EditCurrentFile();
   else
     SyncScrollBars();
+}
+
+bool THtmlEx::ViewerShortcut(const QKeyEvent& event) {
+  if (!pageTools_) return false;
+  return FindShortcut(event) || StepTextSize(TextSizeKeyOf(event.key(), event.modifiers()));
+}
+
+// Ctrl+F opens the bar (or returns to it); F3, Shift+F3 and Esc act while it is open.
+bool THtmlEx::FindShortcut(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers held = event.modifiers() & ~Qt::KeypadModifier;
+  if (event.key() == Qt::Key_F && held == Qt::ControlModifier) {
+    if (FindBarShown())
+      findBar_->Open();
+    else
+      FindInPage(findBar_ ? findBar_->Text() : QString());
+    return true;
+  }
+  if (!FindBarShown()) return false;
+  if (event.key() == Qt::Key_F3 && (held & ~Qt::ShiftModifier) == Qt::NoModifier) {
+    FindNext(held & Qt::ShiftModifier);
+    return true;
+  }
+  if (event.key() == Qt::Key_Escape && held == Qt::NoModifier) {
+    CloseFindBar();
+    return true;
+  }
+  return false;
+}
+
+bool THtmlEx::StepTextSize(TextSizeKey key) {
+  switch (key) {
+    case TextSizeKey::Larger:
+      ChooseTextSize(LargerTextSize(textSize_));
+      return true;
+    case TextSizeKey::Smaller:
+      ChooseTextSize(SmallerTextSize(textSize_));
+      return true;
+    case TextSizeKey::Normal:
+      ChooseTextSize(kTextSizeNormal);
+      return true;
+    case TextSizeKey::None:
+      return false;
+  }
+  return false;
+}
+
+// Ctrl with the wheel sizes the text by our steps instead of the engine's own.
+bool THtmlEx::ViewerWheel(const QWheelEvent& event) {
+  if (!pageTools_ || !(event.modifiers() & Qt::ControlModifier) || event.angleDelta().y() == 0) return false;
+  return StepTextSize(event.angleDelta().y() > 0 ? TextSizeKey::Larger : TextSizeKey::Smaller);
 }
 
 void THtmlEx::ViewerMousePressed(const QMouseEvent&) {}
@@ -480,6 +631,7 @@ bool THtmlEx::eventFilter(QObject* watched, QEvent* event) {
   }
   switch (event->type()) {
     case QEvent::KeyPress:
+      if (ViewerShortcut(static_cast<const QKeyEvent&>(*event))) return true;
       ViewerKey(static_cast<const QKeyEvent&>(*event));
       if (OnKeyDown) OnKeyDown(static_cast<const QKeyEvent&>(*event));
       break;
@@ -495,6 +647,8 @@ bool THtmlEx::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
       ViewerMouseReleased(static_cast<const QMouseEvent&>(*event));
       break;
+    case QEvent::Wheel:
+      return ViewerWheel(static_cast<const QWheelEvent&>(*event));
     default:
       break;
   }

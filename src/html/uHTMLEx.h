@@ -14,6 +14,7 @@
 
 #include "html/HtmlHistory.h"
 #include "html/PageBridge.h"
+#include "html/TextSizeSteps.h"
 #include "platform/Seam.h"
 
 class QKeyEvent;
@@ -22,6 +23,8 @@ class QScrollBar;
 class QWebChannel;
 class QWebEnginePage;
 class QWebEngineView;
+class QWheelEvent;
+class TFindBar;
 class THtmlPage;
 
 class THtmlEx : public QWidget {
@@ -87,6 +90,31 @@ class THtmlEx : public QWidget {
   void SetContextMenu(QMenu* menu);
   QMenu* ContextMenu() const { return contextMenu_; }
 
+  // Find in page, with the engine's own find and marks, from a bar in the view's top right corner.
+  TFindBar* FindBar();  // made on first use
+  bool FindBarShown() const;
+  // Opens the bar with the text and marks its matches, going to the first; an empty text clears.
+  void FindInPage(const QString& text);
+  // The next or previous match of the bar's text; nothing while the bar is closed.
+  void FindNext(bool backward = false);
+  // Closes the bar and clears the marks.
+  void CloseFindBar();
+  // A find runs until the engine has counted its matches.
+  bool IsFinding() const { return finding_; }
+  int FindMatches() const { return findMatches_; }
+
+  // The text size of the page, in percent; printing does not follow it.
+  int TextSize() const { return textSize_; }
+  void SetTextSize(int percent);  // kept within 50 to 300
+  // A size the learner or a command chose: the hook takes it when set (the window's views follow),
+  // else the view alone.
+  void ChooseTextSize(int percent);
+  std::function<void(int percent)> OnTextSizeChosen;
+  // Whether the keys and the wheel find and size the text; on, except in views that show no text
+  // to read (the thumbnail strip, the picture window): those keep their pages at the normal size.
+  bool PageTools() const { return pageTools_; }
+  void SetPageTools(bool on);
+
   // The form controls of the page in document order; writing needs the same controls in the same
   // order and gives false otherwise.
   QList<RPageControl> ReadFormControls();
@@ -151,6 +179,16 @@ class THtmlEx : public QWidget {
   void ApplyState(const RScrollState& state);
   void LayoutChildren();
   void ViewerKey(const QKeyEvent& event);
+  // The view's own shortcuts: find and text size; true when the key was one.
+  bool ViewerShortcut(const QKeyEvent& event);
+  bool FindShortcut(const QKeyEvent& event);
+  // True when the key is one of the sizes.
+  bool StepTextSize(TextSizeKey key);
+  bool ViewerWheel(const QWheelEvent& event);
+  void StartFind(const QString& text, bool backward);
+  void FindAnswered(int activeMatch, int matches);
+  void ForgetFind();
+  void PlaceFindBar();
   void ShowContextMenu(const QPoint& position);
 
   bool showHorzBar_ = true;
@@ -173,6 +211,12 @@ class THtmlEx : public QWidget {
   bool loading_ = false;
   int loadSerial_ = 0;  // tells answers of an earlier load from the current one
   bool noSelect_ = false;
+  TFindBar* findBar_ = nullptr;
+  bool finding_ = false;
+  int findSerial_ = 0;  // tells the answer of the latest find from earlier ones
+  int findMatches_ = 0;
+  int textSize_ = kTextSizeNormal;
+  bool pageTools_ = true;
 };
 
 // The standard link cursor.

@@ -338,6 +338,7 @@ bool TSkForm::FormKeyDown(int qtKey, Qt::KeyboardModifiers modifiers) {
 bool TSkForm::PreviewKey(QObject* watched, const QKeyEvent* event) {
   const auto* widget = qobject_cast<const QWidget*>(watched);
   if (!widget || widget->window() != this) return false;
+  if (event->key() == Qt::Key_Escape && EscapeOwnedBelow(widget)) return false;
   // An unused key travels on to the parents of its control and passes here again, harmlessly:
   // a key that does nothing does nothing twice.
   if (FormKeyDown(event->key(), event->modifiers())) return true;
@@ -345,6 +346,12 @@ bool TSkForm::PreviewKey(QObject* watched, const QKeyEvent* event) {
     ShowSystemMenu(CaptionBar()->mapToGlobal(QPoint(0, CaptionBar()->height())));
     return true;
   }
+  return false;
+}
+
+bool TSkForm::EscapeOwnedBelow(const QWidget* widget) const {
+  for (; widget && widget != this; widget = widget->parentWidget())
+    if (widget->property(kOwnsEscapeProperty).toBool()) return true;
   return false;
 }
 

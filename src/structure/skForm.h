@@ -22,6 +22,10 @@ class QMouseEvent;
 class QStackedWidget;
 class TSkPopMenu;
 
+// A control that sets this property true uses Esc itself (a find bar closing), before the
+// window's hot keys and esc_close see it; so do the controls inside it.
+inline constexpr char kOwnsEscapeProperty[] = "ownsEscape";
+
 class TSkForm : public QDialog, public ISkFramedWindow {
   Q_OBJECT
  public:
@@ -124,6 +128,7 @@ class TSkForm : public QDialog, public ISkFramedWindow {
   void CentreOnScreen();
   void Animate(const QByteArray& property, const QVariant& start, const QVariant& end);
   bool PreviewKey(QObject* watched, const QKeyEvent* event);
+  bool EscapeOwnedBelow(const QWidget* widget) const;
   void NotePress(QObject* watched, const QMouseEvent* event);
   void OpenStructureForEditing();
 

@@ -56,8 +56,10 @@ void TfrmViewPic::FormCreate() {
   stract_->SetOwnerCallback([this](const RHelpAction& action) { HandlePictureCommand(action); });
   stract_->LoadStructure();
   PictureView = stract_->Get<TSkHtml>(QStringLiteral("html"));
-  // The learner moves a large picture with the mouse.
-  if (PictureView) PictureView->SetDragScroll(true);
+  if (!PictureView) return;
+  // The learner moves a large picture with the mouse; the window fits the picture at its own size.
+  PictureView->SetDragScroll(true);
+  PictureView->SetPageTools(false);
 }
 
 QString TfrmViewPic::ShownPicturePath() const {

@@ -21,6 +21,7 @@
 #include "EventWait.h"
 #include "ModalVisit.h"
 #include "QtPrinters.h"
+#include "Typing.h"
 #include "app/ProgramKinds.h"
 #include "app/uMain.h"
 #include "controls/skButton.h"
@@ -30,6 +31,7 @@
 #include "controls/skSpeedButton.h"
 #include "controls/skTreeView.h"
 #include "controls/skTreeViewEx.h"
+#include "html/FindBar.h"
 #include "html/PackUrl.h"
 #include "html/PageBridge.h"
 #include "html/skHTML.h"
@@ -400,6 +402,36 @@ TEST_F(DemoBook, FavouritesSurviveARestart) {
   ASSERT_TRUE(Shows("content\\ch5.htm"));
   EXPECT_EQ(Contents().SelectedLink(), "content\\ch5.htm");
   EXPECT_EQ(PageTitle(), "Глава 5. Поле");
+}
+
+// ---- find in page and text size
+
+TEST_F(DemoBook, CtrlFInAChapterCountsTheWordsOccurrences) {
+  ClickContents("Глава 5. Поле");
+  ASSERT_TRUE(Shows("content\\ch5.htm"));
+  const int inText = Js(Html(), "document.body.innerText.toLowerCase().split('хлеб').length - 1").toInt();
+  ASSERT_GE(inText, 4) << "the chapter speaks of bread";
+  QWidget* input = Html().Viewer()->focusProxy();
+  ASSERT_NE(input, nullptr);
+  QTest::keyClick(input, Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(Html().FindBarShown());
+  TypeText(QApplication::focusWidget(), "Хлеб");
+  ASSERT_TRUE(WaitFor([&] { return !Html().IsFinding() && Html().FindMatches() > 0; }));
+  EXPECT_EQ(Html().FindMatches(), inText);
+  EXPECT_EQ(Html().FindBar()->CountText(), QStringLiteral("1 из %1").arg(inText));
+}
+
+TEST_F(DemoBook, CtrlPlusTwiceSurvivesARestart) {
+  ClickContents("Глава 5. Поле");
+  ASSERT_TRUE(Shows("content\\ch5.htm"));
+  for (int press = 0; press < 2; ++press)
+    QTest::keyClick(Html().Viewer()->focusProxy(), Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_EQ(Html().TextSize(), 125);
+
+  Restart();
+  EXPECT_EQ(Html().TextSize(), 125);
+  const double cssWidth = Js(Html(), "window.innerWidth").toDouble();
+  EXPECT_NEAR(Html().Viewer()->width() / cssWidth, 1.25, 0.02) << "the page is laid out larger";
 }
 
 // ---- the pages themselves

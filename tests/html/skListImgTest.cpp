@@ -83,6 +83,18 @@ TEST_F(StripTest, ArrowKeysMoveTheSelectionAndRunTheAction) {
                                  "probe*s*" + BigName("two.png")}));
 }
 
+TEST_F(StripTest, TheStripNeitherFindsNorSizesItsText) {
+  TListImg& strip = BuildStrip({});
+  for (int key : {Qt::Key_F, Qt::Key_Plus, Qt::Key_0}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+    QApplication::sendEvent(EngineInput(*strip.StripView()), &press);
+  }
+  Run("html_zoom*html*150");
+  EXPECT_FALSE(strip.StripView()->FindBarShown());
+  EXPECT_EQ(strip.StripView()->TextSize(), 100) << "the window's views do not include the strip";
+  EXPECT_EQ(View().TextSize(), 150);
+}
+
 TEST_F(StripTest, AThumbnailClickSelectsItWithTheLowerCaseAbsoluteNameAndShowsItsPicture) {
   TListImg& strip = BuildStrip({});
   const QString href =

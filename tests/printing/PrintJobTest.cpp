@@ -47,6 +47,25 @@ TEST_F(PrintJobFixture, PaperOrientationAndPrintScaleDecideThePages) {
   EXPECT_NEAR(layout.margins().left(), 20 * 1.25, 0.01);
 }
 
+TEST_F(PrintJobFixture, TheTextSizeOfTheScreenIsNotPrinted) {
+  THtmlEx& view = LoadView("long.htm", LongText());
+  const auto record = [&view] {
+    TPageRecorder pages(SystemPrinter());
+    EXPECT_EQ(pages.Record(view, nullptr), JobResult::Done);
+    return std::pair(pages.PageCount(), pages.RenderPage(0, QSize(420, 594), false));
+  };
+  const auto [normalCount, normalPage] = record();
+  ASSERT_GE(normalCount, 3);
+  for (int size : {50, 250, 300}) {
+    SCOPED_TRACE(size);
+    view.SetTextSize(size);
+    const auto [count, page] = record();
+    EXPECT_EQ(count, normalCount);
+    EXPECT_EQ(page, normalPage) << "the first page prints as at 100 %";
+    EXPECT_EQ(view.TextSize(), size) << "the screen keeps its size";
+  }
+}
+
 TEST_F(PrintJobFixture, PagesPrintedBeforeAStopComeOutAndANewFileReplacesTheOldOneWhole) {
   THtmlEx& view = LoadChapter(4);
   TPageRecorder pages(SystemPrinter());

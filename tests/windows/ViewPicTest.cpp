@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWebEngineView>
@@ -19,6 +20,7 @@
 #include "html/skHTML.h"
 #include "platform/CodePage.h"
 #include "platform/Folders.h"
+#include "platform/Registry.h"
 #include "structure/skUseStract.h"
 #include "windows/uViewPic.h"
 
@@ -112,6 +114,22 @@ TEST_F(ViewPic, GrowsToAPictureThatFitsTheWorkArea) {
   EXPECT_FALSE(window->IsFrameMaximized());
   EXPECT_FALSE(window->Frame()->IsCaptionHidden());
   EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(ViewPic, ThePictureKeepsItsOwnSizeWhateverTextSizeIsKept) {
+  platform::RegistryStore& store = platform::RegistryStore::User();
+  const QString programKey = QStringLiteral("\\Software\\Ordal\\Pupilbench");
+  ASSERT_TRUE(store.CreateKey(programKey) && store.WriteString(programKey, "TextSize", "200"));
+  Open();
+  store.DeleteValue(programKey, "TextSize");
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(window->PictureView->TextSize(), 100);
+  const QSize view = window->PictureView->Viewer()->size();
+  EXPECT_GE(view.width(), 300) << "the window grew to the picture at its own size";
+  EXPECT_LT(view.width(), 600);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Plus, Qt::ControlModifier);
+  QApplication::sendEvent(window->PictureView->Viewer()->focusProxy(), &press);
+  EXPECT_EQ(window->PictureView->TextSize(), 100) << "nor do the keys size it";
 }
 
 TEST_F(ViewPic, FillsTheScreenBorderlessAndOnTopForALargerPicture) {
