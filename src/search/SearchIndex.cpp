@@ -59,7 +59,8 @@ bool Fail(QString& error, const QString& text) {
 
 }  // namespace
 
-bool WriteSearchIndex(const std::vector<CoursePage>& pages, const QString& file, QString& error) {
+bool WriteSearchIndex(const std::vector<CoursePage>& pages, const QString& file, QString& error,
+                      const IndexProgress& progress) {
   QTemporaryDir folder;
   if (!folder.isValid()) return Fail(error, QStringLiteral("no temporary folder: ") + folder.errorString());
   const std::string databaseFolder = QDir(folder.path()).filePath(QStringLiteral("db")).toStdString();
@@ -68,7 +69,10 @@ bool WriteSearchIndex(const std::vector<CoursePage>& pages, const QString& file,
     Xapian::TermGenerator terms;
     terms.set_stemmer(RussianStemmer());
     terms.set_stemming_strategy(Xapian::TermGenerator::STEM_SOME);
-    for (const CoursePage& page : pages) database.add_document(DocumentOf(page, terms));
+    for (const CoursePage& page : pages) {
+      database.add_document(DocumentOf(page, terms));
+      if (progress) progress(int(database.get_doccount()), int(pages.size()));
+    }
     database.commit();
     QFile::remove(file);
     database.compact(file.toStdString(), Xapian::DBCOMPACT_SINGLE_FILE);

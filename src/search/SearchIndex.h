@@ -13,8 +13,11 @@
 // The pack entry that holds the index, stored unscrambled so that it is read in place.
 inline constexpr char kSearchIndexEntry[] = "search.idx";
 
-// Writes the index of the pages into file (replaced); false, with the reason, when it cannot.
-bool WriteSearchIndex(const std::vector<CoursePage>& pages, const QString& file, QString& error);
+// Writes the index of the pages into file (replaced); false, with the reason, when it cannot. progress
+// hears of every page added, from the thread that writes.
+using IndexProgress = std::function<void(int pagesDone, int pageCount)>;
+bool WriteSearchIndex(const std::vector<CoursePage>& pages, const QString& file, QString& error,
+                      const IndexProgress& progress = {});
 
 struct SearchHit {
   QString page;     // pack name

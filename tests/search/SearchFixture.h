@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
+#include "pupilpack/PackWriter.h"
 #include "search/SearchIndex.h"
 
 inline QByteArray Page(const QString& title, const QString& body) {
@@ -44,6 +45,13 @@ class SmallCourse {
   void Add(const QString& name, const QByteArray& bytes) {
     if (!files_.contains(name)) names_.append(name);
     files_.insert(name, bytes);
+  }
+
+  // The course as pack records, in the order it was added.
+  std::vector<PackRecord> Records() const {
+    std::vector<PackRecord> records;
+    for (const QString& name : names_) records.push_back({name.toUtf8(), files_.value(name)});
+    return records;
   }
 
   CourseFiles Files() const {
