@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <deque>
 
 #include "pack/TreeLine.h"
@@ -11,6 +12,7 @@
 namespace {
 
 const QString kPlaceSeparator = QStringLiteral(" › ");
+const QString kMainStructure = QStringLiteral("struct_main.txt");
 
 QStringList LinesOf(const QByteArray& bytes) {
   return platform::DecodeContentText(bytes).split(u'\n');
@@ -18,6 +20,17 @@ QStringList LinesOf(const QByteArray& bytes) {
 
 bool IsStructureFile(const QString& name) {
   return !name.contains(u'\\') && name.startsWith(u"struct_") && name.endsWith(u".txt");
+}
+
+// The main window's first: a page's place is where its table of contents shows it, and the other
+// windows' trees (an index of terms) only add pages.
+QStringList StructureFiles(const QStringList& names) {
+  QStringList structures;
+  for (const QString& name : names)
+    if (IsStructureFile(name)) structures.append(name);
+  std::stable_sort(structures.begin(), structures.end(),
+                   [](const QString& a, const QString& b) { return a == kMainStructure && b != kMainStructure; });
+  return structures;
 }
 
 // The content files of the tree objects of one structure file.
@@ -52,10 +65,9 @@ class PageCollector {
       : files_(files), known_(files.names.cbegin(), files.names.cend()), excluded_(QuestionFolders(files.names)) {}
 
   std::vector<CoursePage> Collect() {
-    for (const QString& name : files_.names)
-      if (IsStructureFile(name))
-        if (const std::optional<QByteArray> structure = files_.read(name))
-          for (const QString& tree : TreeFilesOf(*structure)) ReadTree(tree);
+    for (const QString& name : StructureFiles(files_.names))
+      if (const std::optional<QByteArray> structure = files_.read(name))
+        for (const QString& tree : TreeFilesOf(*structure)) ReadTree(tree);
     while (!queue_.empty() && pages_.size() < size_t(kMaxIndexedPages)) {
       const QString name = queue_.front();
       queue_.pop_front();

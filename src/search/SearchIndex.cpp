@@ -109,9 +109,11 @@ struct TBookSearch::Engine {
                   const PageReader& readPage) const {
     const QStringList data = FromUtf8(match.get_document().get_data()).split(u'\n');
     SearchHit hit{data.value(0), data.value(1), data.value(2), {}};
+    // Exhaustive: else the snippet may stop at the page's first lines, before any matched word.
+    constexpr unsigned kSnippetFlags = Xapian::MSet::SNIPPET_BACKGROUND_MODEL | Xapian::MSet::SNIPPET_EXHAUSTIVE;
     if (const std::optional<QByteArray> page = readPage(hit.page))
       hit.snippet = FromUtf8(matches.snippet(Utf8(ExtractPageText(*page).body), kSnippetLength, RussianStemmer(),
-                                             Xapian::MSet::SNIPPET_BACKGROUND_MODEL, "<mark>", "</mark>", "…"));
+                                             kSnippetFlags, "<mark>", "</mark>", "…"));
     return hit;
   }
 };

@@ -30,7 +30,8 @@ class SmallCourse {
     Add(QStringLiteral("content\\ch2.htm"),
         Page(QStringLiteral("Глава 2. Ёжик"), QStringLiteral("<p>Колючий ёжик спит зимой в норке.</p>")));
     Add(QStringLiteral("content\\ch5.htm"),
-        Page(QStringLiteral("Глава 5. Поле"), QStringLiteral("<h2>Жатва</h2><p>Комбайны убирают пшеницу.</p>")));
+        Page(QStringLiteral("Глава 5. Поле"), QStringLiteral("<h2>Жатва</h2><p>%1 Комбайны убирают пшеницу &lt;в срок&gt;.</p>")
+                                                  .arg(QStringLiteral("Поле большое. ").repeated(200))));
     Add(QStringLiteral("content\\glossary.htm"),
         Page(QStringLiteral("Словарь"), QStringLiteral("<p>Перегной: верхний слой почвы.</p>")));
     Add(QStringLiteral("content\\unlinked.htm"),

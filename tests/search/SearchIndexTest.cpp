@@ -37,7 +37,9 @@ TEST_F(SearchIndexTest, HitsCarryTitlePlaceAndMarkedSnippet) {
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(hits[0].title, QStringLiteral("Глава 5. Поле"));
   EXPECT_EQ(hits[0].place, QStringLiteral("Глава 5. Поле"));
-  EXPECT_TRUE(hits[0].snippet.contains(QStringLiteral("<mark>пшеницу</mark>"))) << hits[0].snippet.toStdString();
+  // The word stands far down the page, and the page's text is escaped.
+  EXPECT_TRUE(hits[0].snippet.contains(QStringLiteral("<mark>пшеницу</mark> &lt;в срок&gt;")))
+      << hits[0].snippet.toStdString();
 }
 
 TEST_F(SearchIndexTest, AllWordsOfAQueryMustBeOnThePage) {
