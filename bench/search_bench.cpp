@@ -144,6 +144,11 @@ void BM_BuildIndex(benchmark::State& state) {
   }
 }
 
+// What the build adds before Xapian: reading the pages (HTML, links, ё).
+void BM_CollectPages(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(CollectIndexedPages(Files()));
+}
+
 // Xapian alone: the extracted texts through a TermGenerator, written as the same single file.
 void BM_BareTermGenerator(benchmark::State& state) {
   const Xapian::Stem stemmer("russian");
@@ -188,13 +193,17 @@ TBookSearch& OurSearch() {
   return search;
 }
 
+// The index is opened (and built when missing) before the loop, outside the measurement.
 void Query(benchmark::State& state, const QString& text) {
+  TBookSearch& search = OurSearch();
   const auto noSnippet = [](const QString&) { return std::optional<QByteArray>(); };
-  for (auto _ : state) benchmark::DoNotOptimize(OurSearch().Search(text, 10, noSnippet));
+  for (auto _ : state) benchmark::DoNotOptimize(search.Search(text, 10, noSnippet));
 }
 
 void QueryWithSnippets(benchmark::State& state, const QString& text) {
-  for (auto _ : state) benchmark::DoNotOptimize(OurSearch().Search(text, 10, Files().read));
+  TBookSearch& search = OurSearch();
+  const CourseFiles files = Files();
+  for (auto _ : state) benchmark::DoNotOptimize(search.Search(text, 10, files.read));
 }
 
 // The query parsed once, outside the loop: only the matching is measured.
@@ -218,6 +227,7 @@ void BM_BareOneWord(benchmark::State& state) { BareQuery(state, OneWord()); }
 void BM_BareThreeWords(benchmark::State& state) { BareQuery(state, ThreeWords()); }
 
 BENCHMARK(BM_BuildIndex)->Repetitions(kBuildRepetitions)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectPages)->Repetitions(kBuildRepetitions)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareTermGenerator)->Repetitions(kBuildRepetitions)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QueryOneWord)->Repetitions(kQueryRepetitions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareOneWord)->Repetitions(kQueryRepetitions)->Unit(benchmark::kMicrosecond);
@@ -230,6 +240,7 @@ const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
 void PrintReport(const RecordingReporter& t) {
   const RSpread build = t.Spread("BM_BuildIndex/iterations:1");
   const RSpread bareBuild = t.Spread("BM_BareTermGenerator/iterations:1");
+  const RSpread collect = t.Spread("BM_CollectPages/iterations:1");
   const RSpread one = t.Spread("BM_QueryOneWord");
   const RSpread bareOne = t.Spread("BM_BareOneWord");
   const RSpread three = t.Spread("BM_QueryThreeWords");
@@ -238,6 +249,7 @@ void PrintReport(const RecordingReporter& t) {
   std::printf("\n%d chapters, %.1f MB of indexed text          %10s %10s %10s\n", kChapters,
               double(TheCourse().textBytes) / 1e6, "min ms", "median ms", "max ms");
   PrintSpread("index build", build);
+  PrintSpread("reading the pages (part of the build)", collect);
   PrintSpread("bare TermGenerator loop", bareBuild);
   PrintSpread("query, one word", one);
   PrintSpread("bare get_mset, one word", bareOne);
@@ -246,6 +258,7 @@ void PrintReport(const RecordingReporter& t) {
   PrintSpread("query, one word, ten snippets", snippets);
   std::printf("\nRatios                                        min     median        max\n");
   PrintRatio("index build / bare loop", build, bareBuild);
+  PrintRatio("reading the pages / bare loop", collect, bareBuild);
   PrintRatio("one word / bare get_mset", one, bareOne);
   PrintRatio("three words / bare get_mset", three, bareThree);
   const double size = double(QFileInfo(OurIndex()).size());

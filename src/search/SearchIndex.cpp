@@ -57,6 +57,16 @@ bool Fail(QString& error, const QString& text) {
   return false;
 }
 
+Xapian::QueryParser ParserFor(const Xapian::Database& database) {
+  Xapian::QueryParser parser;
+  parser.set_database(database);
+  parser.set_stemmer(RussianStemmer());
+  parser.set_stemming_strategy(Xapian::QueryParser::STEM_SOME);
+  parser.set_default_op(Xapian::Query::OP_AND);
+  parser.set_max_expansion(kMaxWildcardTerms, Xapian::Query::WILDCARD_LIMIT_MOST_FREQUENT);
+  return parser;
+}
+
 }  // namespace
 
 bool WriteSearchIndex(const std::vector<CoursePage>& pages, const QString& file, QString& error,
@@ -83,21 +93,13 @@ bool WriteSearchIndex(const std::vector<CoursePage>& pages, const QString& file,
 }
 
 struct TBookSearch::Engine {
-  Xapian::Database database;
+  explicit Engine(const Xapian::Database& opened) : database(opened), parser(ParserFor(opened)) {}
 
-  Xapian::QueryParser Parser() const {
-    Xapian::QueryParser parser;
-    parser.set_database(database);
-    parser.set_stemmer(RussianStemmer());
-    parser.set_stemming_strategy(Xapian::QueryParser::STEM_SOME);
-    parser.set_default_op(Xapian::Query::OP_AND);
-    parser.set_max_expansion(kMaxWildcardTerms, Xapian::Query::WILDCARD_LIMIT_MOST_FREQUENT);
-    return parser;
-  }
+  Xapian::Database database;
+  Xapian::QueryParser parser;  // set up once: queries come with every key the learner types
 
   // The query of the learner's text: with phrases, +/- and wildcards where they parse, else plain words.
-  Xapian::Query QueryOf(const std::string& text) const {
-    Xapian::QueryParser parser = Parser();
+  Xapian::Query QueryOf(const std::string& text) {
     try {
       return parser.parse_query(text, Xapian::QueryParser::FLAG_DEFAULT | Xapian::QueryParser::FLAG_WILDCARD);
     } catch (const Xapian::QueryParserError&) {
@@ -132,7 +134,7 @@ bool TBookSearch::Open(const QString& path, qint64 offset) {
   }
   try {
     // The database owns the descriptor from here on, and closes it.
-    engine_ = std::make_unique<Engine>(Engine{Xapian::Database(fd)});
+    engine_ = std::make_unique<Engine>(Xapian::Database(fd));
   } catch (const Xapian::Error& e) {
     return Fail(error_, FromUtf8(e.get_description()));
   }

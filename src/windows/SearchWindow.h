@@ -21,7 +21,7 @@ class TSkStract;
 struct RHelpAction;
 
 inline constexpr char kSearchStructure[] = "struct_search.txt";
-inline constexpr int kMaxSearchHits = 50;
+inline constexpr int kMaxSearchHits = 20;
 inline constexpr int kMaxSuggestions = 10;
 
 // The window's results page: every hit a link "$search_open*<number>"; a text of its own when there are
