@@ -68,12 +68,19 @@ void TCourseSearch::Start() {
 bool TCourseSearch::OpenPackEntry() {
   const int entry = FindPackEntry(QString::fromLatin1(kSearchIndexEntry));
   if (entry < 0) return false;
-  const TData& record = PackState().directory[size_t(entry)];
-  if (record.flag == 0 && PackEntryInside(record, QFileInfo(PackState().packFileName).size()) &&
-      index_.Open(PackState().packFileName, record.offset))
-    return true;
-  platform::ShowMessage(platform::MessageKind::Warning, kCorruptIndexText.arg(index_.Error()));
+  const QString fault = EntryFault(entry);
+  if (fault.isEmpty()) return true;
+  platform::ShowMessage(platform::MessageKind::Warning, kCorruptIndexText.arg(fault));
   return false;
+}
+
+// Why the index entry does not open; empty when it has opened.
+QString TCourseSearch::EntryFault(int entry) {
+  const TData& record = PackState().directory[size_t(entry)];
+  if (record.flag != 0) return QStringLiteral("Запись указателя зашифрована.");
+  if (!PackEntryInside(record, QFileInfo(PackState().packFileName).size()))
+    return QStringLiteral("Запись указателя выходит за конец пакета.");
+  return index_.Open(PackState().packFileName, record.offset) ? QString() : index_.Error();
 }
 
 bool TCourseSearch::OpenFile(const QString& file) { return QFileInfo(file).isFile() && index_.Open(file); }

@@ -42,6 +42,7 @@ class TCourseSearch : public QObject {
 
  private:
   bool OpenPackEntry();
+  QString EntryFault(int entry);
   bool OpenFile(const QString& file);
   void Build();
   QString BuildTarget();

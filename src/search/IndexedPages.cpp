@@ -41,7 +41,8 @@ QStringList TreeFilesOf(const QByteArray& structure) {
   for (const QString& section : ini.Sections()) {
     const QString type = ini.ReadString(section, QStringLiteral("type")).toLower();
     const QString load = ini.ReadString(section, QStringLiteral("load"));
-    if ((type == u"tree" || type == u"tree_ex") && !load.isEmpty()) trees.append(load.toLower());
+    if ((type == u"tree" || type == u"tree_ex") && !load.isEmpty())
+      trees.append(load.toLower().replace(u'/', u'\\'));
   }
   return trees;
 }

@@ -80,10 +80,11 @@ TEST_F(CourseSearchTest, ABrokenIndexEntryIsReportedAndRebuilt) {
   const struct {
     const char* what;
     PackRecord entry;
+    QString reason;  // a part of the message's second line
   } cases[] = {
-      {"garbage", {kSearchIndexEntry, QByteArray(8192, 'g')}},
-      {"truncated", {kSearchIndexEntry, index.left(index.size() / 2)}},
-      {"scrambled", {kSearchIndexEntry, index, kPackFlagScrambled}},
+      {"garbage", {kSearchIndexEntry, QByteArray(8192, 'g')}, QStringLiteral("\r\n")},
+      {"truncated", {kSearchIndexEntry, index.left(index.size() / 2)}, QStringLiteral("\r\n")},
+      {"scrambled", {kSearchIndexEntry, index, kPackFlagScrambled}, QStringLiteral("зашифрована")},
   };
   for (const auto& c : cases) {
     messages_.Clear();
@@ -94,6 +95,8 @@ TEST_F(CourseSearchTest, ABrokenIndexEntryIsReportedAndRebuilt) {
     EXPECT_TRUE(FindsTheCourse(search)) << c.what;
     ASSERT_EQ(messages_.Texts().size(), 1) << c.what;
     EXPECT_TRUE(messages_.Texts()[0].contains(QStringLiteral("повреждён"))) << c.what;
+    EXPECT_TRUE(messages_.Texts()[0].contains(c.reason)) << c.what;
+    EXPECT_FALSE(messages_.Texts()[0].endsWith(QStringLiteral("\r\n"))) << c.what;  // the reason is given
     ClosePack();
   }
 }

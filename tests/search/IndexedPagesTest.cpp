@@ -43,6 +43,12 @@ TEST(IndexedPagesTest, PlaceIsTheTreePath) {
   EXPECT_EQ(pages[3].place, QString());  // reached by a link only
 }
 
+TEST(IndexedPagesTest, TreeFilesAreFoundWhateverTheirCaseAndSeparators) {
+  SmallCourse course;
+  course.Add(QStringLiteral("struct_main.txt"), "[Contents]\nTYPE=Tree_Ex\nload=Content/Contents.TXT\n");
+  EXPECT_EQ(CollectIndexedPages(course.Files()).size(), 4u);
+}
+
 TEST(IndexedPagesTest, PagesLinkingInACircleAreReadOnce) {
   SmallCourse course;
   course.Add(QStringLiteral("content\\ch5.htm"),

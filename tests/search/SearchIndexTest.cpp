@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "SearchFixture.h"
 
 namespace {
 
 using SearchIndexTest = SearchFixture;
+
+qsizetype OpenDescriptors() { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size(); }
 
 TEST_F(SearchIndexTest, WordFormsAndYoFindTheSamePages) {
   const struct {
@@ -107,12 +111,14 @@ TEST_F(SearchIndexTest, ACorruptOrTruncatedIndexDoesNotOpen) {
   QByteArray flipped = bytes;
   for (qsizetype i = 0; i < 64; ++i) flipped[i] = char(~flipped[i]);
   const QByteArray cases[] = {QByteArray(), QByteArray(4096, 'z'), bytes.left(bytes.size() / 3), flipped};
+  const qsizetype descriptors = OpenDescriptors();
   for (const QByteArray& broken : cases) {
     TBookSearch search;
     EXPECT_FALSE(search.Open(dir_.Write(QStringLiteral("broken.idx"), broken))) << broken.size();
     EXPECT_FALSE(search.Error().isEmpty());
     EXPECT_TRUE(search.Search(QStringLiteral("лес"), 10, course_.Files().read).empty());
   }
+  EXPECT_EQ(OpenDescriptors(), descriptors);  // a failed open closes the file it opened
 }
 
 }  // namespace
