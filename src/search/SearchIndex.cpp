@@ -31,6 +31,21 @@ const Xapian::Stem& RussianStemmer() {
   return stemmer;
 }
 
+// The Russian stemmer for words that may hold "ё": the snippet is cut from the page's own text, with
+// its "ё", while the index and the query hold "е".
+class YoFoldingStemmer : public Xapian::StemImplementation {
+ public:
+  std::string operator()(const std::string& word) override {
+    return RussianStemmer()(FoldYo(QString::fromStdString(word)).toStdString());
+  }
+  std::string get_description() const override { return "russian, ё as е"; }
+};
+
+const Xapian::Stem& SnippetStemmer() {
+  static const Xapian::Stem stemmer(new YoFoldingStemmer);
+  return stemmer;
+}
+
 // The record each document keeps: page, title and place, one line each.
 std::string DocumentData(const CoursePage& page) {
   return (page.name + u'\n' + page.text.title + u'\n' + page.place).toStdString();
@@ -114,8 +129,8 @@ struct TBookSearch::Engine {
     // Exhaustive: else the snippet may stop at the page's first lines, before any matched word.
     constexpr unsigned kSnippetFlags = Xapian::MSet::SNIPPET_BACKGROUND_MODEL | Xapian::MSet::SNIPPET_EXHAUSTIVE;
     if (const std::optional<QByteArray> page = readPage(hit.page))
-      hit.snippet = FromUtf8(matches.snippet(Utf8(ExtractPageText(*page).body), kSnippetLength, RussianStemmer(),
-                                             kSnippetFlags, "<mark>", "</mark>", "…"));
+      hit.snippet = FromUtf8(matches.snippet(ExtractPageText(*page).body.toStdString(), kSnippetLength,
+                                             SnippetStemmer(), kSnippetFlags, "<mark>", "</mark>", "…"));
     return hit;
   }
 };

@@ -46,6 +46,22 @@ TEST_F(SearchIndexTest, HitsCarryTitlePlaceAndMarkedSnippet) {
       << hits[0].snippet.toStdString();
 }
 
+TEST_F(SearchIndexTest, SnippetsKeepThePagesYo) {
+  const struct {
+    const char* query;
+    const char* marked;
+  } cases[] = {
+      {"ежик", "Колючий <mark>ёжик</mark> спит"},
+      {"ёжик", "Колючий <mark>ёжик</mark> спит"},
+      {"колючий", "<mark>Колючий</mark> ёжик"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<SearchHit> hits = search_.Search(QString::fromUtf8(c.query), 10, course_.Files().read);
+    ASSERT_FALSE(hits.empty()) << c.query;
+    EXPECT_TRUE(hits[0].snippet.contains(QString::fromUtf8(c.marked))) << c.query << ": " << hits[0].snippet.toStdString();
+  }
+}
+
 TEST_F(SearchIndexTest, AllWordsOfAQueryMustBeOnThePage) {
   EXPECT_EQ(FoundPages(QStringLiteral("колючий зимой")), QStringList{QStringLiteral("content\\ch2.htm")});
   EXPECT_TRUE(FoundPages(QStringLiteral("колючий комбайны")).isEmpty());
