@@ -206,8 +206,9 @@ void QueryWithSnippets(benchmark::State& state, const QString& text) {
   for (auto _ : state) benchmark::DoNotOptimize(search.Search(text, 10, files.read));
 }
 
-// The query parsed once, outside the loop: only the matching is measured.
-void BareQuery(benchmark::State& state, const QString& text) {
+// The query parsed once, outside the loop: only the matching is measured, and with readData also the
+// reading of each hit's record, which every result list needs.
+void BareQuery(benchmark::State& state, const QString& text, bool readData = false) {
   const Xapian::Database database(ReadyIndex().toStdString());
   Xapian::QueryParser parser;
   parser.set_database(database);
@@ -217,7 +218,13 @@ void BareQuery(benchmark::State& state, const QString& text) {
   const Xapian::Query query = parser.parse_query(FoldYo(text).toStdString());
   Xapian::Enquire enquire(database);
   enquire.set_query(query);
-  for (auto _ : state) benchmark::DoNotOptimize(enquire.get_mset(0, 10));
+  for (auto _ : state) {
+    const Xapian::MSet matches = enquire.get_mset(0, 10);
+    if (readData)
+      for (auto match = matches.begin(); match != matches.end(); ++match)
+        benchmark::DoNotOptimize(match.get_document().get_data());
+    benchmark::DoNotOptimize(matches);
+  }
 }
 
 void BM_QueryOneWord(benchmark::State& state) { Query(state, OneWord()); }
@@ -225,12 +232,14 @@ void BM_QueryThreeWords(benchmark::State& state) { Query(state, ThreeWords()); }
 void BM_QueryOneWordWithSnippets(benchmark::State& state) { QueryWithSnippets(state, OneWord()); }
 void BM_BareOneWord(benchmark::State& state) { BareQuery(state, OneWord()); }
 void BM_BareThreeWords(benchmark::State& state) { BareQuery(state, ThreeWords()); }
+void BM_BareOneWordWithRecords(benchmark::State& state) { BareQuery(state, OneWord(), true); }
 
 BENCHMARK(BM_BuildIndex)->Repetitions(kBuildRepetitions)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollectPages)->Repetitions(kBuildRepetitions)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareTermGenerator)->Repetitions(kBuildRepetitions)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QueryOneWord)->Repetitions(kQueryRepetitions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareOneWord)->Repetitions(kQueryRepetitions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareOneWordWithRecords)->Repetitions(kQueryRepetitions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QueryThreeWords)->Repetitions(kQueryRepetitions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareThreeWords)->Repetitions(kQueryRepetitions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QueryOneWordWithSnippets)->Repetitions(kQueryRepetitions)->Unit(benchmark::kMicrosecond);
@@ -243,6 +252,7 @@ void PrintReport(const RecordingReporter& t) {
   const RSpread collect = t.Spread("BM_CollectPages/iterations:1");
   const RSpread one = t.Spread("BM_QueryOneWord");
   const RSpread bareOne = t.Spread("BM_BareOneWord");
+  const RSpread bareOneRecords = t.Spread("BM_BareOneWordWithRecords");
   const RSpread three = t.Spread("BM_QueryThreeWords");
   const RSpread bareThree = t.Spread("BM_BareThreeWords");
   const RSpread snippets = t.Spread("BM_QueryOneWordWithSnippets");
@@ -253,6 +263,7 @@ void PrintReport(const RecordingReporter& t) {
   PrintSpread("bare TermGenerator loop", bareBuild);
   PrintSpread("query, one word", one);
   PrintSpread("bare get_mset, one word", bareOne);
+  PrintSpread("bare get_mset and records, one word", bareOneRecords);
   PrintSpread("query, three words", three);
   PrintSpread("bare get_mset, three words", bareThree);
   PrintSpread("query, one word, ten snippets", snippets);
@@ -260,6 +271,7 @@ void PrintReport(const RecordingReporter& t) {
   PrintRatio("index build / bare loop", build, bareBuild);
   PrintRatio("reading the pages / bare loop", collect, bareBuild);
   PrintRatio("one word / bare get_mset", one, bareOne);
+  PrintRatio("one word / bare get_mset and records", one, bareOneRecords);
   PrintRatio("three words / bare get_mset", three, bareThree);
   const double size = double(QFileInfo(OurIndex()).size());
   const double sizeRatio = size / double(TheCourse().textBytes);
