@@ -44,6 +44,7 @@ CourseFiles PackCourse() {
 TCourseSearch::TCourseSearch(QObject* parent) : QObject(parent) {}
 
 TCourseSearch::~TCourseSearch() {
+  stopping_ = true;
   if (worker_) worker_->wait();
 }
 
@@ -103,8 +104,10 @@ void TCourseSearch::Build() {
   const QString target = BuildTarget();
   worker_ = QThread::create([this, pages, target] {
     QString error;
-    const bool built = WriteSearchIndex(*pages, target, error,
-                                        [this](int done, int count) { emit Progress(done, count); });
+    const bool built = WriteSearchIndex(*pages, target, error, [this](int done, int count) {
+      emit Progress(done, count);
+      return !stopping_;
+    });
     QMetaObject::invokeMethod(this, [this, built, target, error] { BuildFinished(built, target, error); });
   });
   connect(worker_, &QThread::finished, worker_, &QObject::deleteLater);

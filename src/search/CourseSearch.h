@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -23,7 +24,7 @@ class TCourseSearch : public QObject {
   enum class State { Idle, Building, Ready, Failed };
 
   explicit TCourseSearch(QObject* parent = nullptr);
-  ~TCourseSearch() override;  // waits for a build still running
+  ~TCourseSearch() override;  // stops a build still running, and waits for it to end
 
   // Opens the index of the open pack, or starts building one; Ready follows at once or when built.
   void Start();
@@ -51,5 +52,6 @@ class TCourseSearch : public QObject {
   TBookSearch index_;
   State state_ = State::Idle;
   QPointer<QThread> worker_;
+  std::atomic_bool stopping_ = false;
   std::unique_ptr<QTemporaryDir> uncachedFolder_;  // when the cache folder cannot be written
 };

@@ -96,7 +96,8 @@ bool WriteSearchIndex(const std::vector<CoursePage>& pages, const QString& file,
     terms.set_stemming_strategy(Xapian::TermGenerator::STEM_SOME);
     for (const CoursePage& page : pages) {
       database.add_document(DocumentOf(page, terms));
-      if (progress) progress(int(database.get_doccount()), int(pages.size()));
+      if (progress && !progress(int(database.get_doccount()), int(pages.size())))
+        return Fail(error, file + QStringLiteral(": the build was stopped"));
     }
     database.commit();
     QFile::remove(file);

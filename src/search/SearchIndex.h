@@ -14,8 +14,9 @@
 inline constexpr char kSearchIndexEntry[] = "search.idx";
 
 // Writes the index of the pages into file (replaced); false, with the reason, when it cannot. progress
-// hears of every page added, from the thread that writes.
-using IndexProgress = std::function<void(int pagesDone, int pageCount)>;
+// hears of every page added, from the thread that writes, and stops the build by answering false (the
+// file is then not written).
+using IndexProgress = std::function<bool(int pagesDone, int pageCount)>;
 bool WriteSearchIndex(const std::vector<CoursePage>& pages, const QString& file, QString& error,
                       const IndexProgress& progress = {});
 

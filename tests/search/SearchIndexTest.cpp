@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "SearchFixture.h"
 
@@ -108,6 +109,20 @@ TEST_F(SearchIndexTest, TitlesAreSuggestedFromThreeLetters) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(search_.SuggestTitles(QString::fromUtf8(c.prefix), 10), c.titles) << c.prefix;
+}
+
+TEST_F(SearchIndexTest, ABuildStoppedByItsProgressWritesNoFile) {
+  const QString file = dir_.Path() + QStringLiteral("stopped.idx");
+  int heard = 0;
+  QString error;
+  EXPECT_FALSE(WriteSearchIndex(CollectIndexedPages(course_.Files()), file, error, [&](int done, int count) {
+    EXPECT_EQ(count, 4);
+    heard = done;
+    return done < 2;
+  }));
+  EXPECT_EQ(heard, 2);
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(file));
 }
 
 TEST_F(SearchIndexTest, TheIndexIsReadAtAnOffsetInsideAnotherFile) {
