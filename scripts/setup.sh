@@ -9,7 +9,7 @@ packages=(
   qt6-multimedia-dev qt6-pdf-dev qt6-webchannel-dev qt6-httpserver-dev
   qt6-translations-l10n qt6-image-formats-plugins
   libqt6svg6 libgl-dev
-  libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libpugixml-dev libxapian-dev libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev liblzma-dev  # Flash movies: CWS and ZWS bodies
   gstreamer1.0-plugins-good gstreamer1.0-plugins-base gstreamer1.0-libav
   xvfb xauth fonts-dejavu-core

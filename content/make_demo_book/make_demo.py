@@ -274,6 +274,7 @@ index=Ctrl+I*form_show*struct_index.txt
 next=Ctrl+Down*treeex_next*contents
 prev=Ctrl+Up*treeex_prev*contents
 top=Ctrl+Home*html_go_top*html
+search=Ctrl+Shift+F*search_show
 
 [panel_top]
 type=panel

@@ -1,13 +1,16 @@
 // The main window's application commands, its keyboard actions, printing and the hand-over to the
 // program that started it.
 #include "app/uMain.h"
+#include "controls/skEditBox.h"
 #include "controls/skSpeedButton.h"
 #include "html/skHTML.h"
 #include "platform/Messages.h"
 #include "printing/HtmlPrinting.h"
+#include "search/CourseSearch.h"
 #include "structure/CommandTable.h"
 #include "structure/skUseStract.h"
 #include "util/uUtils.h"
+#include "windows/SearchWindow.h"
 
 namespace {
 
@@ -49,12 +52,26 @@ const TCommandTable<TfrmMain>& ApplicationCommands() {
           {QStringLiteral("clear_diary"), [](TfrmMain& w) { w.ClearJournal(); }},
           {QStringLiteral("print"), [](TfrmMain& w) { w.PrintPage(); }},
           {QStringLiteral("show_main"), [](TfrmMain& w) { w.ShowMain(); }},
+          {QStringLiteral("search_show"),
+           [](TfrmMain& w, const ROwnerCommand& c) { w.ShowSearchWindow(c.p1, !c.p1.isEmpty()); }},
+          {QStringLiteral("search_run"), [](TfrmMain& w, const ROwnerCommand& c) { w.ShowSearchWindow(c.p1, true); }},
       },
       OwnerParameters::Evaluated);
   return commands;
 }
 
 }  // namespace
+
+void TfrmMain::ShowSearchWindow(const QString& text, bool run) {
+  if (!search_) search_ = std::make_unique<TCourseSearch>();
+  if (!searchWindow_) searchWindow_ = std::make_unique<TfrmSearch>(*search_, Structure(), this);
+  search_->Start();
+  if (!text.isEmpty() || run) searchWindow_->ShowText(text, run);
+  searchWindow_->show();
+  searchWindow_->raise();
+  searchWindow_->activateWindow();
+  if (searchWindow_->Edit) searchWindow_->Edit->setFocus();
+}
 
 // Only the first command runs; the rest of the string is never run.
 void TfrmMain::HandleCommand(const RHelpAction& action) { ApplicationCommands().Run(*this, action); }

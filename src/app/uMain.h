@@ -1,6 +1,7 @@
 // TfrmMain, the main window: built from struct_main.txt; owns the application logic the structure engine
 // cannot express: the test cycle, the journal, the countdown, the listening limit, printing of the
-// page shown, the reading window, the picture window and the hand-over to the program that started it.
+// page shown, the reading window, the picture window, the search window and the hand-over to the program that
+// started it.
 #pragma once
 #include <QList>
 #include <QPointer>
@@ -22,6 +23,8 @@ class QAction;
 class TSkLabel;
 class TSkPopMenu;
 class TSkStract;
+class TCourseSearch;
+class TfrmSearch;
 class TfrmSound;
 
 class TfrmMain : public TSkForm {
@@ -48,6 +51,9 @@ class TfrmMain : public TSkForm {
   void PrintPage();
   void PlaySound(const QString& soundFile);
   void ShowReadingWindow(const QString& fileName);
+  // The search window, opened with the text (when given) and run when run is set.
+  void ShowSearchWindow(const QString& text, bool run);
+  TfrmSearch* SearchWindow() const { return searchWindow_.get(); }
   void ShowMain();
 
   // The keyboard actions: Ctrl+1 ... Ctrl+9 are 0 ... 8, Ctrl+O is 9.
@@ -116,4 +122,7 @@ class TfrmMain : public TSkForm {
   QPointer<TSkLabel> timerLabel_;
   std::unique_ptr<TfrmSound> sound_;
   QPointer<TfrmProgress> progress_;
+  // Made when the learner first searches; the window goes before the search it shows.
+  std::unique_ptr<TCourseSearch> search_;
+  std::unique_ptr<TfrmSearch> searchWindow_;
 };

@@ -1,24 +1,16 @@
 #pragma once
-// What both navigation trees share: the line format of tree content files, the records that tie
-// links to items, and the tree widget under them.
+// What both navigation trees share: the records that tie links to items, and the tree widget under
+// them (the line format of their content files is pack/TreeLine.h).
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
 #include <functional>
 
+#include "pack/TreeLine.h"
 #include "structure/LinkedViews.h"
 
 class TSkStract;
-
-// One line of a tree content file: indentation (each tab or space is one level), the caption up to
-// the first ";", and the link after it (which may hold ";" itself).
-struct RTreeLine {
-  int level = 0;
-  QString caption;
-  QString link;
-};
-RTreeLine ParseTreeLine(const QString& line);
 
 // Places the items of content lines one after another by their indentation.
 class TTreeBuilder {

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWebEngineFindTextResult>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <functional>
 #include <memory>
@@ -25,6 +27,7 @@
 #include "app/ProgramKinds.h"
 #include "app/uMain.h"
 #include "controls/skButton.h"
+#include "controls/skEditBox.h"
 #include "controls/skGif.h"
 #include "controls/skImage.h"
 #include "controls/skLabel.h"
@@ -44,6 +47,7 @@
 #include "structure/skUseStract.h"
 #include "structure/uFORM.h"
 #include "util/uUtils.h"
+#include "windows/SearchWindow.h"
 #include "windows/uViewPic.h"
 
 namespace {
@@ -542,6 +546,56 @@ TEST_F(DemoBook, TheIndexWindowOpensTermsInItsOwnView) {
   });
   Click("but_index");
   EXPECT_EQ(caption, "Предметный указатель");
+}
+
+// ---- searching the book
+
+class DemoSearch : public DemoBook {
+ protected:
+  // Ctrl+Shift+F in the main window, then the text typed into the search box.
+  TfrmSearch& OpenSearch(const QString& text) {
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(WaitFor([&] { return window->SearchWindow() && window->SearchWindow()->isVisible(); }));
+    TfrmSearch& search = *window->SearchWindow();
+    EXPECT_NE(search.Edit, nullptr);
+    // Key by key, as typed: QTest knows no Cyrillic keys.
+    for (const QChar letter : text) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+      QApplication::sendEvent(search.Edit, &press);
+    }
+    return search;
+  }
+};
+
+TEST_F(DemoSearch, AWordOfChapterFiveOpensItWithTheTreeSyncedAndTheHitMarked) {
+  TfrmSearch& search = OpenSearch(QStringLiteral("комбайн"));  // the text says "комбайнами"
+  QTest::keyClick(search.Edit, Qt::Key_Return);
+  ASSERT_FALSE(search.Hits().empty());
+  EXPECT_EQ(search.Hits()[0].page, QStringLiteral("content\\ch5.htm"));
+  EXPECT_EQ(search.Hits()[0].place, QStringLiteral("Раздел 3. Земля и люди › Глава 5. Поле"));
+  ASSERT_TRUE(WaitFor([&] { return !search.Results->IsLoading(); }));
+
+  int matches = -1;
+  QObject::connect(Html().Page(), &QWebEnginePage::findTextFinished,
+                   [&](const QWebEngineFindTextResult& result) { matches = result.numberOfMatches(); });
+  ClickLink(*search.Results, QStringLiteral("$search_open*0"));
+  EXPECT_TRUE(Shows(QStringLiteral("content\\ch5.htm")));
+  EXPECT_EQ(Contents().SelectedLink(), QStringLiteral("content\\ch5.htm"));
+  EXPECT_TRUE(WaitFor([&] { return matches >= 0; }));
+  EXPECT_GE(matches, 1);
+}
+
+TEST_F(DemoSearch, ThreeLettersSuggestTheTitlesThatHaveSuchAWord) {
+  TfrmSearch& search = OpenSearch(QStringLiteral("пол"));
+  EXPECT_TRUE(search.Suggestions().contains(QStringLiteral("Глава 5. Поле"))) << search.Suggestions().join(';').toStdString();
+}
+
+TEST_F(DemoSearch, WordsOfTheQuestionBanksAreNotFound) {
+  TfrmSearch& search = OpenSearch(QString());
+  for (const char* query : {"сантиметров", "треугольника", "forest", "\"(сантиметров AND"}) {
+    search.RunSearch(QString::fromUtf8(query));
+    EXPECT_TRUE(search.Hits().empty()) << query;
+  }
 }
 
 }  // namespace

@@ -70,6 +70,10 @@ class LayerTest(SourceTree):
     CASES = [  # including folder, included folder, allowed
         ('structure', 'util', True),
         ('util', 'structure', False),
+        ('search', 'pack', True),
+        ('structure', 'search', True),
+        ('search', 'structure', False),
+        ('pack', 'search', False),
         ('controls', 'controls', True),
         ('printing', 'html', True),
         ('html', 'printing', False),

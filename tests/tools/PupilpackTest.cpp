@@ -13,6 +13,7 @@
 #include "pack/gPack.h"
 #include "platform/CodePage.h"
 #include "pupilpack/PackWriter.h"
+#include "search/SearchIndex.h"
 
 namespace {
 
@@ -251,6 +252,42 @@ TEST_F(PupilpackTest, HelpExplainsEveryCommand) {
   for (const char* command :
        {"create DIR OUT [--scramble GLOB]", "list PACK", "extract PACK NAME [-o FILE]", "verify PACK"})
     EXPECT_TRUE(help.out.contains(command)) << command;
+}
+
+// A course whose tree reaches one chapter, with a test beside it.
+class PupilpackIndexTest : public PupilpackTest {
+ protected:
+  void SetUp() override {
+    dir.Write(QStringLiteral("course/struct_main.txt"), "[contents]\ntype=tree_ex\nload=content\\toc.txt\n");
+    dir.Write(QStringLiteral("course/content/toc.txt"), platform::EncodeCp1251(u"Глава 1;content\\ch1.htm"));
+    dir.Write(QStringLiteral("course/content/ch1.htm"),
+              platform::EncodeCp1251(u"<title>Глава 1</title><p>Бобры строят плотины.</p>"
+                                     u"<a href=\"test/t.htm\">тест</a>"));
+    dir.Write(QStringLiteral("course/content/test/t.xml"), "<q/>");
+    dir.Write(QStringLiteral("course/content/test/t.htm"), platform::EncodeCp1251(u"<p>Ответ: плотины бобров.</p>"));
+  }
+};
+
+TEST_F(PupilpackIndexTest, TheIndexIsAnUnscrambledEntrySearchedInPlace) {
+  ASSERT_EQ(Pupilpack({QStringLiteral("create"), Source(), Pack(), QStringLiteral("--scramble"), QStringLiteral("*")})
+                .exitCode,
+            0);
+  const auto records = ParseList(Pupilpack({QStringLiteral("list"), Pack()}).out);
+  const auto index = std::find_if(records.begin(), records.end(),
+                                  [](const auto& record) { return record.first == QLatin1String(kSearchIndexEntry); });
+  ASSERT_NE(index, records.end());
+  EXPECT_EQ(index->second.flag, 0);
+  TBookSearch search;
+  ASSERT_TRUE(search.Open(Pack(), index->second.offset)) << search.Error().toStdString();
+  EXPECT_EQ(search.PageCount(), 1);
+  const auto noPage = [](const QString&) { return std::optional<QByteArray>(); };
+  EXPECT_EQ(search.Search(QStringLiteral("плотина"), 10, noPage).size(), 1u);
+  EXPECT_TRUE(search.Search(QStringLiteral("ответ"), 10, noPage).empty());
+}
+
+TEST_F(PupilpackIndexTest, ACourseFileCannotTakeTheNameOfTheIndex) {
+  dir.Write(QStringLiteral("course/search.idx"), "mine");
+  ExpectOneLineError(Pupilpack({QStringLiteral("create"), Source(), Pack()}), QStringLiteral("search index"));
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryDir>
+#include <memory>
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
@@ -14,6 +17,7 @@
 #include "pack/gPack.h"
 #include "platform/CodePage.h"
 #include "platform/LogicalNames.h"
+#include "search/SearchIndex.h"
 
 namespace {
 
@@ -76,6 +80,40 @@ bool CollectFiles(const QString& folder, const QString& packPath, std::vector<Fo
                 .arg(same->relativePath, (same + 1)->relativePath, Printable(same->name));
     return false;
   }
+  return true;
+}
+
+// The course of the folder as the index reads it: every file by its pack name, read from the disk.
+CourseFiles FolderCourse(const std::vector<FolderFile>& files) {
+  auto paths = std::make_shared<QHash<QString, QString>>();
+  CourseFiles course;
+  for (const FolderFile& file : files) {
+    const QString name = platform::DecodeCp1251(file.name);
+    course.names.append(name);
+    paths->insert(name, file.path);
+  }
+  course.read = [paths](const QString& name) -> std::optional<QByteArray> {
+    QFile file(paths->value(name));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return file.readAll();
+  };
+  return course;
+}
+
+// Writes the search index of the course's pages into indexFile and adds it to files in name order; a
+// course without pages gets none.
+bool AddSearchIndex(std::vector<FolderFile>& files, const QString& indexFile, QString& error) {
+  const std::vector<CoursePage> pages = CollectIndexedPages(FolderCourse(files));
+  if (pages.empty()) return true;
+  FolderFile index{QByteArray(kSearchIndexEntry), QString::fromLatin1(kSearchIndexEntry), indexFile};
+  const auto at = std::lower_bound(files.begin(), files.end(), index,
+                                   [](const FolderFile& a, const FolderFile& b) { return a.name < b.name; });
+  if (at != files.end() && at->name == index.name) {
+    error = at->relativePath + QStringLiteral(": the pack keeps this name for its search index");
+    return false;
+  }
+  if (!WriteSearchIndex(pages, indexFile, error)) return false;
+  files.insert(at, std::move(index));
   return true;
 }
 
@@ -175,6 +213,8 @@ bool CreatePackFromFolder(const QString& folder, const QString& packPath, const 
   }
   std::vector<FolderFile> files;
   if (!CollectFiles(folder, packPath, files, error)) return false;
+  QTemporaryDir indexFolder;
+  if (!AddSearchIndex(files, indexFolder.filePath(QStringLiteral("index")), error)) return false;
   QSaveFile pack(packPath);
   if (!pack.open(QIODevice::WriteOnly)) {
     error = packPath + QStringLiteral(": ") + pack.errorString();
@@ -188,7 +228,9 @@ bool CreatePackFromFolder(const QString& folder, const QString& packPath, const 
       error = file.path + QStringLiteral(": ") + source.errorString();
       return false;
     }
-    const std::uint8_t flag = MatchesAny(scrambled, file.relativePath) ? kPackFlagScrambled : 0;
+    // The index is read in place, so it is never scrambled.
+    const bool scramble = file.name != kSearchIndexEntry && MatchesAny(scrambled, file.relativePath);
+    const std::uint8_t flag = scramble ? kPackFlagScrambled : 0;
     if (!writer.Add(file.name, source, flag)) {
       error = file.path + QStringLiteral(": ") + writer.Error();
       return false;

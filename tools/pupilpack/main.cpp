@@ -23,6 +23,11 @@ Commands:
       ('/' separators, any case) matches a GLOB is stored scrambled; '*' and '?' do not match
       '/', so use --scramble '*.htm' --scramble 'content/*/*.htm' for deeper folders.
       A folder without files gives an empty pack file.
+      The pack also gets the search index of the course, the entry search.idx (never scrambled):
+      the HTML pages that the table-of-contents trees of the structure files (struct_*.txt,
+      objects of type tree or tree_ex, key load) link, and the pages those link in turn, except
+      pages in a folder that holds a question bank (*.xml) and the journal template Journal.htm.
+      A course whose trees reach no page gets no index.
   list PACK
       Prints one line per directory record, in directory order: name, size, offset and flag,
       separated by tabs.

@@ -1,0 +1,21 @@
+#pragma once
+// The text of a course page as the index takes it: the title, the headings and the body, with the links
+// the page makes, read from its HTML.
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+struct PageText {
+  QString title;
+  QStringList headings;
+  QString body;        // the text outside the title and headings, words separated by single spaces
+  QStringList links;   // href values as the page writes them, in page order
+};
+
+// Never trusts the page: a missing end tag ends at the end of the text, and no more than kMaxPageLinks
+// links are kept. Scripts and style sheets give no text.
+PageText ExtractPageText(QByteArrayView html);
+inline constexpr int kMaxPageLinks = 2000;
+
+// "ё" read as "е" (and "Ё" as "Е"): learners seldom type the letter, and books do not always print it.
+QString FoldYo(QString text);

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "search/PageText.h"
+
+namespace {
+
+TEST(PageTextTest, TitleHeadingsAndBodyAreApart) {
+  const PageText page = ExtractPageText(
+      QStringLiteral("<html><head><meta charset=\"utf-8\"><title> Глава&nbsp;1 </title>"
+                     "<style>p { color: red }</style><script>var лес = 1;</script></head>"
+                     "<body><h1>Лес</h1><p>Деревья&amp;кусты</p><!-- скрыто --><h2 id=a>Ярусы <b>леса</b></h2>"
+                     "<p>Мох<br>трава</p></body></html>")
+          .toUtf8());
+  EXPECT_EQ(page.title, QStringLiteral("Глава 1"));
+  EXPECT_EQ(page.headings, (QStringList{QStringLiteral("Лес"), QStringLiteral("Ярусы леса")}));
+  EXPECT_EQ(page.body, QStringLiteral("Деревья&кусты Мох трава"));
+}
+
+TEST(PageTextTest, LinksInPageOrderWhateverTheirQuotes) {
+  const PageText page = ExtractPageText(
+      "<a href=\"ch2.htm\">2</a><a class=x href='ch3.htm#a'>3</a><a href=ch4.htm>4</a><a name=x>no</a>");
+  EXPECT_EQ(page.links,
+            (QStringList{QStringLiteral("ch2.htm"), QStringLiteral("ch3.htm#a"), QStringLiteral("ch4.htm")}));
+}
+
+TEST(PageTextTest, BrokenMarkupEndsWithTheText) {
+  const struct {
+    const char* html;
+    const char* body;
+  } cases[] = {
+      {"<p>Лес<b", "Лес"},
+      {"<p>Лес<!-- без конца", "Лес"},
+      {"<p>Лес</p><script>без конца", "Лес"},
+      {"<title>Заглавие", ""},
+      {"Лес &bogus; &#xZZ; &", "Лес &bogus; &#xZZ; &"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ExtractPageText(QByteArray(c.html)).body, QString::fromUtf8(c.body)) << c.html;
+}
+
+TEST(PageTextTest, WindowsPagesAreRead) {
+  // "Лес" in Windows-1251.
+  EXPECT_EQ(ExtractPageText("<p>\xCB\xE5\xF1</p>").body, QStringLiteral("Лес"));
+}
+
+TEST(PageTextTest, LinksAreBounded) {
+  QByteArray html;
+  for (int i = 0; i < kMaxPageLinks + 10; ++i) html += "<a href=\"p.htm\">p</a>";
+  EXPECT_EQ(ExtractPageText(html).links.size(), kMaxPageLinks);
+}
+
+TEST(PageTextTest, YoIsReadAsYe) {
+  EXPECT_EQ(FoldYo(QStringLiteral("Ёжик и ёлка")), QStringLiteral("Ежик и елка"));
+}
+
+}  // namespace
