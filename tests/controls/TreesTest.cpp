@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "ControlsFixture.h"
+#include "platform/Registry.h"
 #include "controls/skSpeedButton.h"
 #include "controls/skTreeView.h"
 #include "controls/skTreeViewEx.h"
@@ -733,6 +734,7 @@ const QStringList kFavoriteWindow = QStringList{"reg_dat=Software\\Pupilbench\\T
                                     QStringList{"[p]", "type=tree", "action=open", "load=c.txt"};
 
 TEST_F(TreesTest, FavouritesBookmarkThePlainTreesNodeByIndexAndTheExtendedTreesLink) {
+  platform::RegistryStore::User().DeleteKey("\\Software\\Pupilbench\\TreesTest");  // kept from a run before
   WriteFile("c.txt", Example());
   Build(kFavoriteWindow);
   auto* plain = Get<TSkTree>("p");
