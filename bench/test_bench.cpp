@@ -142,7 +142,7 @@ class Fixture {
     options_.defAnsv = prog + QStringLiteral("def.gif");
   }
   static PackRecord Text(const char* name, const QString& text, std::uint8_t flag = 0) {
-    return {QByteArray(name), platform::EncodeCp1251(text), flag};
+    return {QByteArray(name).toLower(), platform::EncodeCp1251(text), flag};  // as the pack tool stores names
   }
   // What the main window reads besides the banks: the same settings as options_, its structure and
   // that of its progress and sound windows, the journal template.
