@@ -135,6 +135,15 @@ TEST_F(FlashPlayerFixture, WithoutLoopTheMovieStopsAtItsLastFrameAndWithLoopItSt
   EXPECT_TRUE(looping.loop);
 }
 
+// Nothing asks for the movie's state: the page finds the helper by itself before the last frame.
+TEST_F(FlashPlayerFixture, AMovieLoadedToLoopStartsAgainWithoutItsStateAskedFor) {
+  TFlashPlayer& player = MakePlayer();
+  player.PlayMovie(WriteClip(FrameCallClip(3)), true);
+  EXPECT_TRUE(WaitFor([&] { return FramesShown().count(0) >= 2; }, kMovieTimeoutMs)) << FramesShown().size();
+  // The helper's call that it is there is the page's, not the program's.
+  for (const RReceivedCommand& call : received_) EXPECT_EQ(call.command, u"frame");
+}
+
 TEST_F(FlashPlayerFixture, AnFSCommandPastTheBoundIsRefusedAndTheMovieGoesOn) {
   WarningCapture warnings;
   TFlashPlayer& player = MakePlayer();

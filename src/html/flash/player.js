@@ -80,8 +80,17 @@
     root.appendChild(style);
   }
 
+  // The helper tells when its callbacks are registered, within the movie's first frame: it is taken then,
+  // so that it hears the loop before the movie reaches its last frame. The player is not called back
+  // while it runs the movie's actions.
+  var helperReady = 'pbFrameControl';
+
   function fsCommand(command, args) {
     command = String(command);
+    if (command === helperReady) {
+      setTimeout(report, 0);
+      return true;
+    }
     args = String(args);
     // One character over the bound is enough for the program to refuse the command.
     var room = movie.maxCommandChars + 1;
