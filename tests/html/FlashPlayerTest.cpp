@@ -57,14 +57,9 @@ class FlashPlayerFixture : public HtmlFixture {
       if (call.command == u"frame") frames << call.arguments.toInt();
     return frames;
   }
-  // The page takes a movie for one without the helper until the helper answers a report.
+  // The page reports the movie's state when the helper tells it is there.
   bool WaitForFrameControl(TFlashPlayer& player) {
-    return WaitFor(
-        [&] {
-          player.RequestState();
-          return player.MovieState().frameControl;
-        },
-        kMovieTimeoutMs);
+    return WaitFor([&] { return player.MovieState().frameControl; }, kMovieTimeoutMs);
   }
   // The state the page reports after everything asked of it before.
   RMovieState ReportedState(TFlashPlayer& player) {

@@ -68,7 +68,7 @@ class SkFlashFixture : public SkHtmlFixture {
   bool WaitForFrame(int frame) {
     return WaitFor([&] { return FramesShown().contains(frame); }, kMovieTimeoutMs);
   }
-  // The bar's timer asks for the state, and the page finds the helper when it answers.
+  // The page reports the movie's state when the helper tells it is there.
   bool WaitForFrameControl(TSkFlash& flash) {
     return WaitFor([&] { return flash.MovieState().frameControl; }, kMovieTimeoutMs);
   }
