@@ -103,6 +103,9 @@ TEST_F(FlashPlayerFixture, AServedMovieGetsFrameControlAndGoesToTheFrameAsked) {
     received_.clear();
     player.PlayMovie(WriteClip(FrameCallClip(kClipFrames, version)), false);
     ASSERT_TRUE(WaitForFrameControl(player)) << int(version);
+    // The wrapper's helper answers before the movie it loads has frames.
+    EXPECT_TRUE(WaitFor([&] { return player.MovieState().totalFrames == kClipFrames; }, kMovieTimeoutMs))
+        << int(version) << ": " << player.MovieState().totalFrames;
     // From the last frame, where the movie stops, so that frame 5 runs again only by the move.
     ASSERT_TRUE(WaitForFrame(kClipFrames - 1)) << int(version);
     received_.clear();

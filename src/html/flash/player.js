@@ -66,11 +66,22 @@
 
   function report() {
     takeHelper();
-    if (!control) return;
+    if (!control) return null;
     var info = control.info();
     info.helper = control.helper;
     info.movie = movie.id;
     tell('movieState', [info]);
+    return info;
+  }
+
+  // A wrapper's helper is there before the movie it loads has frames: the state is told again once
+  // the movie has them.
+  var loadChecks = 100;
+  var loadCheckMs = 50;
+  function reportWhenLoaded(checks) {
+    var info = report();
+    if (info && info.helper && info.total === 0 && checks > 0)
+      setTimeout(function () { reportWhenLoaded(checks - 1); }, loadCheckMs);
   }
 
   // The press-to-play button that pausing shows is the program's business, not the movie's.
@@ -88,7 +99,7 @@
   function fsCommand(command, args) {
     command = String(command);
     if (command === helperReady) {
-      setTimeout(report, 0);
+      setTimeout(function () { reportWhenLoaded(loadChecks); }, 0);
       return true;
     }
     args = String(args);
