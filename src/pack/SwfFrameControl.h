@@ -19,6 +19,7 @@
 
 #include "pack/SwfMovie.h"
 
+// The command of the helper's fscommand that says it is there (the player page knows it by this name).
 inline constexpr char kFrameControlReady[] = "pbFrameControl";
 
 // Longer than any URL the program serves a movie under.

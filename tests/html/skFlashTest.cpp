@@ -53,7 +53,8 @@ class SkFlashFixture : public SkHtmlFixture {
         *flash.Viewer()->page(),
         QStringLiteral("(function () { var player = document.querySelector('ruffle-player').ruffle();"
                        " var info = player.callExternalInterface('movieInfo');"
-                       " return typeof info === 'string' ? info.split(',')[2] === '1' : player.isPlaying; })()"),
+                       " return typeof info === 'string' ? info.split(',')[2] === '1'"
+                       " : player.isPlaying; })()"),
         THtmlEx::kScriptTimeoutMs);
     EXPECT_TRUE(playing.has_value());
     return playing.value_or(QVariant()).toBool();
@@ -239,7 +240,8 @@ TEST_F(SkFlashFixture, TheMovieOpensInTheRegisteredViewerOrItsOwnProgramButNotFr
 }
 
 TEST_F(SkFlashFixture, AFlashObjectIsTheMasterOfTheObjectsThatNameIt) {
-  TSkFlash& flash = BuildMovie(TinySwf({{}}), {"[caption]", "type=label", "master=movie", "caption=on the movie"});
+  TSkFlash& flash =
+      BuildMovie(TinySwf({{}}), {"[caption]", "type=label", "master=movie", "caption=on the movie"});
   TSkLabel* caption = stract_->Get<TSkLabel>("caption");
   ASSERT_NE(caption, nullptr);
   EXPECT_EQ(caption->parentWidget(), &flash);

@@ -94,7 +94,7 @@
   // The helper tells when its callbacks are registered, within the movie's first frame: it is taken then,
   // so that it hears the loop before the movie reaches its last frame. The player is not called back
   // while it runs the movie's actions.
-  var helperReady = 'pbFrameControl';
+  var helperReady = 'pbFrameControl';  // kFrameControlReady of pack/SwfFrameControl.h
 
   function fsCommand(command, args) {
     command = String(command);
