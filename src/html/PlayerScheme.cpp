@@ -1,5 +1,6 @@
 #include "html/PlayerScheme.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 
 #include "html/KeptItems.h"
 #include "html/PackUrl.h"
+#include "pack/SwfFrameControl.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -54,15 +56,43 @@ RPackAnswer PageFileAnswer(const QString& name) {
   return answer;
 }
 
-RPackAnswer MovieAnswer(const QString& rest) {
+const QString kOriginalFolder = QStringLiteral("original/");
+
+RPackAnswer BytesAnswer(const QByteArray& bytes, const QString& typeName) {
+  auto buffer = std::make_unique<QBuffer>();
+  buffer->setData(bytes);
+  buffer->open(QIODevice::ReadOnly);
+  return RPackAnswer{std::move(buffer), ContentTypeOf(typeName)};
+}
+
+// The movie with the frame-control helper in it, or the file as it is when the helper cannot be
+// added (the player then plays it without frame control). A movie of version 6 or 7 is served as a
+// wrapper that loads the file itself from the original folder beside it.
+RPackAnswer ControlledMovieAnswer(const QString& diskFile, const QUrl& url) {
+  QFile file(diskFile);
+  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSwfBytes) return FileAnswer(diskFile, diskFile);
+  const QByteArray bytes = file.readAll();
+  const QString folder = url.path(QUrl::FullyDecoded).section(QLatin1Char('/'), 0, -2) + QLatin1Char('/');
+  QUrl original = url;
+  original.setPath(folder + kOriginalFolder + QFileInfo(diskFile).fileName());
+  const RSwfResult<RFrameControl> controlled = AddFrameControl(bytes, original.toString(QUrl::FullyEncoded));
+  return BytesAnswer(controlled.Ok() ? controlled.value.movie : bytes, diskFile);
+}
+
+// "<n>/<name>": the movie the player plays; "<n>/original/<name>": its file unchanged.
+RPackAnswer MovieAnswer(const QString& rest, const QUrl& url) {
   const qsizetype slash = rest.indexOf(QLatin1Char('/'));
   bool isNumber = false;
   const int number = rest.left(slash).toInt(&isNumber);
   const QString* diskFile = isNumber ? ServedMovies().Find(number) : nullptr;
-  return diskFile ? FileAnswer(*diskFile, *diskFile) : RPackAnswer{};
+  if (!diskFile) return {};
+  if (rest.mid(slash + 1).startsWith(kOriginalFolder)) return FileAnswer(*diskFile, *diskFile);
+  return ControlledMovieAnswer(*diskFile, url);
 }
 
-QString DriverFolderOf(const QString& folder) { return QDir::cleanPath(folder + QStringLiteral("/driver")) + '/'; }
+QString DriverFolderOf(const QString& folder) {
+  return QDir::cleanPath(folder + QStringLiteral("/driver")) + '/';
+}
 
 bool HoldsPlayer(const QString& folder) { return QFileInfo::exists(folder + QLatin1String(kPlayerScript)); }
 
@@ -72,8 +102,9 @@ QString& FirstDriverFolder() {
 }
 
 QString DefaultDriverFolder() {
-  const QString first = FirstDriverFolder().isEmpty() ? DriverFolderOf(QDir::fromNativeSeparators(ProgramFolder()))
-                                                      : FirstDriverFolder();
+  const QString first = FirstDriverFolder().isEmpty()
+                            ? DriverFolderOf(QDir::fromNativeSeparators(ProgramFolder()))
+                            : FirstDriverFolder();
   if (HoldsPlayer(first)) return first;
   const QString programDriver = DriverFolderOf(QCoreApplication::applicationDirPath());
   return HoldsPlayer(programDriver) ? programDriver : first;
@@ -84,7 +115,8 @@ QString DefaultDriverFolder() {
 DriverFolderSeam FlashDriverFolder(DefaultDriverFolder);
 
 void SetFirstDriverFolder(const QString& folder) {
-  FirstDriverFolder() = folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+  FirstDriverFolder() =
+      folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
 bool FlashPlayerInstalled() { return HoldsPlayer(FlashDriverFolder()); }
@@ -103,7 +135,8 @@ QUrl PlayerPageUrl() { return PlayerUrl(QStringLiteral("/player.htm")); }
 
 QUrl PlayerMovieUrl(const QString& diskFile) {
   const int number = ServedMovies().Add(diskFile);
-  return PlayerUrl(kMoviePrefix + QString::number(number) + QLatin1Char('/') + QFileInfo(diskFile).fileName());
+  return PlayerUrl(kMoviePrefix + QString::number(number) + QLatin1Char('/') +
+                   QFileInfo(diskFile).fileName());
 }
 
 RPackAnswer AnswerPlayerRequest(const QUrl& url) {
@@ -113,6 +146,6 @@ RPackAnswer AnswerPlayerRequest(const QUrl& url) {
     const QString name = path.mid(kDriverPrefix.size());
     return IsPlainFileName(name) ? FileAnswer(FlashDriverFolder() + name, name) : RPackAnswer{};
   }
-  if (path.startsWith(kMoviePrefix)) return MovieAnswer(path.mid(kMoviePrefix.size()));
+  if (path.startsWith(kMoviePrefix)) return MovieAnswer(path.mid(kMoviePrefix.size()), url);
   return PageFileAnswer(path.mid(1));
 }

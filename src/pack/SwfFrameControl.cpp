@@ -50,15 +50,16 @@ class HelperActions {
  public:
   explicit HelperActions(bool wrapper) : wrapper_(wrapper) {}
 
-  // if (!_root.pbFrameControl) { the state clip, its watcher and the callbacks }: frame 1 runs again
-  // each time the movie comes back to it.
+  // if (!_root.pbFrameControl) { the state clip, its watcher, the callbacks and the call that tells the
+  // host }: frame 1 runs again each time the movie comes back to it.
   SwfActions Setup() const {
     const SwfActions setup =
         CreateClip(kStateClip, kStateClipDepth)
             .Then(SetState("loop", Value(false)))
             .Then(Moved(true))  // a movie starts playing
             .Then(SetState("onEnterFrame", SwfActions().DefineFunction({}, {}, Watcher())))
-            .Then(Callbacks());
+            .Then(Callbacks())
+            .FsCommand(QString::fromLatin1(kFrameControlReady), {});
     return State().Unless(setup);
   }
 

@@ -10,11 +10,17 @@
 //   movieInfo()          "current,total,playing,loop": current from 0, playing and loop as 0 or 1
 // ActionScript 2 cannot tell whether a clip plays, so the helper keeps a flag: the callbacks and the
 // stop at the last frame set it, and every frame it is set again from whether the current frame moved.
+// Once the callbacks are registered the helper calls fscommand(kFrameControlReady, ""), so that the host
+// can set the loop within the first frame, before the stop at the last frame depends on it; the host
+// keeps that call to itself.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
 #include "pack/SwfMovie.h"
+
+// The command of the helper's fscommand that says it is there (the player page knows it by this name).
+inline constexpr char kFrameControlReady[] = "pbFrameControl";
 
 // Longer than any URL the program serves a movie under.
 inline constexpr qsizetype kMaxOriginalUrlBytes = 4096;

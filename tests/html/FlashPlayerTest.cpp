@@ -1,11 +1,13 @@
 // The Flash player on the engine: movies from the disk, their frame count, their FSCommand calls,
-// the bound on those calls, the page kept for the next player, and the area of a missing player.
+// frame control through the helper the player's scheme adds, the bound on those calls, the page kept
+// for the next player, and the area of a missing player.
 #include <QDir>
 #include <QFileInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include "HtmlFixture.h"
+#include "SwfClips.h"
 #include "TinySwf.h"
 #include "WarningCapture.h"
 #include "html/FlashPlayer.h"
@@ -40,9 +42,31 @@ class FlashPlayerFixture : public HtmlFixture {
   }
 
   QString WriteMovie(const QList<RSwfFrame>& frames) { return Write(QStringLiteral("clip.swf"), TinySwf(frames)); }
+  QString WriteClip(const RSwfMovie& clip) { return Write(QStringLiteral("clip.swf"), WriteSwfMovie(clip)); }
 
   bool WaitForCommands(size_t count) {
     return WaitFor([&] { return received_.size() >= count; }, kMovieTimeoutMs);
+  }
+  // A frame of FrameCallClip shown since the calls received so far were cleared.
+  bool WaitForFrame(int frame) {
+    return WaitFor([&] { return FramesShown().contains(frame); }, kMovieTimeoutMs);
+  }
+  QList<int> FramesShown() const {
+    QList<int> frames;
+    for (const RReceivedCommand& call : received_)
+      if (call.command == u"frame") frames << call.arguments.toInt();
+    return frames;
+  }
+  // The page reports the movie's state when the helper tells it is there.
+  bool WaitForFrameControl(TFlashPlayer& player) {
+    return WaitFor([&] { return player.MovieState().frameControl; }, kMovieTimeoutMs);
+  }
+  // The state the page reports after everything asked of it before.
+  RMovieState ReportedState(TFlashPlayer& player) {
+    const size_t before = states_.size();
+    player.RequestState();
+    EXPECT_TRUE(WaitFor([&] { return states_.size() > before; }, kMovieTimeoutMs));
+    return player.MovieState();
   }
 
   std::vector<RReceivedCommand> received_;
@@ -60,29 +84,62 @@ TEST_F(FlashPlayerFixture, AMovieFSCommandReachesTheProgramWithItsArguments) {
   EXPECT_EQ(received_[0].arguments, QStringLiteral("view*page.htm"));
 }
 
-TEST_F(FlashPlayerFixture, TheFrameCountIsTheMovieHeadersAndAMovieWithoutTheHelperHasNoFrameControl) {
+// Version 5 is older than the helper serves: the movie is played as it is.
+TEST_F(FlashPlayerFixture, TheFrameCountIsTheMovieHeadersAndAMovieTheHelperCannotBeAddedToHasNoFrameControl) {
   TFlashPlayer& player = MakePlayer();
-  player.PlayMovie(WriteMovie({{}, {}, {}, {}, {}}), false);
-  ASSERT_TRUE(WaitFor([&] { return !states_.empty(); }, kMovieTimeoutMs));
-  EXPECT_EQ(player.MovieState().totalFrames, 5);
-  EXPECT_FALSE(player.MovieState().frameControl);
+  player.PlayMovie(WriteClip(FrameCallClip(5, 5)), false);
+  ASSERT_TRUE(WaitForFrame(4));
+  const RMovieState state = ReportedState(player);
+  EXPECT_EQ(state.totalFrames, 5);
+  EXPECT_FALSE(state.frameControl);
 }
 
-TEST_F(FlashPlayerFixture, AMovieWithTheHelperIsToldAboutAndMovedThroughIt) {
+constexpr int kClipFrames = 8;
+
+// A version 8 movie carries the helper itself; a version 6 movie is played inside the wrapper.
+TEST_F(FlashPlayerFixture, AServedMovieGetsFrameControlAndGoesToTheFrameAsked) {
   TFlashPlayer& player = MakePlayer();
-  player.PlayMovie(WriteMovie({RSwfFrame{{}, true, HelperStandIn("2,5,1,0")}, {}, {}, {}, {}}), false);
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        player.RequestState();
-        return player.MovieState().frameControl;
-      },
-      kMovieTimeoutMs));
-  EXPECT_EQ(player.MovieState(), (RMovieState{2, 5, true, false, true}));
-  // The helper is told the loop first, when it is found.
-  player.GotoFrame(3);
-  ASSERT_TRUE(WaitForCommands(2));
-  EXPECT_EQ(received_[0].command + '*' + received_[0].arguments, QStringLiteral("setLoop*false"));
-  EXPECT_EQ(received_[1].command + '*' + received_[1].arguments, QStringLiteral("gotoFrame*3"));
+  for (const quint8 version : {8, 6}) {
+    received_.clear();
+    player.PlayMovie(WriteClip(FrameCallClip(kClipFrames, version)), false);
+    ASSERT_TRUE(WaitForFrameControl(player)) << int(version);
+    // The wrapper's helper answers before the movie it loads has frames.
+    EXPECT_TRUE(WaitFor([&] { return player.MovieState().totalFrames == kClipFrames; }, kMovieTimeoutMs))
+        << int(version) << ": " << player.MovieState().totalFrames;
+    // From the last frame, where the movie stops, so that frame 5 runs again only by the move.
+    ASSERT_TRUE(WaitForFrame(kClipFrames - 1)) << int(version);
+    received_.clear();
+    player.GotoFrame(5);
+    EXPECT_TRUE(WaitForFrame(5)) << int(version);
+    EXPECT_EQ(ReportedState(player), (RMovieState{5, kClipFrames, false, false, true})) << int(version);
+  }
+}
+
+TEST_F(FlashPlayerFixture, WithoutLoopTheMovieStopsAtItsLastFrameAndWithLoopItStartsAgain) {
+  TFlashPlayer& player = MakePlayer();
+  player.PlayMovie(WriteClip(FrameCallClip(4)), false);
+  ASSERT_TRUE(WaitForFrame(3));
+  RunEvents(500);
+  EXPECT_EQ(FramesShown(), (QList<int>{0, 1, 2, 3}));
+  EXPECT_EQ(ReportedState(player), (RMovieState{3, 4, false, false, true}));
+
+  player.SetLoop(true);
+  received_.clear();
+  player.GotoFrameAndPlay(2);
+  ASSERT_TRUE(WaitForFrame(0));
+  EXPECT_EQ(FramesShown().mid(0, 3), (QList<int>{2, 3, 0}));
+  const RMovieState looping = ReportedState(player);
+  EXPECT_TRUE(looping.playing);
+  EXPECT_TRUE(looping.loop);
+}
+
+// Nothing asks for the movie's state: the page finds the helper by itself before the last frame.
+TEST_F(FlashPlayerFixture, AMovieLoadedToLoopStartsAgainWithoutItsStateAskedFor) {
+  TFlashPlayer& player = MakePlayer();
+  player.PlayMovie(WriteClip(FrameCallClip(3)), true);
+  EXPECT_TRUE(WaitFor([&] { return FramesShown().count(0) >= 2; }, kMovieTimeoutMs)) << FramesShown().size();
+  // The helper's call that it is there is the page's, not the program's.
+  for (const RReceivedCommand& call : received_) EXPECT_EQ(call.command, u"frame");
 }
 
 TEST_F(FlashPlayerFixture, AnFSCommandPastTheBoundIsRefusedAndTheMovieGoesOn) {

@@ -1,13 +1,15 @@
 // What the player's scheme serves: the page from the resources, the driver folder's files and only the
-// movies handed to the player, each with the type the engine needs; and where RegisterFlashControl
-// finds the player.
+// movies handed to the player, each with the type the engine needs and with the frame control when it
+// can carry it; and where RegisterFlashControl finds the player.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 
+#include "SwfClips.h"
 #include "TempDir.h"
 #include "html/PlayerScheme.h"
 #include "html/uInstall.h"
+#include "pack/SwfFrameControl.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -68,6 +70,45 @@ TEST_F(PlayerSchemeFixture, AMovieIsServedByItsOwnNumberOnlyWhileItIsKept) {
   EXPECT_FALSE(AnswerPlayerRequest(unknownNumber).device);
   for (int i = 0; i < 100; ++i) PlayerMovieUrl(movie);
   EXPECT_FALSE(AnswerPlayerRequest(url).device) << "the oldest movies are let go";
+}
+
+RSwfMovie ActionScript3Clip() {
+  RSwfMovie clip = FrameCallClip(3);
+  clip.tags.prepend({kSwfFileAttributes, QByteArray("\x08\0\0\0", 4), false});
+  return clip;
+}
+
+struct RControlCase {
+  const char* name;
+  QByteArray file;
+  bool controlled;  // served with the frame control, else as the file is
+};
+
+// A wrapper loads its movie from the original folder beside its own URL, where the file is unchanged.
+TEST_F(PlayerSchemeFixture, AMovieIsServedWithTheFrameControlWhenItCanCarryItAndUnchangedOtherwise) {
+  const QByteArray version8 = WriteSwfMovie(FrameCallClip(3));
+  const RControlCase cases[] = {
+      {"version 8", version8, true},
+      {"version 6, in the wrapper", WriteSwfMovie(FrameCallClip(3, 6)), true},
+      {"zlib", CompressedClip(version8, SwfCompression::Zlib), true},
+      {"version 5", WriteSwfMovie(FrameCallClip(3, 5)), false},
+      {"ActionScript 3", WriteSwfMovie(ActionScript3Clip()), false},
+      {"truncated", version8.first(version8.size() / 2), false},
+  };
+  for (const RControlCase& c : cases) {
+    const QString movie = dir_.Write(QStringLiteral("clips/a b.swf"), c.file);
+    const QUrl url = PlayerMovieUrl(movie);
+    QUrl original = url;
+    original.setPath(url.path().section(QLatin1Char('/'), 0, -2) + QStringLiteral("/original/a b.swf"));
+    const RSwfResult<RFrameControl> control = AddFrameControl(c.file, original.toString(QUrl::FullyEncoded));
+    EXPECT_EQ(control.Ok(), c.controlled) << c.name;
+    const RPackAnswer answer = AnswerPlayerRequest(url);
+    ASSERT_TRUE(answer.device) << c.name;
+    EXPECT_EQ(answer.device->readAll(), c.controlled ? control.value.movie : c.file) << c.name;
+    const RPackAnswer originalAnswer = AnswerPlayerRequest(original);
+    ASSERT_TRUE(originalAnswer.device) << c.name;
+    EXPECT_EQ(originalAnswer.device->readAll(), c.file) << c.name;
+  }
 }
 
 TEST_F(PlayerSchemeFixture, ThePlayerIsInstalledWhenTheDriverFolderHoldsItsScript) {

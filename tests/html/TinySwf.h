@@ -11,7 +11,6 @@
 struct RSwfFrame {
   QList<std::pair<QByteArray, QByteArray>> fsCommands;  // command, arguments
   bool stops = false;                                   // ActionStop after the calls: no looping
-  QByteArray actions{};                                 // more actions of the frame, before the calls
 };
 
 namespace tiny_swf {
@@ -58,44 +57,6 @@ inline QByteArray PushString(const QByteArray& text) {
   return action + '\0' + text + '\0';
 }
 
-inline QByteArray PushValue(char type, const QByteArray& value) {
-  QByteArray action("\x96");
-  AppendUi16(action, static_cast<quint16>(value.size() + 1));
-  return action + type + value;
-}
-inline QByteArray PushNull() { return PushValue('\x02', {}); }
-inline QByteArray PushInteger(quint32 value) {
-  QByteArray bytes;
-  AppendUi32(bytes, value);
-  return PushValue('\x07', bytes);
-}
-
-// ActionDefineFunction (0x9B) of an anonymous function, which it pushes; the body follows the record.
-inline QByteArray PushFunction(const QList<QByteArray>& parameters, const QByteArray& body) {
-  QByteArray fields(1, '\0');  // no name
-  AppendUi16(fields, static_cast<quint16>(parameters.size()));
-  for (const QByteArray& parameter : parameters) fields += parameter + '\0';
-  AppendUi16(fields, static_cast<quint16>(body.size()));
-  QByteArray action("\x9B");
-  AppendUi16(action, static_cast<quint16>(fields.size()));
-  return action + fields + body;
-}
-
-// flash.external.ExternalInterface.addCallback(name, null, function): the function pushed first,
-// then the arguments backwards, their count, the object and the method's name; ActionCallMethod
-// (0x52) and ActionPop (0x17) of its result.
-inline QByteArray AddCallback(const QByteArray& name, const QByteArray& function) {
-  return function + PushNull() + PushString(name) + PushInteger(3) + PushString("flash") + '\x1C' +
-         PushString("external") + '\x4E' + PushString("ExternalInterface") + '\x4E' + PushString("addCallback") +
-         '\x52' + '\x17';
-}
-
-// getURL("FSCommand:<command>", <the value of the variable>), or "" without a variable.
-inline QByteArray FsCommandOfVariable(const QByteArray& command, const QByteArray& variable) {
-  const QByteArray value = variable.isEmpty() ? PushString({}) : PushString(variable) + '\x1C';  // GetVariable
-  return PushString("FSCommand:" + command) + value + QByteArray("\x9A\x01\x00\x00", 4);
-}
-
 // Parts joined with ActionStringAdd (0x21).
 inline QByteArray PushLongString(const QByteArray& text) {
   constexpr int kPart = 30000;
@@ -106,7 +67,7 @@ inline QByteArray PushLongString(const QByteArray& text) {
 
 // Each call: the URL and the target pushed, then ActionGetURL2 (0x9A) with no flags; ActionEnd last.
 inline QByteArray FsCommandActions(const RSwfFrame& frame) {
-  QByteArray actions = frame.actions;
+  QByteArray actions;
   for (const auto& [command, arguments] : frame.fsCommands)
     actions += PushString("FSCommand:" + command) + PushLongString(arguments) + QByteArray("\x9A\x01\x00\x00", 4);
   if (frame.stops) actions += '\x07';
@@ -115,24 +76,12 @@ inline QByteArray FsCommandActions(const RSwfFrame& frame) {
 
 }  // namespace tiny_swf
 
-// A stand-in for the frame-control helper: movieInfo answers the text given ("current,total,playing,loop");
-// every other function of the helper tells through FSCommand that it was called, its name the command
-// and its argument the arguments.
-inline QByteArray HelperStandIn(const QByteArray& movieInfo) {
-  using namespace tiny_swf;
-  QByteArray actions = AddCallback("movieInfo", PushFunction({}, PushString(movieInfo) + '\x3E'));  // ActionReturn
-  for (const char* name : {"gotoFrame", "gotoFrameAndPlay", "setLoop"})
-    actions += AddCallback(name, PushFunction({"n"}, FsCommandOfVariable(name, "n")));
-  for (const char* name : {"stopMovie", "playMovie"}) actions += AddCallback(name, PushFunction({}, FsCommandOfVariable(name, {})));
-  return actions;
-}
-
 inline QByteArray TinySwf(const QList<RSwfFrame>& frames) {
   using namespace tiny_swf;
   QByteArray tags = Tag(69, QByteArray(4, '\0'));  // FileAttributes: no AS3, no network
   tags += Tag(9, QByteArray("\xFF\xFF\xFF", 3));   // SetBackgroundColor
   for (const RSwfFrame& frame : frames) {
-    if (!frame.fsCommands.isEmpty() || frame.stops || !frame.actions.isEmpty()) tags += Tag(12, FsCommandActions(frame));  // DoAction
+    if (!frame.fsCommands.isEmpty() || frame.stops) tags += Tag(12, FsCommandActions(frame));  // DoAction
     tags += Tag(1, {});                                                          // ShowFrame
   }
   tags += Tag(0, {});  // End

@@ -273,6 +273,11 @@ AvmValue AvmMachine::Run(const QByteArray& code, QHash<QString, AvmValue> locals
         stack << CallMethod(object, name, arguments);
         break;
       }
+      case 0x83: {  // GetURL
+        const QString url = reader.String();
+        urlCalls_ << url + ' ' + reader.String();
+        break;
+      }
       case 0x96:  // Push
         while (reader.At() < next) stack << PushEntry(reader);
         break;

@@ -45,6 +45,8 @@ class AvmMachine {
 
   // Runs a DoAction body on the root's timeline.
   void RunFrameActions(const QByteArray& body);
+  // The getURL calls, as "url target".
+  QStringList UrlCalls() const { return urlCalls_; }
   // What ExternalInterface.addCallback registered, by name.
   QStringList CallbackNames() const { return callbacks_.keys(); }
   AvmValue CallCallback(const QString& name, const QList<AvmValue>& arguments = {});
@@ -62,4 +64,5 @@ class AvmMachine {
   std::shared_ptr<RAvmObject> root_;
   std::shared_ptr<RAvmObject> flash_;
   QHash<QString, AvmValue> callbacks_;
+  QStringList urlCalls_;
 };

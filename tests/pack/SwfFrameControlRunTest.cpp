@@ -65,6 +65,7 @@ TEST_F(ControlledMovie, RegistersTheCallbacksAndStartsPlayingWithoutLoop) {
   EXPECT_EQ(names,
             QStringList({"gotoFrame", "gotoFrameAndPlay", "movieInfo", "playMovie", "setLoop", "stopMovie"}));
   EXPECT_EQ(Info(), "0,4,1,0");
+  EXPECT_EQ(machine.UrlCalls(), QStringList{"FSCommand:pbFrameControl "});
 }
 
 TEST_F(ControlledMovie, CallbacksMoveAndReport) {
@@ -101,8 +102,9 @@ TEST_F(ControlledMovie, StopsAtTheLastFrameUnlessLooping) {
   NextFrame();
   EXPECT_EQ(Info(), "3,4,1,1");
   NextFrame();
-  // Frame 1's actions ran again and kept the helper's state.
+  // Frame 1's actions ran again and kept the helper's state, without telling the host again.
   EXPECT_EQ(Info(), "0,4,1,1");
+  EXPECT_EQ(machine.UrlCalls(), QStringList{"FSCommand:pbFrameControl "});
 }
 
 TEST_F(ControlledMovie, PlayingFollowsTheFramesTheMovieMovesItself) {
@@ -124,6 +126,7 @@ TEST(SwfWrapperRun, LoadsTheOriginalAndControlsIt) {
   const Object child = std::get<Object>(wrapper->members.value("movie"));
   EXPECT_TRUE(child->lockRoot);
   EXPECT_EQ(child->loadedUrls, QStringList({kUrl}));
+  EXPECT_EQ(machine.UrlCalls(), QStringList{"FSCommand:pbFrameControl "});
   const Object state = std::get<Object>(wrapper->members.value("pbFrameControl"));
   auto info = [&] { return AvmMachine::ToString(machine.CallCallback("movieInfo")); };
 

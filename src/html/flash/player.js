@@ -66,11 +66,22 @@
 
   function report() {
     takeHelper();
-    if (!control) return;
+    if (!control) return null;
     var info = control.info();
     info.helper = control.helper;
     info.movie = movie.id;
     tell('movieState', [info]);
+    return info;
+  }
+
+  // A wrapper's helper is there before the movie it loads has frames: the state is told again once
+  // the movie has them.
+  var loadChecks = 100;
+  var loadCheckMs = 50;
+  function reportWhenLoaded(checks) {
+    var info = report();
+    if (info && info.helper && info.total === 0 && checks > 0)
+      setTimeout(function () { reportWhenLoaded(checks - 1); }, loadCheckMs);
   }
 
   // The press-to-play button that pausing shows is the program's business, not the movie's.
@@ -80,8 +91,17 @@
     root.appendChild(style);
   }
 
+  // The helper tells when its callbacks are registered, within the movie's first frame: it is taken then,
+  // so that it hears the loop before the movie reaches its last frame. The player is not called back
+  // while it runs the movie's actions.
+  var helperReady = 'pbFrameControl';  // kFrameControlReady of pack/SwfFrameControl.h
+
   function fsCommand(command, args) {
     command = String(command);
+    if (command === helperReady) {
+      setTimeout(function () { reportWhenLoaded(loadChecks); }, 0);
+      return true;
+    }
     args = String(args);
     // One character over the bound is enough for the program to refuse the command.
     var room = movie.maxCommandChars + 1;
