@@ -58,6 +58,44 @@ TEST(AnswerMatches, Notations) {
         << c.right.toStdString() << " / " << c.given.toStdString() << " / " << c.separator.toStdString();
 }
 
+TEST(ReadableRightAnswer, NotationsAndMalformedOnes) {
+  struct Case {
+    QString right, separator, readable;
+  };
+  const Case cases[] = {
+      // the parts of "$2", of "$0" and of a plain answer with "#"
+      {"$23#-3", "", "3 # -3"},
+      {" $2 3 # -3 ", "", "3 # -3"},
+      {"x#y#z", "", "x # y # z"},
+      {"$0a#b", "", "a # b"},
+      // the first alternative of "$1" that has items, its items spaced after the separator
+      {"$1котёнок#котенок", "", "котёнок"},
+      {"$12,4,6", ",", "2, 4, 6"},
+      {"$1a;b;c#d", " ; ", "a; b; c"},
+      {"$1#,#b", "", "b"},
+      // no marker
+      {"Москва", "", "Москва"},
+      {"$0Москва", "", "Москва"},
+      {"$abc", "", "$abc"},
+      // malformed: as written
+      {"", "", ""},
+      {"$", "", "$"},
+      {"$1", "", "$1"},
+      {"$2", "", "$2"},
+      {"$9abc", "", "$9abc"},
+      {"$2abc", "", "$2abc"},
+      {"#", "", "#"},
+      {"$2#", "", "$2#"},
+      {"$2a##b", "", "$2a##b"},
+      {"a# ", "", "a# "},
+      {"$1#", "", "$1#"},
+      {"$1,,# , ", "", "$1,,# , "},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ReadableRightAnswer(c.right, c.separator), c.readable)
+        << c.right.toStdString() << " / " << c.separator.toStdString();
+}
+
 TEST(AnswerParts, SplitAndStrip) {
   EXPECT_EQ(SplitAnswerItems(QStringLiteral(" a ,, b,"), QStringLiteral(",")), (QStringList{"a", "b"}));
   EXPECT_EQ(SplitAnswerItems(QStringLiteral("a;;b"), QStringLiteral(";;")), (QStringList{"a", "b"}));
@@ -168,6 +206,10 @@ TEST_F(CheckAnswersTest, DropDownListShowsTheChoiceAndTheRightAnswerWhenWrong) {
       Check(report, {Select("7", QStringLiteral("Москва"), QStringLiteral(" москва"))});
   EXPECT_EQ(right.reportPage, QStringLiteral("<p><img src=\"T.gif\">  москва и далее</p>"));
   EXPECT_EQ(right.rightCount, 1);
+  const RCheckResult notation =
+      Check(report, {Select("7", QStringLiteral("$1Москва#Moscow"), QStringLiteral("Париж"))});
+  EXPECT_EQ(notation.reportPage,
+            QStringLiteral("<p><img src=\"F.gif\"> Париж<br><img src=\"T.gif\"> Москва и далее</p>"));
   // The list of id 1 is not the one of id 12.
   const QString other = QStringLiteral("<select ID=\"12\"></select>");
   EXPECT_EQ(Check(other, {Select("1", QStringLiteral("a"), QStringLiteral("b"))}).reportPage, other);
@@ -199,6 +241,20 @@ TEST_F(CheckAnswersTest, TextInputShowsTheAnswerAndTheRightAnswerEcho) {
        "<p><img src=\"F.gif\"> 7<br><img src=\"T.gif\"> 42</p>", 0},
       {"markup typed in stays text", withEcho, "<b id=\"9\">", "", table,
        "<p><img src=\"F.gif\"> &lt;b id=&quot;9&quot;&gt;</p><p><img src=\"T.gif\"> 42</p>", 0},
+      {"a notation shown readable",
+       withEcho,
+       "3",
+       "",
+       {{"9", "$23#-3"}},
+       "<p><img src=\"F.gif\"> 3</p><p><img src=\"T.gif\"> 3 # -3</p>",
+       0},
+      {"a notation checked as written",
+       withEcho,
+       "-3#3",
+       "",
+       {{"9", "$23#-3"}},
+       "<p><img src=\"T.gif\"> -3#3</p><p></p>",
+       1},
       {"no such id on the report", "<p><input type=\"text\" id=\"8\"></p>", "42", "", table,
        "<p><input type=\"text\" id=\"8\"></p>", 1},
   };
