@@ -221,6 +221,14 @@ bool CheckControl(const RFormControl& control, const RBuiltTest& test, const ROp
   return false;
 }
 
+// A journal row's date: the system's short format where its locale writes Cyrillic, the Russian short
+// date elsewhere (a C locale's short format reads "24 Dec 2026" in a Russian interface).
+QString JournalDate(const QDate& date) {
+  const QLocale locale;
+  if (locale.script() == QLocale::CyrillicScript) return locale.toString(date, QLocale::ShortFormat);
+  return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
 int GradeValue(const QString& grade) {
   bool ok = false;
   const int value = grade.toInt(&ok);
@@ -297,7 +305,7 @@ QString JournalRow(int right, int total, int finalGrade, const QDate& date, int 
       .arg(right)
       .arg(total)
       .arg(finalGrade)
-      .arg(QLocale().toString(date, QLocale::ShortFormat), FormatCountdown(elapsedSeconds));
+      .arg(JournalDate(date), FormatCountdown(elapsedSeconds));
 }
 
 RCheckResult CheckAnswers(const RBuiltTest& test, const QList<RFormControl>& controls,

@@ -305,6 +305,39 @@ TEST_F(CheckAnswersTest, PartsGradesAndJournalRow) {
                                              "<td>05.03.2024</td> <td>00:00:00</td> </tr>\r\n<insert>"));
 }
 
+// The default locale for one scope, in place of the machine's.
+class ScopedDefaultLocale {
+ public:
+  explicit ScopedDefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+  ~ScopedDefaultLocale() { QLocale::setDefault(previous_); }
+  ScopedDefaultLocale(const ScopedDefaultLocale&) = delete;
+  ScopedDefaultLocale& operator=(const ScopedDefaultLocale&) = delete;
+
+ private:
+  QLocale previous_;
+};
+
+TEST(JournalRow, DateInTheSystemFormatOnlyWhereItWritesCyrillic) {
+  struct Case {
+    QLocale locale;
+    QString date;
+  };
+  const Case cases[] = {
+      {QLocale::c(), "24.12.2026"},  // LC_ALL=C
+      {QLocale(QLocale::English, QLocale::UnitedStates), "24.12.2026"},
+      {QLocale(QLocale::German, QLocale::Germany), "24.12.2026"},
+      {QLocale(QLocale::Russian, QLocale::Russia), "24.12.2026"},
+      {QLocale(QLocale::Ukrainian, QLocale::Ukraine), "24.12.26"},
+  };
+  for (const Case& c : cases) {
+    const ScopedDefaultLocale locale(c.locale);
+    EXPECT_EQ(JournalRow(1, 2, 3, QDate(2026, 12, 24), 0),
+              QStringLiteral("<tr align=\"center\"> <td>1/2</td> <td>3</td> <td>") + c.date +
+                  QStringLiteral("</td> <td>00:00:00</td> </tr>\r\n<insert>"))
+        << c.locale.name().toStdString();
+  }
+}
+
 TEST_F(CheckAnswersTest, MissingMarkersLeaveTheReportAndStillCount) {
   const QString report = QStringLiteral("<p>nothing to replace</p><input type=\"radio\" tdparam1id>");
   const RCheckResult result = Check(report, {Radio("1", "1", true), Radio("2", "1", true),
