@@ -16,6 +16,39 @@ QString Normalised(const QString& answer) {
 
 bool IsModeDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
+// A right answer read as its notation: "$" and a mode digit before the answer, mode 0 without them.
+struct RNotation {
+  QChar mode;
+  QString answer;
+};
+
+RNotation ReadNotation(const QString& right) {
+  // "$" before anything but a digit is part of a plain answer.
+  if (right.size() > 2 && right[0] == QLatin1Char('$') && IsModeDigit(right[1]))
+    return {right[1], right.mid(2)};
+  return {QLatin1Char('0'), right};
+}
+
+// Answers checked part by part: "$2", and a plain answer holding "#".
+bool ComparesParts(const RNotation& notation) {
+  return notation.mode == QLatin1Char('2') ||
+         (notation.mode == QLatin1Char('0') && notation.answer.contains(QLatin1Char('#')));
+}
+
+QString ItemSeparator(const QString& separator) {
+  const QString trimmed = separator.trimmed();
+  return trimmed.isEmpty() ? QStringLiteral(",") : trimmed;
+}
+
+// The items of the first "$1" alternative that has any; none when no alternative has.
+QStringList FirstAlternativeItems(QString alternatives, const QString& itemSeparator) {
+  while (!alternatives.isEmpty()) {
+    const QStringList items = SplitAnswerItems(CutBefore(alternatives, QStringLiteral("#")), itemSeparator);
+    if (!items.isEmpty()) return items;
+  }
+  return {};
+}
+
 bool ItemsMatch(const QStringList& given, const QStringList& allowed) {
   if (given.isEmpty() || allowed.isEmpty()) return false;
   for (auto item = given.crbegin(); item != given.crend(); ++item) {
@@ -130,17 +163,23 @@ QString TextAnswerFor(const RTextAnswers& table, const QString& id, const QStrin
 // What a learner types to answer right: the notation's "$" and mode digit go; of "$1" alternatives
 // the first with items is given. A mode that never matches keeps the text.
 QString TypedRightAnswer(const QString& right, const QString& separator) {
-  const QString text = right.trimmed();
-  if (text.size() <= 2 || text[0] != QLatin1Char('$') || !IsModeDigit(text[1])) return right;
-  QString rest = text.mid(2);
-  if (text[1] == QLatin1Char('0') || text[1] == QLatin1Char('2')) return rest;
-  if (text[1] != QLatin1Char('1')) return right;
-  const QString itemSeparator = separator.trimmed().isEmpty() ? QStringLiteral(",") : separator.trimmed();
-  while (!rest.isEmpty()) {
-    const QStringList items = SplitAnswerItems(CutBefore(rest, QStringLiteral("#")), itemSeparator);
-    if (!items.isEmpty()) return items.join(itemSeparator);
+  const RNotation notation = ReadNotation(right.trimmed());
+  if (notation.mode == QLatin1Char('0') || notation.mode == QLatin1Char('2')) return notation.answer;
+  const QString itemSeparator = ItemSeparator(separator);
+  const QStringList items = notation.mode == QLatin1Char('1')
+                                ? FirstAlternativeItems(notation.answer, itemSeparator)
+                                : QStringList();
+  return items.isEmpty() ? right : items.join(itemSeparator);
+}
+
+// "3 # -3" for the parts of "3#-3"; empty when a part is empty, as nothing readable shows it.
+QString ReadableParts(const QString& answer) {
+  QStringList parts = SplitHashParts(answer);
+  for (QString& part : parts) {
+    part = part.trimmed();
+    if (part.isEmpty()) return {};
   }
-  return right;
+  return parts.join(QStringLiteral(" # "));
 }
 
 QString RadioPicture(bool chosen, bool need, const ROptions& options) {
@@ -165,20 +204,29 @@ bool CheckControl(const RFormControl& control, const RBuiltTest& test, const ROp
       ReplaceSelectEcho(report, control.id,
                         right ? markup.Of(true, given)
                               : markup.Of(false, given) + QStringLiteral("<br><") +
-                                    markup.Of(true, control.need));
+                                    markup.Of(true, ReadableRightAnswer(control.need, QString())));
       return right;
     }
     case TFormControlKind::Text: {
       const QString rightAnswer = TextAnswerFor(test.textAnswers, control.id, control.need);
       const bool right = AnswerMatches(rightAnswer, control.value, control.separ);
       const QString shown = control.value.isEmpty() ? options.defTextAnsver : control.value.toHtmlEscaped();
-      ReplaceTextEcho(report, control.id, right, shown, rightAnswer, markup);
+      ReplaceTextEcho(report, control.id, right, shown, ReadableRightAnswer(rightAnswer, control.separ),
+                      markup);
       return right;
     }
     case TFormControlKind::Other:
       break;
   }
   return false;
+}
+
+// A journal row's date: the system's short format where its locale writes Cyrillic, the Russian short
+// date elsewhere (a C locale's short format reads "24 Dec 2026" in a Russian interface).
+QString JournalDate(const QDate& date) {
+  const QLocale locale;
+  if (locale.script() == QLocale::CyrillicScript) return locale.toString(date, QLocale::ShortFormat);
+  return date.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
 int GradeValue(const QString& grade) {
@@ -190,21 +238,27 @@ int GradeValue(const QString& grade) {
 }  // namespace
 
 bool AnswerMatches(const QString& rightAnswer, const QString& givenAnswer, const QString& separator) {
-  QString itemSeparator = separator.trimmed();
-  if (itemSeparator.isEmpty()) itemSeparator = QStringLiteral(",");
-  QString right = Normalised(rightAnswer);
   const QString given = Normalised(givenAnswer);
   if (given.isEmpty()) return false;
-  QChar mode = QLatin1Char('0');
-  // "$" before anything but a digit is part of a plain answer.
-  if (right.size() > 2 && right[0] == QLatin1Char('$') && IsModeDigit(right[1])) {
-    mode = right[1];
-    right.remove(0, 2);
-  }
-  if (mode == QLatin1Char('0') && !right.contains(QLatin1Char('#'))) return given == right;
-  if (mode == QLatin1Char('0') || mode == QLatin1Char('2')) return HashPartsMatch(right, given);
-  if (mode == QLatin1Char('1')) return AnyAlternativeMatches(right, given, itemSeparator);
+  const RNotation right = ReadNotation(Normalised(rightAnswer));
+  if (ComparesParts(right)) return HashPartsMatch(right.answer, given);
+  if (right.mode == QLatin1Char('0')) return given == right.answer;
+  if (right.mode == QLatin1Char('1'))
+    return AnyAlternativeMatches(right.answer, given, ItemSeparator(separator));
   return false;
+}
+
+QString ReadableRightAnswer(const QString& rightAnswer, const QString& separator) {
+  const RNotation right = ReadNotation(rightAnswer.trimmed());
+  const QString itemSeparator = ItemSeparator(separator);
+  QString readable;
+  if (ComparesParts(right))
+    readable = ReadableParts(right.answer);
+  else if (right.mode == QLatin1Char('0'))
+    readable = right.answer;
+  else if (right.mode == QLatin1Char('1'))
+    readable = FirstAlternativeItems(right.answer, itemSeparator).join(itemSeparator + u' ');
+  return readable.isEmpty() ? rightAnswer : readable;
 }
 
 QStringList SplitAnswerItems(const QString& text, const QString& separator) {
@@ -251,7 +305,7 @@ QString JournalRow(int right, int total, int finalGrade, const QDate& date, int 
       .arg(right)
       .arg(total)
       .arg(finalGrade)
-      .arg(QLocale().toString(date, QLocale::ShortFormat), FormatCountdown(elapsedSeconds));
+      .arg(JournalDate(date), FormatCountdown(elapsedSeconds));
 }
 
 RCheckResult CheckAnswers(const RBuiltTest& test, const QList<RFormControl>& controls,

@@ -49,6 +49,9 @@ RCheckResult CheckAnswers(const RBuiltTest& test, const QList<RFormControl>& con
                           const std::function<void(int control, int controls)>& beforeEachControl = {});
 
 bool AnswerMatches(const QString& rightAnswer, const QString& givenAnswer, const QString& separator);
+// The right answer as the report shows it to the learner: "3 # -3" for "$23#-3", the first alternative
+// for "$1"; a notation that reads as nothing else stays as written.
+QString ReadableRightAnswer(const QString& rightAnswer, const QString& separator);
 QStringList SplitAnswerItems(const QString& text, const QString& separator);
 QStringList SplitHashParts(const QString& text);
 QString StripQuotes(const QString& text);

@@ -151,7 +151,9 @@ TEST_F(DemoTest, UnansweredTestGivesTwoAndShowsTheRightAnswers) {
   const QString right = QStringLiteral("<img src=\"") + options.trueAnsv + QStringLiteral("\" alt=\"\"> ");
   EXPECT_EQ(result.reportPage.count(wrong + QStringLiteral("(нет ответа)")), 2);
   EXPECT_TRUE(result.reportPage.contains(right + QStringLiteral("Москва")));
-  EXPECT_TRUE(result.reportPage.contains(right + QStringLiteral("$23#-3")));
+  // The right answer "$23#-3" as the learner reads it.
+  EXPECT_TRUE(result.reportPage.contains(right + QStringLiteral("3 # -3")));
+  EXPECT_FALSE(result.reportPage.contains(QStringLiteral("$23#-3")));
   EXPECT_TRUE(result.reportPage.contains(wrong + QStringLiteral("<br><img src=\"") + options.trueAnsv +
                                          QStringLiteral("\" alt=\"\"> бежать")));
   // Each radio question shows the right choice and the neutral picture at the others.

@@ -58,6 +58,44 @@ TEST(AnswerMatches, Notations) {
         << c.right.toStdString() << " / " << c.given.toStdString() << " / " << c.separator.toStdString();
 }
 
+TEST(ReadableRightAnswer, NotationsAndMalformedOnes) {
+  struct Case {
+    QString right, separator, readable;
+  };
+  const Case cases[] = {
+      // the parts of "$2", of "$0" and of a plain answer with "#"
+      {"$23#-3", "", "3 # -3"},
+      {" $2 3 # -3 ", "", "3 # -3"},
+      {"x#y#z", "", "x # y # z"},
+      {"$0a#b", "", "a # b"},
+      // the first alternative of "$1" that has items, its items spaced after the separator
+      {"$1котёнок#котенок", "", "котёнок"},
+      {"$12,4,6", ",", "2, 4, 6"},
+      {"$1a;b;c#d", " ; ", "a; b; c"},
+      {"$1#,#b", "", "b"},
+      // no marker
+      {"Москва", "", "Москва"},
+      {"$0Москва", "", "Москва"},
+      {"$abc", "", "$abc"},
+      // malformed: as written
+      {"", "", ""},
+      {"$", "", "$"},
+      {"$1", "", "$1"},
+      {"$2", "", "$2"},
+      {"$9abc", "", "$9abc"},
+      {"$2abc", "", "$2abc"},
+      {"#", "", "#"},
+      {"$2#", "", "$2#"},
+      {"$2a##b", "", "$2a##b"},
+      {"a# ", "", "a# "},
+      {"$1#", "", "$1#"},
+      {"$1,,# , ", "", "$1,,# , "},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ReadableRightAnswer(c.right, c.separator), c.readable)
+        << c.right.toStdString() << " / " << c.separator.toStdString();
+}
+
 TEST(AnswerParts, SplitAndStrip) {
   EXPECT_EQ(SplitAnswerItems(QStringLiteral(" a ,, b,"), QStringLiteral(",")), (QStringList{"a", "b"}));
   EXPECT_EQ(SplitAnswerItems(QStringLiteral("a;;b"), QStringLiteral(";;")), (QStringList{"a", "b"}));
@@ -168,6 +206,10 @@ TEST_F(CheckAnswersTest, DropDownListShowsTheChoiceAndTheRightAnswerWhenWrong) {
       Check(report, {Select("7", QStringLiteral("Москва"), QStringLiteral(" москва"))});
   EXPECT_EQ(right.reportPage, QStringLiteral("<p><img src=\"T.gif\">  москва и далее</p>"));
   EXPECT_EQ(right.rightCount, 1);
+  const RCheckResult notation =
+      Check(report, {Select("7", QStringLiteral("$1Москва#Moscow"), QStringLiteral("Париж"))});
+  EXPECT_EQ(notation.reportPage,
+            QStringLiteral("<p><img src=\"F.gif\"> Париж<br><img src=\"T.gif\"> Москва и далее</p>"));
   // The list of id 1 is not the one of id 12.
   const QString other = QStringLiteral("<select ID=\"12\"></select>");
   EXPECT_EQ(Check(other, {Select("1", QStringLiteral("a"), QStringLiteral("b"))}).reportPage, other);
@@ -199,6 +241,20 @@ TEST_F(CheckAnswersTest, TextInputShowsTheAnswerAndTheRightAnswerEcho) {
        "<p><img src=\"F.gif\"> 7<br><img src=\"T.gif\"> 42</p>", 0},
       {"markup typed in stays text", withEcho, "<b id=\"9\">", "", table,
        "<p><img src=\"F.gif\"> &lt;b id=&quot;9&quot;&gt;</p><p><img src=\"T.gif\"> 42</p>", 0},
+      {"a notation shown readable",
+       withEcho,
+       "3",
+       "",
+       {{"9", "$23#-3"}},
+       "<p><img src=\"F.gif\"> 3</p><p><img src=\"T.gif\"> 3 # -3</p>",
+       0},
+      {"a notation checked as written",
+       withEcho,
+       "-3#3",
+       "",
+       {{"9", "$23#-3"}},
+       "<p><img src=\"T.gif\"> -3#3</p><p></p>",
+       1},
       {"no such id on the report", "<p><input type=\"text\" id=\"8\"></p>", "42", "", table,
        "<p><input type=\"text\" id=\"8\"></p>", 1},
   };
@@ -247,6 +303,39 @@ TEST_F(CheckAnswersTest, PartsGradesAndJournalRow) {
   EXPECT_EQ(empty.finalGrade, 2);
   EXPECT_EQ(empty.journalRow, QStringLiteral("<tr align=\"center\"> <td>0/0</td> <td>2</td> "
                                              "<td>05.03.2024</td> <td>00:00:00</td> </tr>\r\n<insert>"));
+}
+
+// The default locale for one scope, in place of the machine's.
+class ScopedDefaultLocale {
+ public:
+  explicit ScopedDefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+  ~ScopedDefaultLocale() { QLocale::setDefault(previous_); }
+  ScopedDefaultLocale(const ScopedDefaultLocale&) = delete;
+  ScopedDefaultLocale& operator=(const ScopedDefaultLocale&) = delete;
+
+ private:
+  QLocale previous_;
+};
+
+TEST(JournalRow, DateInTheSystemFormatOnlyWhereItWritesCyrillic) {
+  struct Case {
+    QLocale locale;
+    QString date;
+  };
+  const Case cases[] = {
+      {QLocale::c(), "24.12.2026"},  // LC_ALL=C
+      {QLocale(QLocale::English, QLocale::UnitedStates), "24.12.2026"},
+      {QLocale(QLocale::German, QLocale::Germany), "24.12.2026"},
+      {QLocale(QLocale::Russian, QLocale::Russia), "24.12.2026"},
+      {QLocale(QLocale::Ukrainian, QLocale::Ukraine), "24.12.26"},
+  };
+  for (const Case& c : cases) {
+    const ScopedDefaultLocale locale(c.locale);
+    EXPECT_EQ(JournalRow(1, 2, 3, QDate(2026, 12, 24), 0),
+              QStringLiteral("<tr align=\"center\"> <td>1/2</td> <td>3</td> <td>") + c.date +
+                  QStringLiteral("</td> <td>00:00:00</td> </tr>\r\n<insert>"))
+        << c.locale.name().toStdString();
+  }
 }
 
 TEST_F(CheckAnswersTest, MissingMarkersLeaveTheReportAndStillCount) {
