@@ -1,6 +1,5 @@
 #include "html/PlayerScheme.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +8,7 @@
 
 #include "html/KeptItems.h"
 #include "html/PackUrl.h"
+#include "util/InstalledFolders.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -75,8 +75,11 @@ QString DefaultDriverFolder() {
   const QString first = FirstDriverFolder().isEmpty() ? DriverFolderOf(QDir::fromNativeSeparators(ProgramFolder()))
                                                       : FirstDriverFolder();
   if (HoldsPlayer(first)) return first;
-  const QString programDriver = DriverFolderOf(QCoreApplication::applicationDirPath());
-  return HoldsPlayer(programDriver) ? programDriver : first;
+  for (const QString& runtimeFolder : {ExecutableFolder(), InstalledDataFolder()}) {
+    const QString runtimeDriver = DriverFolderOf(runtimeFolder);
+    if (HoldsPlayer(runtimeDriver)) return runtimeDriver;
+  }
+  return first;
 }
 
 }  // namespace
