@@ -13,6 +13,7 @@ packages=(
   zlib1g-dev liblzma-dev  # Flash movies: CWS and ZWS bodies
   gstreamer1.0-plugins-good gstreamer1.0-plugins-base gstreamer1.0-libav
   xvfb xauth fonts-dejavu-core
+  dpkg-dev appstream  # the .deb: dpkg-shlibdeps finds its library dependencies; the metainfo's check
   python3  # the demo course's generators and the checks of the tree; they need its standard library only
 )
 # Node's npm fetches the Flash player; a machine may already have Node from elsewhere,

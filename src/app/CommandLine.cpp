@@ -48,7 +48,8 @@ QString CommandLineHelp() {
   return QStringLiteral(
       "Использование: pupilbench [параметры] [аргумент1 [программа_возврата]]\n"
       "\n"
-      "  --course DIR         папка курса (interface.dat и driver); по умолчанию папка программы\n"
+      "  --course DIR         папка курса (interface.dat и driver) или её interface.dat;\n"
+      "                       по умолчанию папка программы, иначе установленный демонстрационный курс\n"
       "  --dump-objects FILE  записать объекты главного окна в FILE (JSON) и выйти\n"
       "  --screenshot FILE    сохранить снимок главного окна в FILE (PNG) и выйти\n"
       "  --first-paint[=empty]  вывести время до первой отрисовки окна (мс) и выйти\n"

@@ -5,7 +5,7 @@
 #include <optional>
 
 struct RCommandLine {
-  QString courseFolder;  // --course DIR
+  QString courseFolder;  // --course DIR: a course folder, or the pack file in one
   QString dumpObjects;   // --dump-objects FILE
   QString screenshot;    // --screenshot FILE: the main window as a PNG, then exit
   // --first-paint[=empty]: print the milliseconds from process start to the first painted main

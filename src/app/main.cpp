@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QFileInfo>
 #include <QIcon>
 #include <QJsonDocument>
 #include <QLibraryInfo>
@@ -10,6 +9,7 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
+#include "app/CourseFolder.h"
 #include "app/FirstPaint.h"
 #include "app/ProgramKinds.h"
 #include "app/uMain.h"
@@ -17,6 +17,7 @@
 #include "html/uHTMLEx.h"
 #include "platform/Messages.h"
 #include "structure/ObjectDump.h"
+#include "util/InstalledFolders.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -28,6 +29,12 @@ QStringList ArgumentsOf(int argc, char** argv) {
 }
 
 void Print(std::FILE* stream, const QString& text) { std::fputs(text.toLocal8Bit().constData(), stream); }
+
+// Qt stops the process when it finds no display, before a message could be shown in a window.
+bool DisplayNamed() {
+  return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
 
 void LoadQtTranslations(QApplication& app) {
   auto* translator = new QTranslator(&app);
@@ -83,9 +90,11 @@ int main(int argc, char** argv) {
     Print(stdout, line.help ? CommandLineHelp() : QStringLiteral("pupilbench " PUPILBENCH_VERSION "\n"));
     return 0;
   }
-  if (!line.courseFolder.isEmpty() && !QFileInfo(line.courseFolder).isDir()) {
-    Print(stderr, QStringLiteral("Папка курса не найдена: %1\n").arg(line.courseFolder));
-    return 2;
+  // Without a course the main window would come up blank: the program says why instead.
+  const RCourseChoice course = ChooseCourse(line.courseFolder, ProgramFolder(), InstalledDataFolder());
+  if (!course.error.isEmpty() && !DisplayNamed()) {
+    platform::WriteMessageToStderr({platform::MessageKind::Error, course.error, {}, {}});
+    return 1;
   }
   const bool dumping = !line.dumpObjects.isEmpty();
   // An object dump runs unattended: no screen, and messages go to standard error.
@@ -99,11 +108,12 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/pupilbench.png")));
   LoadQtTranslations(app);
   if (dumping) platform::SetMessageSink(platform::WriteMessageToStderr);
-  if (!line.courseFolder.isEmpty()) {
-    const QString folder = QFileInfo(line.courseFolder).absoluteFilePath();
-    SetProgramFolder(folder + '/');
-    TSkForm::RestartParameters = QStringLiteral("--course \"%1\"").arg(folder);
+  if (!course.error.isEmpty()) {
+    platform::ShowMessage(platform::MessageKind::Error, course.error);
+    return 1;
   }
+  SetProgramFolder(course.folder);
+  if (!line.courseFolder.isEmpty()) TSkForm::RestartParameters = QStringLiteral("--course \"%1\"").arg(course.folder);
 
   if (line.firstPaint == "empty") {
     QWidget empty;

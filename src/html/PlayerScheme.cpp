@@ -1,7 +1,6 @@
 #include "html/PlayerScheme.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +10,7 @@
 #include "html/KeptItems.h"
 #include "html/PackUrl.h"
 #include "pack/SwfFrameControl.h"
+#include "util/InstalledFolders.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -106,8 +106,11 @@ QString DefaultDriverFolder() {
                             ? DriverFolderOf(QDir::fromNativeSeparators(ProgramFolder()))
                             : FirstDriverFolder();
   if (HoldsPlayer(first)) return first;
-  const QString programDriver = DriverFolderOf(QCoreApplication::applicationDirPath());
-  return HoldsPlayer(programDriver) ? programDriver : first;
+  for (const QString& runtimeFolder : {ExecutableFolder(), InstalledDataFolder()}) {
+    const QString runtimeDriver = DriverFolderOf(runtimeFolder);
+    if (HoldsPlayer(runtimeDriver)) return runtimeDriver;
+  }
+  return first;
 }
 
 }  // namespace

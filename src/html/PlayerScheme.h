@@ -24,8 +24,8 @@ RPackAnswer AnswerPlayerRequest(const QUrl& url);
 
 inline constexpr char kPlayerScript[] = "ruffle.js";
 // The folder the player is looked for in: the first driver folder (driver/ of the program folder unless
-// RegisterFlashControl named another), else driver/ beside the executable (a runtime that serves
-// courses kept elsewhere); the first when neither holds it.
+// RegisterFlashControl named another), else driver/ beside the executable or in the installed data
+// folder (a runtime that serves courses kept elsewhere); the first when none holds it.
 void SetFirstDriverFolder(const QString& folder);
 using DriverFolderSeam = platform::Seam<QString()>;
 extern DriverFolderSeam FlashDriverFolder;

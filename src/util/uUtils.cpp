@@ -166,7 +166,10 @@ int FindInList(const QStringList& list, const QString& text, int startIndex, boo
 
 QString ProgramFolder() {
   const QString& chosen = ProgramFolderOverride();
-  if (!chosen.isEmpty()) return chosen;
+  return chosen.isEmpty() ? ExecutableFolder() : chosen;
+}
+
+QString ExecutableFolder() {
   if (QCoreApplication::instance() != nullptr)
     return WithTrailingSlash(QCoreApplication::applicationDirPath());
   // Before the application object exists: the folder of the running executable.

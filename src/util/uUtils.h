@@ -28,6 +28,7 @@ int FindInList(const QStringList& list, const QString& text, int startIndex, boo
 
 // Paths and folders
 QString ProgramFolder();                       // with trailing separator
+QString ExecutableFolder();                    // the running executable's, with trailing separator
 void SetProgramFolder(const QString& folder);  // --course DIR; empty: the executable's folder
 QString ResolveProgramPath(const QString& fileName);
 // Appends '\' unless the path is empty or already ends with '\' or '/' (so ProgramFolder() + ... works).
