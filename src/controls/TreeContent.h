@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "pack/TreeLine.h"
+#include "platform/LogicalNames.h"
 #include "structure/LinkedViews.h"
 
 class TSkStract;
@@ -51,10 +52,11 @@ class TItemRecords {
     const int index = IndexOf(item);
     return index >= 0 ? &records_[index] : nullptr;
   }
-  // The item of the first record whose link equals the text without regard to case.
+  // The item of the first record whose link names the same file: case and the kind of separator
+  // do not count ("content/ch2.htm" is "content\ch2.htm").
   QTreeWidgetItem* FindByLink(const QString& link) const {
     for (const Record& record : records_)
-      if (record.link.compare(link, Qt::CaseInsensitive) == 0) return record.item;
+      if (platform::SameFileName(record.link, link)) return record.item;
     return nullptr;
   }
 

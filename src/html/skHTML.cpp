@@ -121,7 +121,7 @@ void TSkHtml::SyncTrees(const QString& fileName) {
                              ? ProgramFolder()
                              : platform::FolderOfName(CurrentFile());
   const QString link = StripProgramFolder(ResolveDiskPath(fileName, folder));
-  if (link.compare(tree->CurrentLink(), Qt::CaseInsensitive) != 0) tree->SelectLink(link);
+  if (!platform::SameFileName(link, tree->CurrentLink())) tree->SelectLink(link);
 }
 
 void TSkHtml::ShowHistoryTitle() {

@@ -366,6 +366,8 @@ void AddEntry(RPageBuild& build, const TArrayInt& config, int entry, int variant
   int end = config.To(entry);
   if (end < 1 || end > count) end = count;
   const QChar kind = KindLetterOf(fileName);
+  if (const QString problem = PartLetterProblem(fileName); !problem.isEmpty())
+    platform::ShowMessage(platform::MessageKind::Error, problem);
   build.fill.entryType = config.Type(entry);
   TPageFragment test(testTemplate);
   TPageFragment report(reportTemplate);
@@ -387,6 +389,14 @@ void AddEntry(RPageBuild& build, const TArrayInt& config, int entry, int variant
 QChar KindLetterOf(const QString& fileName) {
   const QString name = platform::FileNameOfName(fileName);
   return name.size() >= 5 ? name[4] : QChar();
+}
+
+QString PartLetterProblem(const QString& fileName) {
+  const char16_t letter = KindLetterOf(fileName).toLower().unicode();
+  if (letter == u'a' || letter == u'b' || letter == u'c') return {};
+  return QStringLiteral("Файл вопросов %1 не относится ни к одной части теста: часть (A, B или C) — "
+                        "пятая буква имени файла, например testa1.xml — часть A")
+      .arg(fileName);
 }
 
 void FillQuestion(const TQuestionFile& file, const pugi::xml_node& question, QString& test, QString& report,

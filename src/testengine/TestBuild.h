@@ -50,3 +50,6 @@ void FillQuestion(const TQuestionFile& file, const pugi::xml_node& question, QSt
 
 // The kind letter of a question file: the fifth character of its name without the folder.
 QChar KindLetterOf(const QString& fileName);
+
+// Empty when the name gives part A, B or C; otherwise the message naming the file and the rule.
+QString PartLetterProblem(const QString& fileName);

@@ -28,7 +28,9 @@ QString TKeepData::ReadString(const QString& name) const {
   for (const QString& line : lines_) {
     const qsizetype at = line.indexOf(QLatin1Char('='));
     if (at < 0) continue;
-    if (QStringView(line).left(at).compare(name, Qt::CaseInsensitive) == 0) return line.mid(at + 1);
+    // Blanks around "=" are allowed, as in structure files.
+    if (QStringView(line).left(at).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+      return line.mid(at + 1).trimmed();
   }
   return {};
 }

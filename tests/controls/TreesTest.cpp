@@ -227,10 +227,11 @@ struct RFindCase {
   const char* caption;  // of the item found; empty: none
 };
 
-TEST_F(TreesTest, FindByLinkIgnoresCaseAndTakesTheFirstInFileOrder) {
-  const QStringList content{"A;Ch1/Page.htm", "\tB;dup.htm", "C;DUP.htm", "D"};
-  const RFindCase cases[] = {{"ch1/page.HTM", "A"}, {"dup.htm", "B"}, {"Dup.Htm", "B"},
-                             {"page.htm", ""},      {"", ""},         {"D", ""}};
+TEST_F(TreesTest, FindByLinkIgnoresCaseAndSeparatorsAndTakesTheFirstInFileOrder) {
+  const QStringList content{"A;Ch1/Page.htm", "\tB;dup.htm", "C;DUP.htm", "D", "E;content\\ch2.htm"};
+  const RFindCase cases[] = {{"ch1/page.HTM", "A"}, {"dup.htm", "B"},       {"Dup.Htm", "B"},
+                             {"page.htm", ""},      {"", ""},              {"D", ""},
+                             {"ch1\\page.htm", "A"}, {"content/ch2.htm", "E"}, {"content\\ch2.htm", "E"}};
   WriteFile("c.txt", content);
   Build({"[x]", "type=tree_ex", "load=c.txt", "[p]", "type=tree", "load=c.txt"});
   auto* extended = Get<TSkTreeEx>("x");

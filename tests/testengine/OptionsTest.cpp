@@ -58,8 +58,10 @@ TEST_F(OptionsTest, NamesAndValuesFollowTheFileRules) {
                      "a line without the sign\n"
                      "Timer=abc\n"
                      "defTextAnsver=a=b\n"
-                     "cAnsverTemplate=<<b>%s</b>\n"));
-  EXPECT_EQ(options.dirTest, QStringLiteral(" tests\\"));  // the first line counts; the blank stays
+                     "cAnsverTemplate=<<b>%s</b>\n"
+                     "count_test = 1;1;1\n"));
+  EXPECT_EQ(options.dirTest, QStringLiteral("tests\\"));  // the first line counts; blanks around "=" go
+  EXPECT_EQ(config.Count(), 3);
   EXPECT_EQ(options.timer, 0);
   EXPECT_EQ(options.defTextAnsver, QStringLiteral("a=b"));
   EXPECT_EQ(options.cAnsverTemplate, QStringLiteral("<b>%s</b>"));  // only the first "<" goes

@@ -511,6 +511,16 @@ TEST(KindLetterOf, IsTheFifthCharacterOfTheNameWithoutItsFolder) {
   EXPECT_EQ(KindLetterOf(QStringLiteral("ab.x")), QChar());
 }
 
+TEST(PartLetterProblem, NamesTheFileAndTheRuleUnlessTheFifthLetterIsAPart) {
+  for (const char* name : {"testa1.xml", "d\\testB2.xml", "testc.xml"})
+    EXPECT_TRUE(PartLetterProblem(QString::fromLatin1(name)).isEmpty()) << name;
+  for (const char* name : {"q_radio.xml", "ab.x", "testd1.xml"}) {
+    const QString problem = PartLetterProblem(QString::fromLatin1(name));
+    EXPECT_TRUE(problem.contains(QString::fromLatin1(name)) && problem.contains(QStringLiteral("пятая буква")))
+        << problem.toStdString();
+  }
+}
+
 // ---- Question files -----------------------------------------------------------------------
 
 TEST(QuestionFile, TextsAreDecodedByTheDeclarationAndTheBytes) {
@@ -640,6 +650,7 @@ TEST_F(BuildTestTest, KindLettersNumberTheirQuestionsContinuously) {
   EXPECT_EQ(built.partBCount, 2);
   EXPECT_EQ(built.questionCount, 8);
   EXPECT_EQ(built.lastAnswerId, 16);
+  EXPECT_EQ(messages.Texts(), QStringList{PartLetterProblem(QStringLiteral("tests\\x.xml"))});
 }
 
 TEST_F(BuildTestTest, FromAndToChooseTheRangeOfDrawnQuestions) {
@@ -723,6 +734,7 @@ TEST_F(BuildTestTest, BadEntriesSayWhichFileAndTheRestOfTheTestIsBuilt) {
                                   "В файле вопросов tests\\other.xml нет корневого элемента LISTDATA",
                                   "Для теста №4 в options.txt не указан файл вопросов (file_test)",
                                   "В файле вопросов tests\\empty.xml группа вопросов «g1» пуста",
+                                  PartLetterProblem("tests\\empty.xml"),
                               }));
   EXPECT_EQ(Numbered(built.testPage), (QStringList{"0:ok", "1:good"}));
   EXPECT_TRUE(built.testPage.endsWith(QStringLiteral("</html>\r\n\r\n")));

@@ -272,7 +272,7 @@ TEST(TKeepData, DecodesTheContentText) {
             5);
 }
 
-TEST(TKeepData, ReadStringFindsTheFirstLineByName) {
+TEST(TKeepData, ReadStringFindsTheFirstLineByNameWithBlanksAroundTheEqualsSign) {
   TKeepData data =
       Load(platform::EncodeCp1251(QStringLiteral("dir_test=tests\\\r\n"
                                                  "no equals sign\r\n"
@@ -282,14 +282,15 @@ TEST(TKeepData, ReadStringFindsTheFirstLineByName) {
                                                  "empty=\r\n"
                                                  "Каталог=папка\r\n"
                                                  "=nameless\r\n"
-                                                 " spaced =x\r\n")));
+                                                 " spaced =x\r\n"
+                                                 "count_test = 1;1;1 \r\n")));
   struct Case {
     QString name, value;
   };
   const Case cases[] = {
-      {"dir_test", "tests\\"}, {"Dir_Test", "tests\\"}, {"blank", " tests\\"}, {"formula", "a=b"},
-      {"empty", ""},           {"missing", ""},         {"каталог", "папка"},  {"КАТАЛОГ", "папка"},
-      {"no equals sign", ""},  {"", "nameless"},        {"spaced", ""},        {" spaced ", "x"},
+      {"dir_test", "tests\\"}, {"Dir_Test", "tests\\"}, {"blank", "tests\\"},   {"formula", "a=b"},
+      {"empty", ""},           {"missing", ""},         {"каталог", "папка"}, {"КАТАЛОГ", "папка"},
+      {"no equals sign", ""},  {"", "nameless"},        {"spaced", "x"},      {"count_test", "1;1;1"},
   };
   for (const Case& c : cases) EXPECT_EQ(data.ReadString(c.name), c.value) << c.name.toStdString();
 }
@@ -302,6 +303,6 @@ TEST(TKeepData, ReadIntegerIsZeroWhenMissingOrNotAnInteger) {
     int value;
   };
   const Case cases[] = {{"timer", 20}, {"TIMER", 20}, {"bad", 0},  {"abc", 0},   {"empty", 0},
-                        {"neg", -3},   {"hex", 31},   {"lead", 7}, {"trail", 0}, {"missing", 0}};
+                        {"neg", -3},   {"hex", 31},   {"lead", 7}, {"trail", 7}, {"missing", 0}};
   for (const Case& c : cases) EXPECT_EQ(data.ReadInteger(c.name), c.value) << c.name.toStdString();
 }
