@@ -235,6 +235,18 @@ int GradeValue(const QString& grade) {
   return ok ? value : 2;
 }
 
+// The report template's optional places for the outcome; a template without them stays as it is.
+void FillOutcome(RCheckResult& result, const RBuiltTest& test) {
+  const std::pair<const char*, QString> places[] = {
+      {"<grade>", QString::number(result.finalGrade)},
+      {"<grade_a>", result.gradeA},
+      {"<grade_b>", result.gradeB},
+      {"<right>", QString::number(result.rightCount)},
+      {"<total>", QString::number(test.partACount + test.partBCount)},
+  };
+  for (const auto& [place, value] : places) result.reportPage.replace(QLatin1String(place), value);
+}
+
 }  // namespace
 
 bool AnswerMatches(const QString& rightAnswer, const QString& givenAnswer, const QString& separator) {
@@ -324,6 +336,7 @@ RCheckResult CheckAnswers(const RBuiltTest& test, const QList<RFormControl>& con
   result.gradeA = GradeFor(result.partARight, test.partACount);
   result.gradeB = GradeFor(result.partBRight, test.partBCount);
   result.finalGrade = FinalGrade(result.gradeA, result.gradeB);
+  FillOutcome(result, test);
   result.journalRow = JournalRow(result.rightCount, facts.totalQuestions, result.finalGrade, facts.date,
                                  facts.elapsedSeconds);
   return result;

@@ -88,6 +88,9 @@ TEST_F(DemoTestCycle, FromTheStartPageThroughTheReportToTheJournal) {
                   .toBool())
       << "every picture of the report is found";
   EXPECT_EQ(window->RightCount(), config.TotalCount());
+  EXPECT_EQ(Js("document.querySelector('p.grade').innerText").toString(), QStringLiteral("Итоговая оценка: 5"));
+  EXPECT_TRUE(Js("document.querySelector('div.outcome').innerText").toString().contains(
+      QStringLiteral("Верных ответов: %1 из %1").arg(config.TotalCount())));
 
   ASSERT_EQ(JournalRows(), 1);
   const int elapsed = window->Countdown().ElapsedSeconds();

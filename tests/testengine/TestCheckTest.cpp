@@ -305,6 +305,20 @@ TEST_F(CheckAnswersTest, PartsGradesAndJournalRow) {
                                              "<td>05.03.2024</td> <td>00:00:00</td> </tr>\r\n<insert>"));
 }
 
+TEST_F(CheckAnswersTest, ReportPlacesForTheOutcomeAreFilledWhereTheTemplateHasThem) {
+  RBuiltTest test;
+  test.partACount = 2;
+  test.partBCount = 1;
+  test.reportPage = QStringLiteral("<p><right> из <total>: <grade> (A <grade_a>, B <grade_b>)</p><grade>");
+  const QList<RFormControl> controls = {Radio("1", "1", true), Radio("2", "1", false),
+                                        Radio("3", "1", true, "B")};
+  EXPECT_EQ(CheckAnswers(test, controls, options, {}).reportPage,
+            QStringLiteral("<p>2 из 3: 4 (A 4, B 5)</p>4"));
+  test.partBCount = 0;
+  test.reportPage = QStringLiteral("B <grade_b>; без мест");
+  EXPECT_EQ(CheckAnswers(test, controls, options, {}).reportPage, QStringLiteral("B ; без мест"));
+}
+
 // The default locale for one scope, in place of the machine's.
 class ScopedDefaultLocale {
  public:
