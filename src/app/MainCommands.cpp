@@ -86,7 +86,7 @@ void TfrmMain::ActionSetAnversExecute() { FillRightAnswers(); }
 
 void TfrmMain::SetPrintMode(int mode) {
   printMode_ = mode;
-  if (auto* print = stract_->Get<TSkSpeedButton>(QStringLiteral("but_print"))) print->setEnabled(mode != 0);
+  if (auto* print = TestObject<TSkSpeedButton>(QStringLiteral("but_print"))) print->setEnabled(mode != 0);
 }
 
 void TfrmMain::PrintPage() {

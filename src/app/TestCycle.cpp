@@ -136,7 +136,7 @@ void TfrmMain::ClearJournal() {
 }
 
 void TfrmMain::UpdateJournalButton() {
-  if (auto* diary = stract_->Get<TSkSpeedButton>(QStringLiteral("but_diary")))
+  if (auto* diary = TestObject<TSkSpeedButton>(QStringLiteral("but_diary")))
     diary->setEnabled(JournalExists(options_.dirJournal));
 }
 

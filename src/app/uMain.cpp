@@ -65,21 +65,26 @@ void TfrmMain::FormCreate() {
   // Without a pack every file is read from the disk.
   OpenPack(ResolveProgramPath("interface.dat"));
   RegisterFlashControl(ProgramFolder() + QStringLiteral("driver\\Flash.ocx"));
-  ReadOptions(options_, testConfig_);
   stract_ = std::make_unique<TSkStract>(this, "struct_main.txt");
   stract_->LoadStructure();
   stract_->SetOwnerCallback([this](const RHelpAction& action) { HandleCommand(action); });
+  readingOnly_ = !HasTestControls();
+  if (!readingOnly_ || PackFileExists(QStringLiteral("options.txt"))) ReadOptions(options_, testConfig_);
   if (TSkHtml* html = Html()) {
     html->SetNoSelect(true);
     connect(html, &THtmlEx::loadProgress, this, &TfrmMain::HtmlLoadProgress);
   }
-  htmlMenu_ = stract_->Get<TSkPopMenu>(QStringLiteral("menu_html"));
-  timerLabel_ = stract_->Get<TSkLabel>(QStringLiteral("label_timer"));
+  htmlMenu_ = TestObject<TSkPopMenu>(QStringLiteral("menu_html"));
+  timerLabel_ = TestObject<TSkLabel>(QStringLiteral("label_timer"));
   UpdateJournalButton();
   SetPrintMode(0);
   stract_->CloseSplash();
   sound_ = std::make_unique<TfrmSound>(this);
-  ShowTestStart();
+  // A book opens on the page its own structure loads; a course with a test on the test's start page.
+  if (readingOnly_)
+    SetPrintMode(2);
+  else
+    ShowTestStart();
   if (!progress_) progress_ = new TfrmProgress(this);
 }
 
@@ -116,6 +121,17 @@ void TfrmMain::FormResize() {
   if (!activated_ || !stract_) return;
   if (auto* html = qobject_cast<TSkHtml*>(stract_->FindSilently(QStringLiteral("html"), Kind::Html)))
     html->repaint();
+}
+
+QObject* TfrmMain::TestObject(const QString& name, Kind kind) const {
+  return readingOnly_ ? stract_->FindSilently(name, kind) : stract_->GetComponent(name, kind);
+}
+
+bool TfrmMain::HasTestControls() const {
+  for (const char* name : {"but_examen", "but_test_go", "but_test_examen", "but_rep_test", "but_no_test",
+                           "but_diary", "but_instruction"})
+    if (stract_->FindSilently(QLatin1String(name), Kind::SpButton)) return true;
+  return stract_->FindSilently(QStringLiteral("label_timer"), Kind::Label) != nullptr;
 }
 
 TSkHtml* TfrmMain::Html() const { return stract_->Get<TSkHtml>(QStringLiteral("html")); }

@@ -88,6 +88,13 @@ class TfrmMain : public TSkForm {
   void FormDestroy();
   void CreateKeyboardActions();
   TSkHtml* Html() const;
+  // A named object of the test; in a book without a test its absence is no fault and says nothing.
+  template <class T>
+  T* TestObject(const QString& name) const {
+    return dynamic_cast<T*>(TestObject(name, T::kKind));
+  }
+  QObject* TestObject(const QString& name, Kind kind) const;
+  bool HasTestControls() const;
   void LoadGeneratedPage(const QString& text);
   void ShowProgress();
   void HideProgress();
@@ -104,6 +111,8 @@ class TfrmMain : public TSkForm {
   const TSkHtml::PictureWindowSeam::Override pictureWindowOpener_;
   QString returnProgram_;
   bool testOpen_ = false;
+  // The main window has none of the test's controls: the course is a book to read.
+  bool readingOnly_ = false;
   bool variantMode_ = false;
   int variantNumber_ = 0;
   int printMode_ = 0;

@@ -82,3 +82,7 @@ const TIniText::Entry* TIniText::FindEntry(const QString& section, const QString
 }
 
 TPakIniFile::TPakIniFile(const QString& fileName) : fileName_(fileName) { SetLines(LoadPackList(fileName)); }
+
+TPakIniFile::TPakIniFile(const QString& fileName, const QStringList& lines) : fileName_(fileName) {
+  SetLines(lines);
+}

@@ -35,6 +35,8 @@ class TIniText {
 class TPakIniFile : public TIniText {
  public:
   explicit TPakIniFile(const QString& fileName);
+  // The lines stand in for the file's (a structure the program carries for a course without one).
+  TPakIniFile(const QString& fileName, const QStringList& lines);
   const QString& FileName() const { return fileName_; }
 
  private:

@@ -103,6 +103,7 @@ TfrmPreviewForm::TfrmPreviewForm(QWidget* owner, THtmlEx* view)
   setWindowTitle(QStringLiteral("Предварительный просмотр"));
   resize(783, 540);
   structure_ = std::make_unique<TSkStract>(this, QStringLiteral("struct_print.txt"));
+  structure_->SetBuiltInStructure(QStringLiteral(":/builtin/struct_print.txt"));
   structure_->LoadStructure();
   structure_->Activate();
   structure_->SetOwnerCallback([this](const RHelpAction& action) { HandlePreviewCommand(action); });

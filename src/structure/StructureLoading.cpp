@@ -1,5 +1,6 @@
 // Loading a structure file: the form, menu and object passes, the objects they make and the keys
 // of their sections, and what is reported when the load ends.
+#include <QFile>
 #include <QHash>
 #include <QPalette>
 #include <QProgressBar>
@@ -7,6 +8,8 @@
 #include <QStackedWidget>
 #include <algorithm>
 
+#include "pack/gPack.h"
+#include "pack/gPackUtils.h"
 #include "platform/Messages.h"
 #include "structure/AnchorLayout.h"
 #include "structure/KeyErrors.h"
@@ -55,8 +58,17 @@ QString TSkStract::TypeOf(const QString& section) const {
   return ini_->ReadString(section, QStringLiteral("type")).toLower();
 }
 
+std::unique_ptr<TPakIniFile> TSkStract::ReadStructureFile() {
+  usesBuiltIn_ = !builtInStructure_.isEmpty() && !PackFileExists(fileName_);
+  if (!usesBuiltIn_) return std::make_unique<TPakIniFile>(fileName_);
+  QFile resource(builtInStructure_);
+  if (!resource.open(QIODevice::ReadOnly))
+    qFatal("the built-in structure %s is missing", qPrintable(builtInStructure_));
+  return std::make_unique<TPakIniFile>(fileName_, SplitTextLines(QString::fromUtf8(resource.readAll())));
+}
+
 void TSkStract::LoadStructure() {
-  ini_ = std::make_unique<TPakIniFile>(fileName_);
+  ini_ = ReadStructureFile();
   const QStringList sections = ini_->Sections();
   if (sections.isEmpty()) {
     platform::ShowMessage(platform::MessageKind::Plain, QStringLiteral("Нету данных в ") + fileName_ +

@@ -33,6 +33,10 @@ class TSkStract : public QObject {
   ~TSkStract() override;
 
   void LoadStructure();
+  // The Qt resource holding the structure the program carries for this window: LoadStructure reads it
+  // when neither the pack nor the course folder has the file, without a message.
+  void SetBuiltInStructure(const QString& resourcePath) { builtInStructure_ = resourcePath; }
+  bool UsesBuiltInStructure() const { return usesBuiltIn_; }
   void Activate();
   void RunAction(const QString& action);
   void DoAction(const RHelpAction& action);
@@ -158,6 +162,7 @@ class TSkStract : public QObject {
   QObject* FindByFirstCommand(Kind kind, const QString& name) const;
   void BindActionHooks();
   void BindWindowHooks();
+  std::unique_ptr<TPakIniFile> ReadStructureFile();
   void ReportMissingComponent(const QString& name);
 
   int pageIndex_ = 0;
@@ -171,6 +176,8 @@ class TSkStract : public QObject {
   std::unique_ptr<TPakIniFile> ini_;
   TSkForm* window_;
   QString fileName_;
+  QString builtInStructure_;
+  bool usesBuiltIn_ = false;
   QList<QPointer<QObject>> all_;
   std::array<QList<QPointer<QObject>>, static_cast<size_t>(Kind::Count)> byKind_;
   QHash<const QObject*, QString> sections_;

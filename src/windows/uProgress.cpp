@@ -19,6 +19,7 @@ TfrmProgress::~TfrmProgress() = default;
 
 void TfrmProgress::FormCreate() {
   stract_ = std::make_unique<TSkStract>(this, QStringLiteral("struct_progress.txt"));
+  stract_->SetBuiltInStructure(QStringLiteral(":/builtin/struct_progress.txt"));
   stract_->LoadStructure();
   stract_->SetOwnerCallback([](const RHelpAction&) {});
   refreshTimer_.start();

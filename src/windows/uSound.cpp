@@ -91,6 +91,7 @@ TfrmSound::~TfrmSound() = default;
 
 void TfrmSound::FormCreate() {
   stract_ = std::make_unique<TSkStract>(this, QStringLiteral("struct_sound.txt"));
+  stract_->SetBuiltInStructure(QStringLiteral(":/builtin/struct_sound.txt"));
   stract_->LoadStructure();
   stract_->SetOwnerCallback([this](const RHelpAction& action) { HandleSoundCommand(action); });
 }

@@ -51,8 +51,8 @@ TfrmViewPic::TfrmViewPic(QWidget* owner) : TSkForm(owner) {
 TfrmViewPic::~TfrmViewPic() = default;
 
 void TfrmViewPic::FormCreate() {
-  if (!PackFileExists(kStructure)) return;
   stract_ = std::make_unique<TSkStract>(this, kStructure);
+  stract_->SetBuiltInStructure(QStringLiteral(":/builtin/struct_viewpic.txt"));
   stract_->SetOwnerCallback([this](const RHelpAction& action) { HandlePictureCommand(action); });
   stract_->LoadStructure();
   PictureView = stract_->Get<TSkHtml>(QStringLiteral("html"));
@@ -139,14 +139,8 @@ void TfrmViewPic::SetAsWallpaper() {
 
 bool ShowPictureWindow(const QString& documentFile, const QString& pictureName) {
   const auto window = std::make_unique<TfrmViewPic>(QApplication::activeWindow());
-  if (!window->PictureView) {
-    // Without its structure file the window has no view to show the picture in.
-    if (!window->Structure())
-      platform::ShowMessage(platform::MessageKind::Error,
-                            QStringLiteral("Не найден файл ") + kStructure +
-                                QStringLiteral(": увеличенный рисунок показать нельзя"));
-    return true;
-  }
+  // A structure without a view has had the engine's report.
+  if (!window->PictureView) return true;
   // Shown before it is filled: a hidden view's page keeps the size it had.
   window->setWindowModality(Qt::ApplicationModal);
   window->show();

@@ -239,13 +239,12 @@ TEST_F(ViewPic, ShowPictureWindowShowsItModallyAndDestroysIt) {
   EXPECT_EQ(OpenPictureWindows(), 0);
 }
 
-TEST_F(ViewPic, WithoutItsStructureFileNoWindowOpens) {
+TEST_F(ViewPic, WithoutItsStructureFileTheProgramsOwnWindowShowsThePicture) {
   QFile::remove(dir.Path() + "struct_viewpic.txt");
   ModalPictureWatch watch;
-  EXPECT_TRUE(ShowPictureWindow(Document(), "img/p1.png")) << "the click is served by the message";
-  EXPECT_TRUE(watch.captions.isEmpty());
-  EXPECT_EQ(messages.Texts(),
-            QStringList{"Не найден файл struct_viewpic.txt: увеличенный рисунок показать нельзя"});
+  EXPECT_TRUE(ShowPictureWindow(Document(), "img/p1.png"));
+  EXPECT_EQ(watch.captions, QStringList{"Увеличенное изображение"});
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('|').toStdString();
   EXPECT_EQ(OpenPictureWindows(), 0);
 }
 
