@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <algorithm>
 #include <random>
 
@@ -250,8 +251,53 @@ TEST_F(PupilpackTest, HelpExplainsEveryCommand) {
   const ToolRun help = Pupilpack({QStringLiteral("--help")});
   EXPECT_EQ(help.exitCode, 0);
   for (const char* command :
-       {"create DIR OUT [--scramble GLOB]", "list PACK", "extract PACK NAME [-o FILE]", "verify PACK"})
+       {"init DIR", "create DIR OUT [--scramble GLOB]", "list PACK", "extract PACK NAME [-o FILE]", "verify PACK"})
     EXPECT_TRUE(help.out.contains(command)) << command;
+}
+
+// The runtime of the same build, started on a course folder with folders of its own for the user's
+// files; its messages go to standard error in an unattended run.
+ToolRun Pupilbench(const QStringList& args, const QString& userFolder) {
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), userFolder + QStringLiteral("config"));
+  env.insert(QStringLiteral("XDG_DATA_HOME"), userFolder + QStringLiteral("data"));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  process.setProcessEnvironment(env);
+  process.start(QFileInfo(ToolPath()).path() + QStringLiteral("/pupilbench"), args);
+  EXPECT_TRUE(process.waitForFinished(60000)) << args.join(' ').toStdString();
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+TEST_F(PupilpackTest, InitWritesASkeletonCourseThatPacksAndOpensWithoutAMessage) {
+  const ToolRun init = Pupilpack({QStringLiteral("init"), Source()});
+  ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
+  EXPECT_TRUE(init.out.contains("pupilbench --course")) << init.out.toStdString();
+  for (const char* file : {"struct_main.txt", "options.txt", "content/contents.txt", "content/img/water.png",
+                           "content/test/testa1.xml", "content/test/testb1.xml", "content/test/testb2.xml"})
+    EXPECT_TRUE(QFileInfo::exists(Source() + QLatin1String(file))) << file;
+  QFile options(Source() + QStringLiteral("options.txt"));
+  ASSERT_TRUE(options.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(options.readAll().contains(platform::EncodeCp1251(u"(нет ответа)\r\n")))
+      << "texts are written in Windows-1251 with CR LF";
+  ExpectOneLineError(Pupilpack({QStringLiteral("init"), Source()}), QStringLiteral("not empty"));
+
+  const ToolRun create =
+      Pupilpack({QStringLiteral("create"), Source(), Source() + QStringLiteral("interface.dat"),
+                 QStringLiteral("--scramble"), QStringLiteral("content/test/*.xml")});
+  ASSERT_EQ(create.exitCode, 0) << create.err.toStdString();
+  EXPECT_TRUE(QString::fromUtf8(create.out).contains(QStringLiteral("3 of them scrambled")))
+      << create.out.toStdString();
+
+  const QString dump = dir.Path() + QStringLiteral("dump.json");
+  const ToolRun run =
+      Pupilbench({QStringLiteral("--course"), Source(), QStringLiteral("--dump-objects"), dump}, dir.Path());
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_FALSE(run.err.contains(QRegularExpression(QStringLiteral("[А-Яа-яЁё]")))) << run.err.toStdString();
+  QFile dumped(dump);
+  ASSERT_TRUE(dumped.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(dumped.readAll().contains("\"but_test_go\""));
 }
 
 // A course whose tree reaches one chapter, with a test beside it.

@@ -206,7 +206,7 @@ bool PackNameOf(const QString& relativePath, QByteArray& name, QString& error) {
 }
 
 bool CreatePackFromFolder(const QString& folder, const QString& packPath, const QStringList& scrambleGlobs,
-                          QString& error) {
+                          QString& error, PackCreated* created) {
   if (!QFileInfo(folder).isDir()) {
     error = folder + QStringLiteral(": no such folder");
     return false;
@@ -222,6 +222,7 @@ bool CreatePackFromFolder(const QString& folder, const QString& packPath, const 
   }
   const std::vector<QRegularExpression> scrambled = GlobPatterns(scrambleGlobs);
   PackWriter writer(pack);
+  PackCreated made;
   for (const FolderFile& file : files) {
     QFile source(file.path);
     if (!source.open(QIODevice::ReadOnly)) {
@@ -235,11 +236,15 @@ bool CreatePackFromFolder(const QString& folder, const QString& packPath, const 
       error = file.path + QStringLiteral(": ") + writer.Error();
       return false;
     }
+    ++made.entries;
+    made.scrambled += scramble;
   }
   if (!writer.Finish() || !pack.commit()) {
     error =
         packPath + QStringLiteral(": ") + (writer.Error().isEmpty() ? pack.errorString() : writer.Error());
     return false;
   }
+  made.bytes = QFileInfo(packPath).size();
+  if (created) *created = made;
   return true;
 }

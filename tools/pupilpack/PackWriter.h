@@ -50,7 +50,14 @@ QByteArray BuildPack(const std::vector<PackRecord>& records);
 // separators, Windows-1251, lower case. False, with the reason, when the name cannot be stored.
 bool PackNameOf(const QString& relativePath, QByteArray& name, QString& error);
 
+// What a pack got: its entries, how many of them are scrambled, and its size.
+struct PackCreated {
+  int entries = 0;
+  int scrambled = 0;
+  qint64 bytes = 0;
+};
+
 // Packs every file under folder into packPath, written atomically. scrambleGlobs match the
 // relative paths ('/' separators, any case); '*' and '?' do not match '/'.
 bool CreatePackFromFolder(const QString& folder, const QString& packPath, const QStringList& scrambleGlobs,
-                          QString& error);
+                          QString& error, PackCreated* created = nullptr);

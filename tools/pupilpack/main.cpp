@@ -9,6 +9,7 @@
 #include "pack/gPack.h"
 #include "platform/CodePage.h"
 #include "platform/Messages.h"
+#include "pupilpack/CourseSkeleton.h"
 #include "pupilpack/PackWriter.h"
 
 namespace {
@@ -16,6 +17,10 @@ namespace {
 constexpr char kHelp[] = R"(Usage: pupilpack COMMAND ARGUMENTS
 
 Commands:
+  init DIR
+      Writes a small commented skeleton course into DIR (a new or empty folder): a main window
+      with a table of contents of two chapters, a picture, a three-question test of the three
+      kinds with its templates, and the journal. It runs at once: pupilbench --course DIR.
   create DIR OUT [--scramble GLOB]...
       Packs every file under the folder DIR into the pack OUT (written atomically). A file's
       name in the pack is its path relative to DIR, lower-cased, with '\' separators, in
@@ -27,7 +32,8 @@ Commands:
       the HTML pages that the table-of-contents trees of the structure files (struct_*.txt,
       objects of type tree or tree_ex, key load) link, and the pages those link in turn, except
       pages in a folder that holds a question bank (*.xml) and the journal template Journal.htm.
-      A course whose trees reach no page gets no index.
+      A course whose trees reach no page gets no index. Says how many entries it wrote, how many
+      of them scrambled, and the pack's size.
   list PACK
       Prints one line per directory record, in directory order: name, size, offset and flag,
       separated by tabs.
@@ -150,9 +156,27 @@ bool OpenWithReader(const QString& path) {
   return false;
 }
 
+int Init(const Arguments& args) {
+  const QString& folder = args.positional[0];
+  int written = 0;
+  QString error;
+  if (!WriteCourseSkeleton(folder, written, error)) return Fail(error);
+  WriteLine(stdout, QStringLiteral("%1: %2 files of a skeleton course; start it with: pupilbench --course %1")
+                        .arg(folder)
+                        .arg(written));
+  return 0;
+}
+
 int Create(const Arguments& args) {
   QString error;
-  if (!CreatePackFromFolder(args.positional[0], args.positional[1], args.scramble, error)) return Fail(error);
+  PackCreated created;
+  if (!CreatePackFromFolder(args.positional[0], args.positional[1], args.scramble, error, &created))
+    return Fail(error);
+  WriteLine(stdout, QStringLiteral("%1: %2 entries, %3 of them scrambled, %4 bytes")
+                        .arg(args.positional[1])
+                        .arg(created.entries)
+                        .arg(created.scrambled)
+                        .arg(created.bytes));
   return 0;
 }
 
@@ -213,6 +237,7 @@ int Verify(const Arguments& args) {
 }
 
 const Command kCommands[] = {
+    {"init", 1, nullptr, Init},
     {"create", 2, "--scramble", Create},
     {"list", 1, nullptr, List},
     {"extract", 2, "-o", Extract},
