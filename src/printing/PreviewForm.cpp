@@ -397,14 +397,6 @@ void TfrmPreviewForm::ZoomAt(Qt::MouseButton button, QPoint position) {
 
 // ---- printing
 
-void TfrmPreviewForm::FinishPrint(TPrintJob& job) {
-  if (job.Finish()) return;
-  const QPrinter& printer = pages_->Printer();
-  const QString file = PdfOutputFile(printer);
-  platform::ShowMessage(MessageKind::Error, QStringLiteral("Не удалось напечатать: ") +
-                                                (file.isEmpty() ? printer.printerName() : file));
-}
-
 void TfrmPreviewForm::PrintWithDialog() {
   QPrintDialog dialog(&pages_->Printer(), this);
   const std::optional<RPageRange> chosen = ChoosePrintPages(dialog, kLastPrintablePage, pages_->PageCount());
@@ -413,7 +405,7 @@ void TfrmPreviewForm::PrintWithDialog() {
   status.StatusLabel()->setFont(MessageFont);
   TPrintJob job(*pages_);
   status.RunPrint(job, chosen->from, chosen->to);
-  FinishPrint(job);
+  job.Finish();
 }
 
 // Each page is a run of its own in one status window, so a Cancel stops every later page too.
@@ -422,7 +414,7 @@ void TfrmPreviewForm::PrintEveryOtherPage(int firstPage) {
   status.StatusLabel()->setFont(MessageFont);
   TPrintJob job(*pages_);
   for (int page = firstPage; page <= pages_->PageCount(); page += 2) status.RunPrint(job, page, page);
-  FinishPrint(job);
+  job.Finish();
 }
 
 void TfrmPreviewForm::PrintOddPages() { PrintEveryOtherPage(1); }

@@ -5,6 +5,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "platform/Messages.h"
+#include "platform/Printers.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -58,4 +60,22 @@ bool PrinterInstalled() {
 
 QString PdfOutputFile(const QPrinter& printer) {
   return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+}
+
+QPageLayout PaperLayout(const QPrinter& printer) {
+  const QPageLayout layout = printer.pageLayout();
+  return QPageLayout(layout.pageSize(), layout.orientation(), QMarginsF());
+}
+
+bool SendToPrinter(const QPrinter& printer, const QByteArray& pdf) {
+  const QString file = PdfOutputFile(printer);
+  if (!pdf.isEmpty()) {
+    if (!file.isEmpty()) return WriteFileAtomically(file, pdf);
+    platform::RPrintRequest request{printer.printerName(), printer.docName(), printer.copyCount(),
+                                    printer.duplex() != QPrinter::DuplexNone};
+    if (platform::PrintPdf(request, pdf)) return true;
+  }
+  platform::ShowMessage(platform::MessageKind::Error,
+                        QStringLiteral("Не удалось напечатать: ") + (file.isEmpty() ? printer.printerName() : file));
+  return false;
 }

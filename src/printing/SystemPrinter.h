@@ -15,6 +15,12 @@ QPrinter& SystemPrinter();
 bool PrinterInstalled();
 // The output file of the PDF file printer; empty for a real printer.
 QString PdfOutputFile(const QPrinter& printer);
+// The printer's paper, in its orientation, without margins.
+QPageLayout PaperLayout(const QPrinter& printer);
+// Puts a printed document on the printer: the PDF file printer's file is replaced whole, a system
+// printer gets the document as it is. False, after a message naming the printer or the file, when
+// it did not go out.
+bool SendToPrinter(const QPrinter& printer, const QByteArray& pdf);
 
 // How a printer takes an orientation; false when it refuses it. Tests put a printer here that
 // refuses landscape.
