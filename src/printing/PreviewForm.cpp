@@ -18,7 +18,6 @@
 #include "controls/skSpeedButton.h"
 #include "controls/skSpinEdit.h"
 #include "html/uHTMLEx.h"
-#include "platform/Messages.h"
 #include "printing/Gopage.h"
 #include "printing/PageRangeChoice.h"
 #include "printing/PageRecorder.h"
@@ -30,8 +29,6 @@
 #include "structure/skUseStract.h"
 
 namespace {
-
-using platform::MessageKind;
 
 const char kTag[] = "tag";  // the orientation button's state: 1 while the paper lies landscape
 
@@ -260,10 +257,6 @@ void TfrmPreviewForm::HandlePreviewCommand(const RHelpAction& action) {
 
 bool TfrmPreviewForm::FormatPages() {
   if (!viewer_ || !pages_) return true;
-  if (!PrinterInstalled()) {
-    platform::ShowMessage(MessageKind::Error, QStringLiteral("Принтер не доступен"));
-    return true;
-  }
   TPrnStatusForm status(this);
   status.StatusLabel()->setFont(MessageFont);
   return status.RunPreview(*viewer_, *pages_);
@@ -400,7 +393,7 @@ void TfrmPreviewForm::ZoomAt(Qt::MouseButton button, QPoint position) {
 void TfrmPreviewForm::PrintWithDialog() {
   QPrintDialog dialog(&pages_->Printer(), this);
   const std::optional<RPageRange> chosen = ChoosePrintPages(dialog, kLastPrintablePage, pages_->PageCount());
-  if (!chosen) return;
+  if (!chosen || !ChoosePdfFile(pages_->Printer(), this)) return;
   TPrnStatusForm status(this);
   status.StatusLabel()->setFont(MessageFont);
   TPrintJob job(*pages_);
@@ -410,6 +403,7 @@ void TfrmPreviewForm::PrintWithDialog() {
 
 // Each page is a run of its own in one status window, so a Cancel stops every later page too.
 void TfrmPreviewForm::PrintEveryOtherPage(int firstPage) {
+  if (!ChoosePdfFile(pages_->Printer(), this)) return;
   TPrnStatusForm status(this);
   status.StatusLabel()->setFont(MessageFont);
   TPrintJob job(*pages_);

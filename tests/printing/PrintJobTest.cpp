@@ -296,19 +296,21 @@ TEST_F(HtmlCommandFixture, CommandsPreviewAndPrintTheNamedView) {
   EXPECT_EQ(PdfPageCount(OutputPdf()), 2);
 }
 
-TEST_F(HtmlCommandFixture, WithoutAPrinterThePreviewSaysSoAndPrintingStillOffersTheDialog) {
-  if (!QPrinterInfo::defaultPrinterName().isEmpty()) GTEST_SKIP() << "this machine has a default printer";
+TEST_F(HtmlCommandFixture, WithoutAPrinterBothCommandsOfferTheSaveToPdfPrinter) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has printers";
   const ScopedEnv noPdfPrinter = ScopedEnv::Unset("PUPILBENCH_PDF_PRINTER");
   TSkStract& stract = Build();
   WritePrintStructure();
-  EXPECT_FALSE(PreviewComesUp(stract, "html_preview*html"));
-  EXPECT_EQ(messages_.Texts(), QStringList{"Принтер не найден"});
+  EXPECT_TRUE(PreviewComesUp(stract, "html_preview*html"));
 
   int dialogs = 0;
-  const PrintDialogSeam::Override cancel(RunPrintDialog, [&](QPrintDialog&) { return ++dialogs, false; });
+  const PrintDialogSeam::Override cancel(RunPrintDialog, [&](QPrintDialog& dialog) {
+    EXPECT_EQ(dialog.printer()->outputFormat(), QPrinter::PdfFormat);
+    return ++dialogs, false;
+  });
   stract.RunAction("html_print*html");
   EXPECT_EQ(dialogs, 1);
-  EXPECT_EQ(messages_.Texts(), QStringList{"Принтер не найден"}) << "printing shows no message";
+  EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join(" | ").toStdString();
 }
 
 }  // namespace
@@ -355,13 +357,13 @@ TEST_F(PictureCommandFixture, ThePicturePrintsFromAHiddenViewOnTheImagesParentTh
   EXPECT_TRUE(messages_.Texts().isEmpty());
 }
 
-TEST_F(PictureCommandFixture, WithoutAPrinterThePictureIsNotPreviewed) {
-  if (!QPrinterInfo::defaultPrinterName().isEmpty()) GTEST_SKIP() << "this machine has a default printer";
+TEST_F(PictureCommandFixture, WithoutAPrinterThePictureIsPreviewedAllTheSame) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has printers";
   const ScopedEnv noPdfPrinter = ScopedEnv::Unset("PUPILBENCH_PDF_PRINTER");
   TSkStract& stract = Build();
   WritePrintStructure();
-  EXPECT_FALSE(PreviewComesUp(stract, "img_print*img"));
-  EXPECT_EQ(messages_.Texts(), QStringList{"Принтер не найден"});
+  EXPECT_TRUE(PreviewComesUp(stract, "img_print*img"));
+  EXPECT_TRUE(messages_.Texts().isEmpty());
 }
 
 }  // namespace
