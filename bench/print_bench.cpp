@@ -1,11 +1,13 @@
 // Printing: formatting a chapter of 50 printed pages for the preview (through the status window,
-// as the preview does it) against the engine's own PDF of the same page in a bare view, and
-// painting one preview page at 100 % zoom, first from the recording and then again. Prints how
-// much longer the formatting takes than the bare PDF (goal: at most 1.3) and the paint time
-// (goal: under one frame, 16 ms).
+// as the preview does it) against the engine's own PDF of the same page in a bare view, painting
+// one preview page at 100 % zoom, first from the recording and then again, and printing ten
+// recorded pages into the PDF file printer. Prints how much longer the formatting takes than the
+// bare PDF (goal: at most 1.3), the paint time (goal: under one frame, 16 ms) and the time and
+// file size of the ten printed pages.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <map>
 #include <memory>
 
@@ -101,6 +103,19 @@ void BM_RepaintPageAt100(benchmark::State& state) { PaintPages(state, false); }
 BENCHMARK(BM_PaintNewPageAt100)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RepaintPageAt100)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// Ten pages of the chapter into the PDF file printer, as the preview's print of a range does it.
+void BM_PrintTenPages(benchmark::State& state) {
+  TPageRecorder pages(SystemPrinter());
+  pages.Record(ChapterView(), nullptr);
+  for (auto _ : state) {
+    TPrintJob job(pages);
+    job.PrintRange(1, 10, nullptr);
+    job.Finish();
+  }
+  state.counters["kB"] = QFileInfo(PdfOutputFile(SystemPrinter())).size() / 1024.0;
+}
+BENCHMARK(BM_PrintTenPages)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
 // Keeps the time per iteration of each benchmark for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
@@ -108,9 +123,12 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration && run.iterations > 0)
         seconds[run.run_name.function_name] = run.GetAdjustedRealTime() / 1000;  // reported in ms
+    for (const Run& run : runs)
+      if (run.counters.count("kB")) printedKilobytes = run.counters.at("kB");
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> seconds;
+  double printedKilobytes = 0;
 };
 
 }  // namespace
@@ -133,6 +151,9 @@ int main(int argc, char** argv) {
   for (const char* paint : {"BM_PaintNewPageAt100", "BM_RepaintPageAt100"})
     if (reporter.seconds[paint] > 0)
       std::printf("%s: %.1f ms (goal: under 16 ms)\n", paint, reporter.seconds[paint] * 1000);
+  if (reporter.seconds["BM_PrintTenPages"] > 0)
+    std::printf("BM_PrintTenPages: %.0f ms, %.0f kB\n", reporter.seconds["BM_PrintTenPages"] * 1000,
+                reporter.printedKilobytes);
   benchmark::Shutdown();
   return 0;
 }

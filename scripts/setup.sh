@@ -11,6 +11,8 @@ packages=(
   libqt6svg6 libgl-dev
   libpugixml-dev libxapian-dev libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev liblzma-dev  # Flash movies: CWS and ZWS bodies
+  libqpdf-dev libcups2-dev  # printing: the engine's own PDF composed into the printed one, sent to CUPS
+  poppler-utils  # the printing tests read the text of a printed PDF with pdftotext
   gstreamer1.0-plugins-good gstreamer1.0-plugins-base gstreamer1.0-libav
   xvfb xauth fonts-dejavu-core
   dpkg-dev appstream  # the .deb: dpkg-shlibdeps finds its library dependencies; the metainfo's check

@@ -30,7 +30,6 @@ class THourglass {
 }  // namespace
 
 void PreviewHtml(QWidget* owner, THtmlEx* view) {
-  if (PrinterMissing(QStringLiteral("Принтер не найден"))) return;
   auto preview = std::make_unique<TfrmPreviewForm>(owner, view);
   if (preview->FormattingCancelled())
     preview->FormCloseQuery();
@@ -59,7 +58,7 @@ void PrintHtml(THtmlEx* view) {
   }
   const int count = std::max(1, pages.PageCount());
   const std::optional<RPageRange> chosen = ChoosePrintPages(dialog, count, count);
-  if (!chosen) return;
+  if (!chosen || !ChoosePdfFile(printer, view)) return;
   TPrintJob job(pages);
   job.PrintRange(chosen->from, chosen->to, nullptr);
   job.Finish();

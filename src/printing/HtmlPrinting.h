@@ -5,7 +5,7 @@ class QString;
 class QWidget;
 class THtmlEx;
 
-// The print preview of the view, when there is a printer ("Принтер не найден" otherwise).
+// The print preview of the view; there is always a printer, "Сохранить в PDF" at least.
 void PreviewHtml(QWidget* owner, THtmlEx* view);
 // The print preview of one picture (a logical name, relative to the program folder or absolute): a
 // page of that picture alone in a hidden view placed on place, freed when the preview closes.

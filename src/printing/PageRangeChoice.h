@@ -1,5 +1,6 @@
 #pragma once
-// The pages the learner chooses in the system print dialog.
+// The pages the learner chooses in the system print dialog, which offers "Сохранить в PDF" after the
+// system's printers.
 #include <optional>
 
 #include "platform/Seam.h"
@@ -10,7 +11,8 @@ struct RPageRange {
   int from = 1;
   int to = 1;
 };
-// Offers pages 1 to largestPage, pages 1 to pageCount chosen, in the print dialog. The range the
+// Offers pages 1 to largestPage, pages 1 to pageCount chosen, in the print dialog, its PDF file entry
+// named "Сохранить в PDF" (the file is asked for when printing, ChoosePdfFile). The range the
 // learner chose, or pages 1 to kLastPrintablePage for the whole document; nothing on Cancel.
 std::optional<RPageRange> ChoosePrintPages(QPrintDialog& dialog, int largestPage, int pageCount);
 

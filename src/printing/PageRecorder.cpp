@@ -3,20 +3,18 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
 #include <QPdfDocument>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPrinter>
 #include <QSet>
-#include <QTemporaryFile>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 
 #include "html/uHTMLEx.h"
+#include "printing/PrintedPdf.h"
 #include "printing/SystemPrinter.h"
 
 namespace {
@@ -107,18 +105,6 @@ QRectF AspectFit(const QSizeF& page, const QRectF& room) {
   return QRectF(room.topLeft() +
                     QPointF((room.width() - fitted.width()) / 2, (room.height() - fitted.height()) / 2),
                 fitted);
-}
-
-// A free name beside the file, for writing it first.
-QString TemporarySibling(const QString& file) {
-  const QFileInfo info(file);
-  QTemporaryFile reserved(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                          QStringLiteral(".XXXXXX"));
-  reserved.setAutoRemove(false);
-  if (!reserved.open()) return {};
-  // A reserved file is private; the output is an ordinary file.
-  reserved.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-  return reserved.fileName();
 }
 
 }  // namespace
@@ -239,6 +225,29 @@ QImage TPageRecorder::RenderPage(int index, QSize size, bool withHeader) const {
   return page;
 }
 
+QByteArray TPageRecorder::HeaderPages(const QList<int>& pages, const QPageLayout& paper) const {
+  if (!recording_ || !recording_->header) return {};
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  writer.setResolution(kPrinterPixelsPerInch);
+  writer.setPageLayout(paper);
+  QPainter painter(&writer);
+  const QRectF target = AspectFit(QSizeF(recording_->geometry.paper), QRectF(0, 0, writer.width(), writer.height()));
+  for (qsizetype k = 0; k < pages.size(); ++k) {
+    if (k > 0) writer.newPage();
+    DrawHeader(painter, pages[k], target);
+  }
+  painter.end();
+  return buffer.data();
+}
+
+QByteArray TPageRecorder::PrintedPdf(const QList<int>& pages, const QPageLayout& paper) const {
+  if (!recording_) return {};
+  return ComposePrintedPdf(recording_->pdf, pages, paper.fullRect(QPageLayout::Point).size(),
+                           HeaderPages(pages, paper));
+}
+
 void TPageRecorder::DrawHeader(QPainter& painter, int index, const QRectF& paper) const {
   if (!recording_ || !recording_->header) return;
   const RGeometry& geometry = recording_->geometry;
@@ -265,59 +274,17 @@ JobResult TPrintJob::PrintRange(int fromPage, int toPage, IPrintProgress* progre
   const int last = std::min(toPage, pages_.PageCount());
   for (int page = std::max(fromPage, 1); page <= last; ++page) {
     QCoreApplication::processEvents();
-    if (progress && !progress->PageEvent(page)) return JobResult::Stopped;
-    if (!PrintPage(page - 1, progress)) return failed_ ? JobResult::Failed : JobResult::Stopped;
+    // A Cancel while the page event is shown stops that page too.
+    if (progress && (!progress->PageEvent(page) || progress->StopRequested())) return JobResult::Stopped;
+    chosen_.append(page - 1);
   }
   return JobResult::Done;
 }
 
-bool TPrintJob::Begin() {
-  printer_.setFullPage(true);
-  target_ = PdfOutputFile(printer_);
-  if (!target_.isEmpty()) {
-    temporary_ = TemporarySibling(target_);
-    if (temporary_.isEmpty()) return false;
-    printer_.setOutputFileName(temporary_);
-  }
-  begun_ = painter_.begin(&printer_);
-  if (!begun_ && !temporary_.isEmpty()) {
-    printer_.setOutputFileName(target_);
-    QFile::remove(temporary_);
-  }
-  return begun_;
-}
-
-// A Cancel while the page is drawn stops it before it goes to the printer.
-bool TPrintJob::PrintPage(int index, const IPrintProgress* progress) {
-  if (failed_) return false;
-  const QRectF paper(QPointF(0, 0), printer_.paperRect(QPrinter::DevicePixel).size());
-  const QRectF target = AspectFit(QSizeF(pages_.PaperPixels()), paper);
-  const QImage page = pages_.RenderPage(index, target.size().toSize(), false);
-  QCoreApplication::processEvents();
-  if (progress && progress->StopRequested()) return false;
-  if (!begun_ && !Begin()) {
-    failed_ = true;
-    return false;
-  }
-  if (printed_ > 0 && !printer_.newPage()) {
-    failed_ = true;
-    return false;
-  }
-  painter_.drawImage(target, page);
-  pages_.DrawHeader(painter_, index, target);
-  ++printed_;
-  return true;
-}
-
 bool TPrintJob::Finish() {
-  if (!begun_) return !failed_;
-  begun_ = false;
-  const bool ended = painter_.end() && !failed_;
-  if (temporary_.isEmpty()) return ended;
-  printer_.setOutputFileName(target_);
-  const bool placed = ended && std::rename(QFile::encodeName(temporary_).constData(),
-                                           QFile::encodeName(target_).constData()) == 0;
-  if (!placed) QFile::remove(temporary_);
-  temporary_.clear();
-  return placed;
+  if (finished_) return true;
+  finished_ = true;
+  if (chosen_.isEmpty()) return true;
+  const QPageLayout paper = PaperLayout(printer_);
+  return SendToPrinter(printer_, pages_.PrintedPdf(chosen_, paper));
 }

@@ -4,6 +4,7 @@
 // recorded pages on the printer. The view's print scale and header hook belong to the view.
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPoint>
@@ -71,6 +72,10 @@ class TPageRecorder {
   void DrawHeader(QPainter& painter, int index, const QRectF& paper) const;
   // What the engine was given: the paper, the orientation, the margins and the print scale.
   QPageLayout FormattingLayout(double printScale) const;
+  // The pages (first 0) as they print on paper of that layout: the engine's own pages fitted to the
+  // paper, text kept as text, with the header of their formatting drawn over them. Empty when the
+  // recording cannot be read.
+  QByteArray PrintedPdf(const QList<int>& pages, const QPageLayout& paper) const;
 
   QPrinter& Printer() const { return printer_; }
 
@@ -87,6 +92,8 @@ class TPageRecorder {
   RGeometry PrinterGeometry() const;
   // The recording's geometry when there is one, else the printer's.
   RGeometry Geometry() const;
+  // The headers of the pages, one page each, on paper of that layout; empty without a header.
+  QByteArray HeaderPages(const QList<int>& pages, const QPageLayout& paper) const;
 
   QPrinter& printer_;
   QPageLayout::Orientation orientation_;
@@ -97,10 +104,9 @@ class TPageRecorder {
 // The last page a print run of the whole document asks for; the run ends with the last page there is.
 inline constexpr int kLastPrintablePage = 9999;
 
-// One print run on the printer: recorded pages are painted one by one, and the printer gets them
-// when the run finishes, also after a stop (the pages painted so far). A PDF file printer writes
-// a file of its own first and puts it in the place of the output file only when the run ends well,
-// so no half-written output ever stands there.
+// One print run on the printer: the pages of the run go to the printer as one document when the run
+// finishes, also after a stop (the pages chosen so far). A PDF file printer's file is replaced whole
+// only when the document is written, so no half-written output ever stands there.
 class TPrintJob {
  public:
   explicit TPrintJob(const TPageRecorder& pages);
@@ -110,21 +116,13 @@ class TPrintJob {
 
   // Pages fromPage to toPage (first 1), limited to the pages that exist, with page events.
   JobResult PrintRange(int fromPage, int toPage, IPrintProgress* progress);
-  // Ends the run; false when the output could not be written.
+  // Ends the run; false when the output could not be written (which is said).
   bool Finish();
-  int PagesPrinted() const { return printed_; }
+  int PagesPrinted() const { return int(chosen_.size()); }
 
  private:
-  bool Begin();
-  // False when the page did not go out: stopped, or failed_ set.
-  bool PrintPage(int index, const IPrintProgress* progress);
-
   const TPageRecorder& pages_;
   QPrinter& printer_;
-  QPainter painter_;
-  QString target_;     // the output file of a PDF file printer
-  QString temporary_;  // where it is written first
-  bool begun_ = false;
-  bool failed_ = false;
-  int printed_ = 0;
+  QList<int> chosen_;  // first 0
+  bool finished_ = false;
 };

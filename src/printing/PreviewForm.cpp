@@ -18,7 +18,6 @@
 #include "controls/skSpeedButton.h"
 #include "controls/skSpinEdit.h"
 #include "html/uHTMLEx.h"
-#include "platform/Messages.h"
 #include "printing/Gopage.h"
 #include "printing/PageRangeChoice.h"
 #include "printing/PageRecorder.h"
@@ -30,8 +29,6 @@
 #include "structure/skUseStract.h"
 
 namespace {
-
-using platform::MessageKind;
 
 const char kTag[] = "tag";  // the orientation button's state: 1 while the paper lies landscape
 
@@ -261,10 +258,6 @@ void TfrmPreviewForm::HandlePreviewCommand(const RHelpAction& action) {
 
 bool TfrmPreviewForm::FormatPages() {
   if (!viewer_ || !pages_) return true;
-  if (!PrinterInstalled()) {
-    platform::ShowMessage(MessageKind::Error, QStringLiteral("Принтер не доступен"));
-    return true;
-  }
   TPrnStatusForm status(this);
   status.StatusLabel()->setFont(MessageFont);
   return status.RunPreview(*viewer_, *pages_);
@@ -398,32 +391,25 @@ void TfrmPreviewForm::ZoomAt(Qt::MouseButton button, QPoint position) {
 
 // ---- printing
 
-void TfrmPreviewForm::FinishPrint(TPrintJob& job) {
-  if (job.Finish()) return;
-  const QPrinter& printer = pages_->Printer();
-  const QString file = PdfOutputFile(printer);
-  platform::ShowMessage(MessageKind::Error, QStringLiteral("Не удалось напечатать: ") +
-                                                (file.isEmpty() ? printer.printerName() : file));
-}
-
 void TfrmPreviewForm::PrintWithDialog() {
   QPrintDialog dialog(&pages_->Printer(), this);
   const std::optional<RPageRange> chosen = ChoosePrintPages(dialog, kLastPrintablePage, pages_->PageCount());
-  if (!chosen) return;
+  if (!chosen || !ChoosePdfFile(pages_->Printer(), this)) return;
   TPrnStatusForm status(this);
   status.StatusLabel()->setFont(MessageFont);
   TPrintJob job(*pages_);
   status.RunPrint(job, chosen->from, chosen->to);
-  FinishPrint(job);
+  job.Finish();
 }
 
 // Each page is a run of its own in one status window, so a Cancel stops every later page too.
 void TfrmPreviewForm::PrintEveryOtherPage(int firstPage) {
+  if (!ChoosePdfFile(pages_->Printer(), this)) return;
   TPrnStatusForm status(this);
   status.StatusLabel()->setFont(MessageFont);
   TPrintJob job(*pages_);
   for (int page = firstPage; page <= pages_->PageCount(); page += 2) status.RunPrint(job, page, page);
-  FinishPrint(job);
+  job.Finish();
 }
 
 void TfrmPreviewForm::PrintOddPages() { PrintEveryOtherPage(1); }

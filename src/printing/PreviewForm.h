@@ -132,7 +132,6 @@ class TfrmPreviewForm : public TSkForm, private IPreviewToolbarControls {
   void ZoomAt(Qt::MouseButton button, QPoint position);
   void StartDrag(QPoint position);
   void PrintEveryOtherPage(int firstPage);
-  void FinishPrint(TPrintJob& job);
 
   QPointer<THtmlEx> viewer_;
   std::unique_ptr<TPageRecorder> pages_;

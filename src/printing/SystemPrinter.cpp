@@ -1,10 +1,16 @@
 #include "printing/SystemPrinter.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 
+#include "platform/Messages.h"
+#include "platform/Printers.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -22,16 +28,34 @@ class TPrinterHolder : public QObject {
   bool configured = false;
 };
 
-void Configure(QPrinter& printer, const QString& defaultPrinter) {
-  if (defaultPrinter.startsWith(kPdfPrinterPrefix)) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(defaultPrinter.mid(kPdfPrinterPrefix.size()));
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    return;
-  }
+// The system's default printer, else its first one, else the printer that saves to PDF.
+QString ChosenPrinterName() {
+  const QString system = DefaultPrinterName();
+  if (!system.isEmpty()) return system;
+  const QStringList printers = QPrinterInfo::availablePrinterNames();
+  return printers.isEmpty() ? kSavePdfPrinter : printers.first();
+}
+
+void ConfigurePdf(QPrinter& printer, const QString& file) {
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(file);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+}
+
+void Configure(QPrinter& printer, const QString& name) {
+  if (name.startsWith(kPdfPrinterPrefix)) return ConfigurePdf(printer, name.mid(kPdfPrinterPrefix.size()));
+  if (name == kSavePdfPrinter) return ConfigurePdf(printer, QString());
   printer.setOutputFileName(QString());
   printer.setOutputFormat(QPrinter::NativeFormat);
-  if (!defaultPrinter.isEmpty()) printer.setPrinterName(defaultPrinter);
+  printer.setPrinterName(name);
+}
+
+// Where a PDF file of printed pages is proposed: the file printed last, or the documents folder.
+QString ProposedPdfFile(const QPrinter& printer) {
+  const QFileInfo last(printer.outputFileName());
+  if (last.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) return last.absoluteFilePath();
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+      .filePath(QStringLiteral("Печать.pdf"));
 }
 
 }  // namespace
@@ -43,7 +67,7 @@ OrientationSeam SetPrinterOrientation([](QPrinter& printer, QPageLayout::Orienta
 QPrinter& SystemPrinter() {
   static QPointer<TPrinterHolder> holder;
   if (!holder) holder = new TPrinterHolder(QCoreApplication::instance());
-  const QString name = DefaultPrinterName();
+  const QString name = ChosenPrinterName();
   if (!holder->configured || holder->configuredFor != name) {
     Configure(holder->printer, name);
     holder->configuredFor = name;
@@ -52,10 +76,38 @@ QPrinter& SystemPrinter() {
   return holder->printer;
 }
 
-bool PrinterInstalled() {
-  return DefaultPrinterName().startsWith(kPdfPrinterPrefix) || !QPrinterInfo::availablePrinters().isEmpty();
+PdfFileSeam AskPdfFileName([](QWidget* parent, const QString& proposed) {
+  return QFileDialog::getSaveFileName(parent, kSavePdfPrinter, proposed, QStringLiteral("PDF (*.pdf)"));
+});
+
+bool ChoosePdfFile(QPrinter& printer, QWidget* parent) {
+  if (printer.outputFormat() != QPrinter::PdfFormat || DefaultPrinterName().startsWith(kPdfPrinterPrefix))
+    return true;
+  QString file = AskPdfFileName(parent, ProposedPdfFile(printer));
+  if (file.isEmpty()) return false;
+  if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".pdf");
+  printer.setOutputFileName(file);
+  return true;
 }
 
 QString PdfOutputFile(const QPrinter& printer) {
   return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+}
+
+QPageLayout PaperLayout(const QPrinter& printer) {
+  const QPageLayout layout = printer.pageLayout();
+  return QPageLayout(layout.pageSize(), layout.orientation(), QMarginsF());
+}
+
+bool SendToPrinter(const QPrinter& printer, const QByteArray& pdf) {
+  const QString file = PdfOutputFile(printer);
+  if (!pdf.isEmpty()) {
+    if (!file.isEmpty()) return WriteFileAtomically(file, pdf);
+    platform::RPrintRequest request{printer.printerName(), printer.docName(), printer.copyCount(),
+                                    printer.duplex() != QPrinter::DuplexNone};
+    if (platform::PrintPdf(request, pdf)) return true;
+  }
+  platform::ShowMessage(platform::MessageKind::Error,
+                        QStringLiteral("Не удалось напечатать: ") + (file.isEmpty() ? printer.printerName() : file));
+  return false;
 }

@@ -20,3 +20,8 @@ TEST(Printers, SystemDefaultOtherwise) {
   ScopedEnv empty("PUPILBENCH_PDF_PRINTER", "");
   EXPECT_EQ(DefaultPrinterName(), QPrinterInfo::defaultPrinterName());
 }
+
+TEST(Printers, APrinterTheSystemDoesNotKnowTakesNoDocument) {
+  const RPrintRequest request{QStringLiteral("pupilbench-no-such-printer"), QStringLiteral("Глава"), 1, false};
+  EXPECT_FALSE(PrintPdf(request, QByteArrayLiteral("%PDF-1.4\n%%EOF\n")));
+}

@@ -125,10 +125,10 @@ TEST_F(PreviewFixture, ChapterPagesTwoPagesZoomNumbersAndOddPagesEndToEnd) {
   EXPECT_GT(changed.left(), plain.width() * 9 / 10) << changed.left();
   EXPECT_LT(changed.bottom(), plain.height() / 15) << changed.bottom();
 
-  // Odd pages into the PDF file, each with its number
+  // Odd pages into the PDF file, their text as text, each with its number
   Press(*preview, "print_no_event");
   EXPECT_EQ(PdfPageCount(OutputPdf()), 3);
-  EXPECT_EQ(PdfPageTexts(OutputPdf()), QStringList({"1", "3", "5"}));
+  EXPECT_EQ(PrintedPages(OutputPdf()), NumberedPages({1, 3, 5}));
   EXPECT_EQ(OutputFolderFiles(), QStringList{"printed.pdf"});
   EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join(" | ").toStdString();
 }
@@ -138,7 +138,7 @@ TEST_F(PreviewFixture, EvenPagesAndTheDialogsRangeGoToThePrinter) {
   auto preview = OpenPreview(view);
   Press(*preview, PageNumbers);
   Press(*preview, "print_event");
-  EXPECT_EQ(PdfPageTexts(OutputPdf()), QStringList({"2", "4"}));
+  EXPECT_EQ(PrintedPages(OutputPdf()), NumberedPages({2, 4}));
 
   int dialogs = 0;
   {
@@ -152,7 +152,7 @@ TEST_F(PreviewFixture, EvenPagesAndTheDialogsRangeGoToThePrinter) {
       return true;
     });
     Press(*preview, "print");
-    EXPECT_EQ(PdfPageTexts(OutputPdf()), QStringList({"2", "3"}));
+    EXPECT_EQ(PrintedPages(OutputPdf()), NumberedPages({2, 3}));
   }
   // The whole document: pages 1 to 9999, that is every page there is
   {
@@ -387,7 +387,7 @@ TEST_F(BarePreviewFixture, ToolbarOfTheScrollBoxAloneStillPreviewsAndPrints) {
   EXPECT_FALSE(preview->Page2Panel()->isVisible());
   Command(*preview, "num_page");
   Command(*preview, "print_event");
-  EXPECT_EQ(PdfPageTexts(OutputPdf()), QStringList{"2"});
+  EXPECT_EQ(PrintedPages(OutputPdf()), NumberedPages({2}));
   Command(*preview, "bogus*1//next_page");
   EXPECT_EQ(messages_.Texts(), QStringList{"bogus*1//next_page"});
 }
@@ -425,7 +425,7 @@ TEST_F(BarePreviewFixture, FailedOutputIsReportedAndLeavesNoFile) {
   auto preview = OpenPreview(view);
   Command(*preview, "print_no_event");
   EXPECT_EQ(messages_.Texts(),
-            QStringList{"Не удалось напечатать: " + dir_.Path() + "missing/folder/out.pdf"});
+            QStringList{"Не удалось записать файл " + dir_.Path() + "missing/folder/out.pdf"});
   EXPECT_FALSE(QDir(dir_.Path() + "missing").exists());
 }
 

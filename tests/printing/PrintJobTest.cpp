@@ -47,6 +47,59 @@ TEST_F(PrintJobFixture, PaperOrientationAndPrintScaleDecideThePages) {
   EXPECT_NEAR(layout.margins().left(), 20 * 1.25, 0.01);
 }
 
+// Where a text of the printed page stands on it, in points from the top left; empty when it is not there.
+QRectF PrintedTextPlace(const QString& pdf, int page, const QString& text) {
+  QPdfDocument document;
+  document.load(pdf);
+  const QString all = document.getAllText(page).text();
+  const qsizetype at = all.lastIndexOf(text);
+  return at < 0 ? QRectF() : document.getSelectionAtIndex(page, int(at), int(text.size())).boundingRectangle();
+}
+
+TEST_F(PrintJobFixture, PrintedPagesFillThePaperAtEveryPrintSizeWithTheirNumberTopRight) {
+  THtmlEx& view = LoadChapter(2);
+  SetOnPrintHeader(view, [&view](QPainter& canvas, int page, int width) {
+    DrawPageNumber(canvas, page, width, PrintScale(view));
+  });
+  struct RCase {
+    double printScale;
+    QPageLayout::Orientation orientation;
+    QSizeF paper;  // points
+  };
+  const RCase cases[] = {{1, QPageLayout::Portrait, {595, 842}},
+                         {0.64, QPageLayout::Portrait, {595, 842}},
+                         {1.5625, QPageLayout::Portrait, {595, 842}},
+                         {1.25, QPageLayout::Landscape, {842, 595}}};
+  const double marginPoints = 20 / 25.4 * 72;
+  for (const RCase& test : cases) {
+    SCOPED_TRACE(testing::Message() << test.printScale
+                                    << (test.orientation == QPageLayout::Landscape ? " landscape" : ""));
+    SetPrintScale(view, test.printScale);
+    TPageRecorder pages(SystemPrinter());
+    pages.SetOrientation(test.orientation);
+    ASSERT_EQ(pages.Record(view, nullptr), JobResult::Done);
+    {
+      TPrintJob job(pages);
+      ASSERT_EQ(job.PrintRange(2, 2, nullptr), JobResult::Done);
+      ASSERT_TRUE(job.Finish());
+    }
+    QPdfDocument printed;
+    printed.load(OutputPdf());
+    ASSERT_EQ(printed.pageCount(), 1);
+    EXPECT_NEAR(printed.pagePointSize(0).width(), test.paper.width(), 1);
+    EXPECT_NEAR(printed.pagePointSize(0).height(), test.paper.height(), 1);
+    const QRectF heading = PrintedTextPlace(OutputPdf(), 0, "Часть 2");
+    ASSERT_FALSE(heading.isEmpty());
+    // 20 mm of margin whatever the print size, then the page's own margin of 8 px (6 pt) printed at
+    // 1 / scale of its size.
+    EXPECT_NEAR(heading.left(), marginPoints + 6 / test.printScale, 1.5);
+    const QRectF number = PrintedTextPlace(OutputPdf(), 0, "2");  // the last text of the page
+    ASSERT_FALSE(number.isEmpty());
+    EXPECT_GT(number.left(), test.paper.width() - marginPoints - 20);
+    EXPECT_LT(number.bottom(), marginPoints + 20);
+  }
+}
+
 TEST_F(PrintJobFixture, TheTextSizeOfTheScreenIsNotPrinted) {
   THtmlEx& view = LoadView("long.htm", LongText());
   const auto record = [&view] {
@@ -169,8 +222,8 @@ TEST_F(PrintJobFixture, PrintHtmlOffersThePageCountAndPrintsTheChoice) {
     QStringList pages;
   };
   const RChoice choices[] = {
-      {"all pages", QAbstractPrintDialog::AllPages, 0, 0, {"1", "2", "3", "4"}},
-      {"a range", QAbstractPrintDialog::PageRange, 2, 3, {"2", "3"}},
+      {"all pages", QAbstractPrintDialog::AllPages, 0, 0, NumberedPages({1, 2, 3, 4})},
+      {"a range", QAbstractPrintDialog::PageRange, 2, 3, NumberedPages({2, 3})},
   };
   for (const RChoice& choice : choices) {
     SCOPED_TRACE(choice.name);
@@ -186,7 +239,7 @@ TEST_F(PrintJobFixture, PrintHtmlOffersThePageCountAndPrintsTheChoice) {
       return true;
     });
     PrintHtml(&view);
-    EXPECT_EQ(PdfPageTexts(OutputPdf()), choice.pages);
+    EXPECT_EQ(PrintedPages(OutputPdf()), choice.pages);
   }
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(messages_.Texts().isEmpty());
@@ -243,19 +296,21 @@ TEST_F(HtmlCommandFixture, CommandsPreviewAndPrintTheNamedView) {
   EXPECT_EQ(PdfPageCount(OutputPdf()), 2);
 }
 
-TEST_F(HtmlCommandFixture, WithoutAPrinterThePreviewSaysSoAndPrintingStillOffersTheDialog) {
-  if (!QPrinterInfo::defaultPrinterName().isEmpty()) GTEST_SKIP() << "this machine has a default printer";
+TEST_F(HtmlCommandFixture, WithoutAPrinterBothCommandsOfferTheSaveToPdfPrinter) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has printers";
   const ScopedEnv noPdfPrinter = ScopedEnv::Unset("PUPILBENCH_PDF_PRINTER");
   TSkStract& stract = Build();
   WritePrintStructure();
-  EXPECT_FALSE(PreviewComesUp(stract, "html_preview*html"));
-  EXPECT_EQ(messages_.Texts(), QStringList{"Принтер не найден"});
+  EXPECT_TRUE(PreviewComesUp(stract, "html_preview*html"));
 
   int dialogs = 0;
-  const PrintDialogSeam::Override cancel(RunPrintDialog, [&](QPrintDialog&) { return ++dialogs, false; });
+  const PrintDialogSeam::Override cancel(RunPrintDialog, [&](QPrintDialog& dialog) {
+    EXPECT_EQ(dialog.printer()->outputFormat(), QPrinter::PdfFormat);
+    return ++dialogs, false;
+  });
   stract.RunAction("html_print*html");
   EXPECT_EQ(dialogs, 1);
-  EXPECT_EQ(messages_.Texts(), QStringList{"Принтер не найден"}) << "printing shows no message";
+  EXPECT_TRUE(messages_.Texts().isEmpty()) << messages_.Texts().join(" | ").toStdString();
 }
 
 }  // namespace
@@ -302,13 +357,13 @@ TEST_F(PictureCommandFixture, ThePicturePrintsFromAHiddenViewOnTheImagesParentTh
   EXPECT_TRUE(messages_.Texts().isEmpty());
 }
 
-TEST_F(PictureCommandFixture, WithoutAPrinterThePictureIsNotPreviewed) {
-  if (!QPrinterInfo::defaultPrinterName().isEmpty()) GTEST_SKIP() << "this machine has a default printer";
+TEST_F(PictureCommandFixture, WithoutAPrinterThePictureIsPreviewedAllTheSame) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has printers";
   const ScopedEnv noPdfPrinter = ScopedEnv::Unset("PUPILBENCH_PDF_PRINTER");
   TSkStract& stract = Build();
   WritePrintStructure();
-  EXPECT_FALSE(PreviewComesUp(stract, "img_print*img"));
-  EXPECT_EQ(messages_.Texts(), QStringList{"Принтер не найден"});
+  EXPECT_TRUE(PreviewComesUp(stract, "img_print*img"));
+  EXPECT_TRUE(messages_.Texts().isEmpty());
 }
 
 }  // namespace

@@ -173,13 +173,23 @@ class PrintingFixture : public ::testing::Test {
     document.load(path);
     return document.status() == QPdfDocument::Status::Ready ? document.pageCount() : -1;
   }
-  static QStringList PdfPageTexts(const QString& path) {
+  // Each printed page of a chapter as the PDF's text gives it: its heading and, after " / ", its last
+  // line, which is the page number stamped on it while numbers are on.
+  static QStringList PrintedPages(const QString& path) {
     QPdfDocument document;
     document.load(path);
-    QStringList texts;
-    for (int page = 0; page < document.pageCount(); ++page)
-      texts << document.getAllText(page).text().trimmed();
-    return texts;
+    QStringList pages;
+    for (int page = 0; page < document.pageCount(); ++page) {
+      const QStringList lines = document.getAllText(page).text().trimmed().split(QLatin1Char('\n'));
+      pages << lines.first().trimmed() + QStringLiteral(" / ") + lines.last().trimmed();
+    }
+    return pages;
+  }
+  // The chapter's pages of those numbers, each with its number stamped on it.
+  static QStringList NumberedPages(std::initializer_list<int> numbers) {
+    QStringList pages;
+    for (int number : numbers) pages << QStringLiteral("Часть %1 / %1").arg(number);
+    return pages;
   }
 
   TempDir dir_;
