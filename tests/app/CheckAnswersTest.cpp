@@ -1,6 +1,7 @@
-// The check of a test page in the main window and the journal row it writes: a full disk leaves the
-// journal as it was.
+// The check of a test page in the main window: whatever starts it, it reads the learner's answers or
+// says it cannot; a full disk leaves the journal as it was.
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include "FullDisk.h"
@@ -10,12 +11,30 @@ namespace {
 
 class CheckAnswers : public SmallCourse {
  protected:
+  // The test page carries a link that checks it, as a course may put one beside its questions.
+  void SetUp() override {
+    SmallCourse::SetUp();
+    WriteCourseFile("test/header.htm",
+                    "<html><head><title>test</title></head><body>\n"
+                    "<p><a id=\"check\" href=\"$test_examen\">Проверить</a></p>\n");
+  }
+
   // A test of the first variant with every answer right.
   void AnswerTheFirstVariantRight() {
     window->KeyboardAction(0)->trigger();
     ASSERT_TRUE(Html().WaitUntilLoaded());
     ASSERT_EQ(PageShown(), "test");
     window->KeyboardAction(9)->trigger();  // Ctrl+O
+  }
+  // Waits, within a bound, for the report page the check shows.
+  bool WaitForReport() {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 15000) {
+      if (!window->TestOpen() && Html().WaitUntilLoaded() && PageShown() == "report") return true;
+      RunEvents(20);
+    }
+    return false;
   }
   QString Row(const QString& marks, const QString& grade) const {
     return QStringLiteral("<tr align=\"center\"> <td>%1</td> <td>%2</td> <td>%3</td> <td>00:00:00</td> </tr>")
@@ -26,6 +45,45 @@ class CheckAnswers : public SmallCourse {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
 };
+
+TEST_F(CheckAnswers, ALinkInTheTestPageChecksTheAnswersGiven) {
+  OpenWindow();
+  AnswerTheFirstVariantRight();
+  Js("document.getElementById('check').click(), true");
+  ASSERT_TRUE(WaitForReport());
+  EXPECT_EQ(window->RightCount(), 3);
+  const QString shown = PageHtml();
+  EXPECT_EQ(shown.count(QStringLiteral("<img src=\"") + window->Options().trueAnsv), 3);
+  EXPECT_EQ(shown.count(QStringLiteral("<img src=\"") + window->Options().falseAnsv), 0);
+  EXPECT_TRUE(JournalText().contains(Row("3/3", "5"))) << JournalText().toStdString();
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('|').toStdString();
+}
+
+TEST_F(CheckAnswers, AnswersThatCannotBeReadAreSaidAndNeverGraded) {
+  OpenWindow();
+  AnswerTheFirstVariantRight();
+  {
+    const THtmlEx::FormReadSeam::Override silentPage(THtmlEx::FormRead, [](QWebEnginePage&) {
+      return std::optional<QList<RPageControl>>();
+    });
+    Run("test_examen");
+  }
+  EXPECT_EQ(messages.Texts(),
+            QStringList{QStringLiteral("Не удалось прочитать ответы теста: страница не ответила. "
+                                       "Тест не проверен, в журнал ничего не записано.")});
+  EXPECT_FALSE(JournalExists(window->Options().dirJournal));
+  // The test stays open with its countdown, and checks once the page answers.
+  EXPECT_EQ(PageShown(), "test");
+  EXPECT_TRUE(window->TestOpen());
+  EXPECT_TRUE(window->Countdown().IsRunning());
+  EXPECT_FALSE(Button("but_test_examen").isHidden());
+  EXPECT_TRUE(window->ProgressWindow()->isHidden());
+  messages.Clear();
+  RunAndWait("test_examen");
+  EXPECT_EQ(PageShown(), "report");
+  EXPECT_EQ(window->RightCount(), 3);
+  EXPECT_TRUE(JournalText().contains(Row("3/3", "5"))) << JournalText().toStdString();
+}
 
 TEST_F(CheckAnswers, AFullDiskLeavesTheJournalByteForByteAndSaysSo) {
   FullDisk disk(dir.Path() + QStringLiteral("data"));
