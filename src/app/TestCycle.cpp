@@ -57,7 +57,7 @@ void TfrmMain::CheckAnswers() {
   TSkHtml* html = Html();
   const std::optional<QList<RPageControl>> page = html ? html->ReadFormControls() : QList<RPageControl>();
   if (!page) return ResumeUncheckedTest(counting);
-  const RJournalFacts facts{testConfig_.TotalCount(), QDate::currentDate(), countdown_.ElapsedSeconds()};
+  const RJournalFacts facts{QDate::currentDate(), countdown_.ElapsedSeconds()};
   const RCheckResult result = ::CheckAnswers(test_, FormControlsOf(*page), options_, facts,
                                              [this](int, int) { RefreshProgressMessage(); });
   rightCount_ = result.rightCount;

@@ -1,5 +1,6 @@
 // The check of a test page in the main window: whatever starts it, it reads the learner's answers or
-// says it cannot; a full disk leaves the journal as it was.
+// says it cannot; the journal row it writes counts the questions the test had; a full disk leaves the
+// journal as it was.
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
@@ -83,6 +84,25 @@ TEST_F(CheckAnswers, AnswersThatCannotBeReadAreSaidAndNeverGraded) {
   EXPECT_EQ(PageShown(), "report");
   EXPECT_EQ(window->RightCount(), 3);
   EXPECT_TRUE(JournalText().contains(Row("3/3", "5"))) << JournalText().toStdString();
+}
+
+TEST_F(CheckAnswers, TheJournalRowCountsTheQuestionsTheTestHad) {
+  // Part B has no questions in the first variant.
+  WriteCourseFile("test/testb1.xml",
+                  QStringLiteral(
+                      "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+                      "<LISTDATA title=\"b_title.htm\" template=\"b_test.htm\" rep_title=\"b_rtitle.htm\" "
+                      "rep_body=\"b_report.htm\">\n"
+                      "<variant1></variant1>\n"
+                      "<variant2><q><QUESTBLOCK1><TEXT>Шестой вопрос</TEXT></QUESTBLOCK1><QUESTBLOCK2/>"
+                      "<RIGHTANSWER separ=\",\">$1а,б</RIGHTANSWER></q></variant2>\n"
+                      "</LISTDATA>\n"));
+  OpenWindow();
+  AnswerTheFirstVariantRight();
+  ASSERT_EQ(window->CurrentTest().partBCount, 0);
+  RunAndWait("test_examen");
+  EXPECT_EQ(window->RightCount(), 2);
+  EXPECT_TRUE(JournalText().contains(Row("2/2", "5"))) << JournalText().toStdString();
 }
 
 TEST_F(CheckAnswers, AFullDiskLeavesTheJournalByteForByteAndSaysSo) {
