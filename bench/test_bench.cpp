@@ -254,7 +254,7 @@ void BM_CheckAnswers(benchmark::State& state) {
   const QList<RFormControl> controls = AnsweredControls(built);
   if (controls.size() != 4 * kDrawnPerBank + kDrawnPerBank)
     state.SkipWithError("unexpected controls on the page");
-  const RJournalFacts facts{2 * kDrawnPerBank, QDate(2025, 9, 1), 600};
+  const RJournalFacts facts{QDate(2025, 9, 1), 600};
   for (auto _ : state) {
     const RCheckResult result = CheckAnswers(built, controls, Fixture::Get().Options(), facts);
     if (result.rightCount != 2 * kDrawnPerBank) state.SkipWithError("not every answer was right");

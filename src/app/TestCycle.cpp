@@ -48,17 +48,18 @@ void TfrmMain::BuildTest() {
 }
 
 void TfrmMain::CheckAnswers() {
+  const bool counting = countdown_.IsRunning();
   testOpen_ = false;
   ShowProgress();
   rightCount_ = 0;
   ApplyScreenControls(*stract_, TScreenState::Checking, false);
   StopCountdown();
   TSkHtml* html = Html();
-  const QList<RFormControl> controls =
-      html ? FormControlsOf(html->ReadFormControls()) : QList<RFormControl>();
-  const RJournalFacts facts{testConfig_.TotalCount(), QDate::currentDate(), countdown_.ElapsedSeconds()};
-  const RCheckResult result =
-      ::CheckAnswers(test_, controls, options_, facts, [this](int, int) { RefreshProgressMessage(); });
+  const std::optional<QList<RPageControl>> page = html ? html->ReadFormControls() : QList<RPageControl>();
+  if (!page) return ResumeUncheckedTest(counting);
+  const RJournalFacts facts{QDate::currentDate(), countdown_.ElapsedSeconds()};
+  const RCheckResult result = ::CheckAnswers(test_, FormControlsOf(*page), options_, facts,
+                                             [this](int, int) { RefreshProgressMessage(); });
   rightCount_ = result.rightCount;
   reportPage_ = result.reportPage;
   LoadGeneratedPage(reportPage_);
@@ -73,26 +74,40 @@ void TfrmMain::CheckAnswers() {
   ApplyScreenControls(*stract_, TScreenState::Report, JournalExists(options_.dirJournal));
 }
 
+// Answers that cannot be read are never graded: a report without them would be false, and so would
+// its journal row. The test stays open as it was.
+void TfrmMain::ResumeUncheckedTest(bool counting) {
+  HideProgress();
+  platform::ShowMessage(platform::MessageKind::Error,
+                        QStringLiteral("Не удалось прочитать ответы теста: страница не ответила. "
+                                       "Тест не проверен, в журнал ничего не записано."));
+  testOpen_ = true;
+  ApplyScreenControls(*stract_, TScreenState::Test, false);
+  if (!counting) return;
+  countdown_.Start();
+  timer_.start();
+}
+
 void TfrmMain::FillRightAnswers() {
   if (!testOpen_) return;
   TSkHtml* html = Html();
-  if (!html) return;
-  QList<RPageControl> page = html->ReadFormControls();
-  PutAnswers(page, ::FillRightAnswers(FormControlsOf(page), test_.textAnswers));
-  html->WriteFormControls(page);
+  std::optional<QList<RPageControl>> page = html ? html->ReadFormControls() : std::nullopt;
+  if (!page) return;
+  PutAnswers(*page, ::FillRightAnswers(FormControlsOf(*page), test_.textAnswers));
+  html->WriteFormControls(*page);
 }
 
 void TfrmMain::UncheckRadioButtons() {
   TSkHtml* html = Html();
-  if (!html) return;
-  QList<RPageControl> page = html->ReadFormControls();
+  std::optional<QList<RPageControl>> page = html ? html->ReadFormControls() : std::nullopt;
+  if (!page) return;
   bool changed = false;
-  for (RPageControl& control : page) {
+  for (RPageControl& control : *page) {
     if (control.kind != QLatin1String("radio") || !control.checked) continue;
     control.checked = false;
     changed = true;
   }
-  if (changed) html->WriteFormControls(page);
+  if (changed) html->WriteFormControls(*page);
 }
 
 // A page the program built, shown with the test folder as its base; the work goes on once it is there.

@@ -3,7 +3,6 @@
 #include <QJsonDocument>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "app/uMain.h"
 #include "html/PackScheme.h"
 #include "html/uHTMLEx.h"
+#include "platform/AtomicFile.h"
 #include "platform/Messages.h"
 #include "structure/ObjectDump.h"
 #include "util/InstalledFolders.h"
@@ -72,10 +72,7 @@ int SaveScreenshot(QWidget& window, const QString& path) {
 bool WriteDump(const TfrmMain& window, const QString& path) {
   // The pages the start-up asked for are shown first, so the dump gives their files and titles.
   for (THtmlEx* view : window.findChildren<THtmlEx*>()) view->WaitUntilLoaded();
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(QJsonDocument(DumpObjects(window.Structure())).toJson());
-  return file.commit();
+  return platform::WriteFileAtomically(path, QJsonDocument(DumpObjects(window.Structure())).toJson()).isEmpty();
 }
 
 }  // namespace

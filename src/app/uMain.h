@@ -101,6 +101,7 @@ class TfrmMain : public TSkForm {
   void RefreshProgressMessage();
   void HtmlLoadProgress(int percent);
   void UncheckRadioButtons();
+  void ResumeUncheckedTest(bool counting);
   void StopCountdown();
   void SetTimerCaption(const QString& caption);
 

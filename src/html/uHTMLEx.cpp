@@ -94,6 +94,12 @@ QCursor LinkCursorShape() {
 
 THtmlEx::ShellOpenSeam THtmlEx::ShellOpen(OpenWithShell);
 THtmlEx::DriveKindSeam THtmlEx::DriveKind(DriveKindOf);
+THtmlEx::FormReadSeam THtmlEx::FormRead([](QWebEnginePage& page) -> std::optional<QList<RPageControl>> {
+  const std::optional<QVariant> answer =
+      RunScriptAndWait(page, PageScriptCall(QStringLiteral("readForm")), kScriptTimeoutMs);
+  if (!answer || answer->typeId() != QMetaType::QVariantList) return std::nullopt;
+  return PageControlsOf(*answer);
+});
 
 QString PictureSource(const QString& pictureName) {
   return PackUrlOfName(pictureName).toString(QUrl::FullyEncoded).toHtmlEscaped();
@@ -129,7 +135,12 @@ THtmlEx::THtmlEx(QWidget* parent)
   page_->scripts().insert(PageBridgeScript());
   channel_->registerObject(QString::fromLatin1(TPageBridge::kChannelName), bridge_);
   page_->setWebChannel(channel_);
-  bridge_->onLinkClick = [this](const QString& href, const QUrl& resolved) { LinkClicked(href, resolved); };
+  // The click arrives inside a message of the page: until that message returns, the engine answers
+  // no script of ours, so whatever the link starts (a check that reads the page's answers) waits for
+  // nothing. The link is followed once the message is over, as links that navigate are.
+  bridge_->onLinkClick = [this](const QString& href, const QUrl& resolved) {
+    QTimer::singleShot(0, this, [this, href, resolved] { LinkClicked(href, resolved); });
+  };
   bridge_->onState = [this](const RScrollState& state) { ApplyState(state); };
   bridge_->onLinkHover = [this](const QString& href) { LinkHovered(href); };
   connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
@@ -426,11 +437,7 @@ void THtmlEx::ShowContextMenu(const QPoint& position) {
   if (contextMenu_) contextMenu_->popup(viewer_->mapToGlobal(position));
 }
 
-QList<RPageControl> THtmlEx::ReadFormControls() {
-  const std::optional<QVariant> answer =
-      RunScriptAndWait(*page_, PageScriptCall(QStringLiteral("readForm")), kScriptTimeoutMs);
-  return answer ? PageControlsOf(*answer) : QList<RPageControl>();
-}
+std::optional<QList<RPageControl>> THtmlEx::ReadFormControls() { return FormRead(*page_); }
 
 bool THtmlEx::WriteFormControls(const QList<RPageControl>& controls) {
   const std::optional<QVariant> answer =

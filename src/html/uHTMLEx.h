@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "html/HtmlHistory.h"
 #include "html/PageBridge.h"
@@ -115,9 +116,10 @@ class THtmlEx : public QWidget {
   bool PageTools() const { return pageTools_; }
   void SetPageTools(bool on);
 
-  // The form controls of the page in document order; writing needs the same controls in the same
-  // order and gives false otherwise.
-  QList<RPageControl> ReadFormControls();
+  // The form controls of the page in document order; nullopt when the page does not give them (it
+  // did not answer in time, or it is a page without our script). Writing needs the same controls in
+  // the same order and gives false otherwise.
+  std::optional<QList<RPageControl>> ReadFormControls();
   bool WriteFormControls(const QList<RPageControl>& controls);
 
   // What the view hands to the system; tests replace them.
@@ -126,6 +128,9 @@ class THtmlEx : public QWidget {
   using DriveKindSeam = platform::Seam<int(const QString& path)>;
   static ShellOpenSeam ShellOpen;  // OpenWithShell
   static DriveKindSeam DriveKind;  // DriveKindOf
+  // How the form controls are read from a page; tests make a page that never answers with it.
+  using FormReadSeam = platform::Seam<std::optional<QList<RPageControl>>(QWebEnginePage& page)>;
+  static FormReadSeam FormRead;
 
   // The cursor over links, one for every view of the program: a number of structure/Cursors.h, or
   // kCursorHtmlLink.

@@ -6,10 +6,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <algorithm>
 
+#include "platform/AtomicFile.h"
 #include "platform/Messages.h"
 
 // The file:
@@ -248,14 +248,9 @@ bool RegistryStore::Save() {
   root.insert(QLatin1String("keys"), keyArray);
   const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
 
-  QSaveFile file(filePath_);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    lastError_ = QStringLiteral("Не удалось записать файл %1: %2")
-                     .arg(QDir::toNativeSeparators(filePath_), file.errorString());
-    file.cancelWriting();
-    return false;
-  }
-  return true;
+  const QString error = WriteFileAtomically(filePath_, bytes);
+  if (!error.isEmpty()) lastError_ = QStringLiteral("Не удалось записать файл ") + error;
+  return error.isEmpty();
 }
 
 }  // namespace platform

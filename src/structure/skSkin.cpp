@@ -5,13 +5,13 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QWidget>
 #include <algorithm>
 
 #include "pack/gPack.h"
 #include "pack/gPackUtils.h"
+#include "platform/AtomicFile.h"
 #include "platform/LogicalNames.h"
 #include "platform/Messages.h"
 
@@ -33,8 +33,7 @@ bool WriteIfChanged(const QString& path, const QByteArray& bytes) {
   QFile existing(path);
   if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) return true;
   existing.close();
-  QSaveFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+  return platform::WriteFileAtomically(path, bytes).isEmpty();
 }
 
 // The cached copy of a picture the pack (or the disk) holds; empty when it cannot be written.

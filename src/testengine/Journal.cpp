@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "pack/gPack.h"
 #include "pack/gPackUtils.h"
+#include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/LogicalNames.h"
 #include "util/uUtils.h"
@@ -54,12 +54,9 @@ QString MakeFolder(const QString& dirJournal) {
 }
 
 QString Save(const QString& dirJournal, const RJournalText& journal) {
-  const QString fileName = JournalFile(dirJournal);
-  QSaveFile file(fileName);
-  const QByteArray bytes = platform::EncodeText(journal.text, journal.encoding);
-  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return {};
-  return QStringLiteral("Не удалось записать журнал %1: %2")
-      .arg(QDir::toNativeSeparators(fileName), file.errorString());
+  const QString error = platform::WriteFileAtomically(JournalFile(dirJournal),
+                                                      platform::EncodeText(journal.text, journal.encoding));
+  return error.isEmpty() ? QString() : QStringLiteral("Не удалось сохранить журнал: ") + error;
 }
 
 }  // namespace

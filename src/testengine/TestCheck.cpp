@@ -337,8 +337,10 @@ RCheckResult CheckAnswers(const RBuiltTest& test, const QList<RFormControl>& con
   result.gradeB = GradeFor(result.partBRight, test.partBCount);
   result.finalGrade = FinalGrade(result.gradeA, result.gradeB);
   FillOutcome(result, test);
-  result.journalRow = JournalRow(result.rightCount, facts.totalQuestions, result.finalGrade, facts.date,
-                                 facts.elapsedSeconds);
+  // Out of the questions the test had: a part with fewer questions than its files ask for (none, when
+  // a variant holds none) does not count the missing ones.
+  result.journalRow = JournalRow(result.rightCount, test.partACount + test.partBCount, result.finalGrade,
+                                 facts.date, facts.elapsedSeconds);
   return result;
 }
 

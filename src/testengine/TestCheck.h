@@ -27,7 +27,6 @@ struct RFormControl {
 
 // What the journal row tells besides the answers.
 struct RJournalFacts {
-  int totalQuestions = 0;  // TotalCount of the test configuration
   QDate date;
   int elapsedSeconds = 0;
 };

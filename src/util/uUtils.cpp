@@ -5,10 +5,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <limits>
 
+#include "platform/AtomicFile.h"
 #include "platform/Drives.h"
 #include "platform/Folders.h"
 #include "platform/LogicalNames.h"
@@ -349,9 +349,8 @@ QByteArray BitmapToBmp(const QImage& bitmap) {
 }
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
-  platform::ShowMessage(platform::MessageKind::Error,
-                        QStringLiteral("Не удалось записать файл ") + QDir::toNativeSeparators(path));
-  return false;
+  const QString error = platform::WriteFileAtomically(path, bytes);
+  if (!error.isEmpty())
+    platform::ShowMessage(platform::MessageKind::Error, QStringLiteral("Не удалось записать файл ") + error);
+  return error.isEmpty();
 }

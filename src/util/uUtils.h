@@ -67,6 +67,5 @@ void SetPrinterMessageHandler(std::function<void(const QString&)> handler);
 bool PrinterMissing(const QString& message);
 QByteArray BitmapToJpeg(const QImage& bitmap, int quality);  // empty for a null image
 QByteArray BitmapToBmp(const QImage& bitmap);                // empty for a null image
-// Writes the bytes whole through a temporary file, or leaves the file as it was and returns false
-// after a message naming it.
+// platform::WriteFileAtomically, saying a failure in a message that names the file and why.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes);

@@ -219,7 +219,11 @@ class TestCycleFixture : public ::testing::Test {
     EXPECT_TRUE(answer.has_value()) << script.toStdString();
     return answer.value_or(QVariant());
   }
-  QList<RPageControl> Controls() { return Html().ReadFormControls(); }
+  QList<RPageControl> Controls() {
+    const std::optional<QList<RPageControl>> controls = Html().ReadFormControls();
+    EXPECT_TRUE(controls.has_value()) << "the page gave no form controls";
+    return controls.value_or(QList<RPageControl>());
+  }
   QString PageText() { return Js("document.body ? document.body.innerText : ''").toString(); }
   QString PageHtml() { return Js("document.documentElement.outerHTML").toString(); }
   QString JournalText() const {

@@ -218,7 +218,7 @@ TEST_F(PicturesTest, SaveAsWritesTheUnscaledPictureAsJpegOnlyWhenConfirmed) {
 
   answer = Path("no/such/folder/saved.jpg");
   stract_->RunAction("img_save_as*img");
-  EXPECT_EQ(messages_.Texts(), QStringList{"Не удалось записать файл " + answer});
+  EXPECT_EQ(messages_.Texts(), QStringList{"Не удалось записать файл " + answer + ": нет такой папки"});
 }
 
 TEST_F(PicturesTest, WallpaperIsTheUnscaledBitmapInTheWallpaperFolder) {

@@ -76,7 +76,7 @@ TEST_F(ViewStateTest, FormControlsAreReadInDocumentOrderAndWrittenBack) {
   Write("test.htm", kForm);
   THtmlEx& view = MakeView();
   Load(view, "test.htm");
-  QList<RPageControl> controls = view.ReadFormControls();
+  QList<RPageControl> controls = view.ReadFormControls().value_or(QList<RPageControl>());
   const QList<RPageControl> expected = {{"radio", "a1", "q1", "1", "2", ";", false, "v1", "v1", {}},
                                         {"radio", "a2", "q1", "", "", "", true, "v2", "v2", {}},
                                         {"checkbox", "c1", "q2", "0", "", "", false, "on", "on", {}},
@@ -102,7 +102,7 @@ TEST_F(ViewStateTest, FormControlsAreReadInDocumentOrderAndWrittenBack) {
   controls[4].value = QStringLiteral("ответ");
   controls[5].value = "";
   ASSERT_TRUE(view.WriteFormControls(controls));
-  const QList<RPageControl> written = view.ReadFormControls();
+  const QList<RPageControl> written = view.ReadFormControls().value_or(QList<RPageControl>());
   ASSERT_EQ(written.size(), 6);
   EXPECT_TRUE(written[0].checked);
   EXPECT_FALSE(written[1].checked);
@@ -114,7 +114,7 @@ TEST_F(ViewStateTest, FormControlsAreReadInDocumentOrderAndWrittenBack) {
   EXPECT_FALSE(view.WriteFormControls(controls.mid(1)));  // not the page's controls
   controls[4].kind = "checkbox";
   EXPECT_FALSE(view.WriteFormControls(controls));
-  EXPECT_EQ(view.ReadFormControls()[4].value, QStringLiteral("ответ"));
+  EXPECT_EQ(view.ReadFormControls().value_or(QList<RPageControl>()).value(4).value, QStringLiteral("ответ"));
 }
 
 }  // namespace

@@ -425,7 +425,7 @@ TEST_F(BarePreviewFixture, FailedOutputIsReportedAndLeavesNoFile) {
   auto preview = OpenPreview(view);
   Command(*preview, "print_no_event");
   EXPECT_EQ(messages_.Texts(),
-            QStringList{"Не удалось записать файл " + dir_.Path() + "missing/folder/out.pdf"});
+            QStringList{"Не удалось записать файл " + dir_.Path() + "missing/folder/out.pdf: нет такой папки"});
   EXPECT_FALSE(QDir(dir_.Path() + "missing").exists());
 }
 

@@ -2,9 +2,11 @@
 // of html views and trees; the position of windows opened by form_show.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include "FavoritesFixture.h"
+#include "FullDisk.h"
 #include "structure/LinkedViews.h"
 #include "structure/uFORM.h"
 
@@ -189,6 +191,28 @@ TEST_F(Favorites, AFailedWriteIsReportedOnceAndTheStoredFavouritesStay) {
       << messages.Texts()[0].toStdString();
   EXPECT_EQ(Stored(0).value_or(""), "Old=o.htm");
   EXPECT_FALSE(Stored(1).has_value());
+}
+
+TEST_F(Favorites, AFullDiskAtCloseLeavesTheRegistryFileByteForByteAndSaysSo) {
+  const QString file = platform::RegistryStore::DefaultFilePath();
+  FullDisk disk(QFileInfo(file).absolutePath());
+  Store(0, "Old=o.htm");
+  const auto bytes = [&file] {
+    QFile stored(file);
+    return stored.open(QIODevice::ReadOnly) ? stored.readAll() : QByteArray();
+  };
+  const QByteArray before = bytes();
+  ASSERT_TRUE(before.contains("Old=o.htm"));
+  BuildBook();
+  stract->AddFavorite("New=n.htm");
+  disk.Fill();
+  messages.Clear();
+  stract.reset();
+
+  EXPECT_EQ(bytes(), before);
+  EXPECT_EQ(messages.Texts(),
+            QStringList{ErrorText("WriteReg. Не удалось записать файл " + file + ": на диске нет места")});
+  EXPECT_EQ(Stored(0).value_or(""), "Old=o.htm");
 }
 
 // ---- History menus ----------------------------------------------------------------------------

@@ -60,7 +60,7 @@ class DemoTest : public TestEngineFixture {
     return BuildTest(options, config, variant, random);
   }
   RCheckResult Check(const RBuiltTest& test, const QList<RFormControl>& controls) {
-    return CheckAnswers(test, controls, options, {config.TotalCount(), QDate(2025, 9, 1), 5 * 60 + 7});
+    return CheckAnswers(test, controls, options, {QDate(2025, 9, 1), 5 * 60 + 7});
   }
   // A learner who knows every answer; typed-in answers are given in the order of the page.
   static QList<RFormControl> Answered(QList<RFormControl> controls, const QStringList& typed) {

@@ -116,7 +116,7 @@ TEST_F(JournalTest, WriteFailureIsReported) {
   // Nobody, not even the superuser, creates files in /proc.
   ScopedEnv procHome("XDG_DATA_HOME", "/proc/self/fdinfo");
   const QString error = AddJournalRow(QString(), Row(1));
-  EXPECT_TRUE(error.startsWith(QStringLiteral("Не удалось записать журнал /proc/self/fdinfo/Journal.htm")))
+  EXPECT_TRUE(error.startsWith(QStringLiteral("Не удалось сохранить журнал: /proc/self/fdinfo/Journal.htm: ")))
       << error.toStdString();
 }
 

@@ -281,7 +281,7 @@ TEST_F(CheckAnswersTest, PartsGradesAndJournalRow) {
       Radio("3", "1", true),       Radio("4", "1", false),
       Radio("5", "1", false, "B"), Radio("6", "0", true, "B"),
       Radio("7", "1", true, "b"),  {TFormControlKind::Other, "8", "1", "B", {}, true, "x"}};
-  const RCheckResult none = CheckAnswers(test, controls, options, {8, QDate(2024, 3, 5), 15 * 60});
+  const RCheckResult none = CheckAnswers(test, controls, options, {QDate(2024, 3, 5), 15 * 60});
   EXPECT_EQ(none.rightCount, 4);  // "b" is not part B
   EXPECT_EQ(none.partARight, 4);
   EXPECT_EQ(none.partBRight, 0);
@@ -292,14 +292,18 @@ TEST_F(CheckAnswersTest, PartsGradesAndJournalRow) {
                                             "<td>05.03.2024</td> <td>00:15:00</td> </tr>\r\n<insert>"));
 
   controls[4].checked = true;
-  const RCheckResult one = CheckAnswers(test, controls, options, {8, QDate(2024, 3, 5), 0});
+  const RCheckResult one = CheckAnswers(test, controls, options, {QDate(2024, 3, 5), 0});
   EXPECT_EQ(one.gradeB, QStringLiteral("3"));
   EXPECT_EQ(one.finalGrade, 4);
 
-  test.partBCount = 0;  // a part without questions leaves the grade to the other
-  EXPECT_EQ(CheckAnswers(test, controls, options, {}).finalGrade, 5);
+  // A variant without part B questions: the grade is part A's, and the total counts only its questions.
+  test.partBCount = 0;
+  const RCheckResult partAOnly = CheckAnswers(test, controls.mid(0, 4), options, {QDate(2024, 3, 5), 0});
+  EXPECT_EQ(partAOnly.finalGrade, 5);
+  EXPECT_EQ(partAOnly.journalRow, QStringLiteral("<tr align=\"center\"> <td>3/4</td> <td>5</td> "
+                                                 "<td>05.03.2024</td> <td>00:00:00</td> </tr>\r\n<insert>"));
   test.partACount = 0;
-  const RCheckResult empty = CheckAnswers(test, {}, options, {0, QDate(2024, 3, 5), 0});
+  const RCheckResult empty = CheckAnswers(test, {}, options, {QDate(2024, 3, 5), 0});
   EXPECT_EQ(empty.finalGrade, 2);
   EXPECT_EQ(empty.journalRow, QStringLiteral("<tr align=\"center\"> <td>0/0</td> <td>2</td> "
                                              "<td>05.03.2024</td> <td>00:00:00</td> </tr>\r\n<insert>"));

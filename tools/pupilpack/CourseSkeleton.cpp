@@ -4,8 +4,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -31,10 +31,8 @@ bool WriteFile(const QString& path, const QByteArray& bytes, QString& error) {
     error = QFileInfo(path).absolutePath() + QStringLiteral(": cannot create the folder");
     return false;
   }
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
-  error = path + QStringLiteral(": ") + file.errorString();
-  return false;
+  error = platform::WriteFileAtomically(path, bytes);
+  return error.isEmpty();
 }
 
 }  // namespace

@@ -239,7 +239,8 @@ bool CreatePackFromFolder(const QString& folder, const QString& packPath, const 
     ++made.entries;
     made.scrambled += scramble;
   }
-  if (!writer.Finish() || !pack.commit()) {
+  // The device buffers: a full disk shows only when the buffer goes out, which commit does not check.
+  if (!writer.Finish() || !pack.flush() || !pack.commit()) {
     error =
         packPath + QStringLiteral(": ") + (writer.Error().isEmpty() ? pack.errorString() : writer.Error());
     return false;

@@ -2,11 +2,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdio>
 #include <functional>
 
 #include "pack/gPack.h"
+#include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/Messages.h"
 #include "pupilpack/CourseSkeleton.h"
@@ -199,10 +199,8 @@ bool WriteOutput(const QString& path, const QByteArray& bytes, QString& error) {
     error = QStringLiteral("standard output: ") + out.errorString();
     return false;
   }
-  QSaveFile out(path);
-  if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit()) return true;
-  error = path + QStringLiteral(": ") + out.errorString();
-  return false;
+  error = platform::WriteFileAtomically(path, bytes);
+  return error.isEmpty();
 }
 
 int Extract(const Arguments& args) {
