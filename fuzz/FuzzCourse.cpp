@@ -60,6 +60,4 @@ void FuzzCourse::Write(const QString& relative, QByteArrayView bytes) const {
   WriteFile(Path(QStringLiteral("prog/") + relative), bytes);
 }
 
-void FuzzCourse::Remove(const QString& relative) const { QFile::remove(Path(QStringLiteral("prog/") + relative)); }
-
 QString FuzzCourse::Path(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }

@@ -24,7 +24,6 @@ class FuzzCourse {
   static FuzzCourse& Instance();
   // A file of the course, by its path in the program folder.
   void Write(const QString& relative, QByteArrayView bytes) const;
-  void Remove(const QString& relative) const;
   // A path in the temporary folder, which holds the program folder "prog/".
   QString Path(const QString& relative = {}) const;
 
