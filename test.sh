@@ -12,5 +12,5 @@ ctest --test-dir build --output-on-failure -j "$(nproc)"
 if [ "${PUPILBENCH_FUZZ:-OFF}" = "ON" ]; then
   bash scripts/build.sh build-fuzz -DPUPILBENCH_FUZZ=ON -DPUPILBENCH_BENCH=OFF \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
-  ctest --test-dir build-fuzz --output-on-failure -L fuzz
+  ctest --test-dir build-fuzz --output-on-failure -L fuzz -j "$(nproc)"
 fi

@@ -1,42 +1,16 @@
 // libFuzzer target: any bytes as the pack file, opened and read through the program's reader.
 #include <QByteArray>
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
 
+#include "FuzzCourse.h"
 #include "pack/gPack.h"
-#include "platform/Messages.h"
-
-namespace {
-
-QString& PackPath() {
-  static QString path;
-  return path;
-}
-
-void WriteFile(const QString& path, const std::uint8_t* data, std::size_t size) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
-    std::abort();
-}
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static QTemporaryDir dir;
-  if (!dir.isValid()) std::abort();
-  PackPath() = dir.filePath(QStringLiteral("interface.dat"));
-  platform::SetMessageSink([](const platform::MessageRequest&) {});
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const QString& path = PackPath();
+  const QString path = FuzzCourse::Instance().Path(QStringLiteral("interface.dat"));
   ClosePack();  // the file is rewritten below; nothing may stay mapped
-  WriteFile(path, data, size);
-  const PackDirectoryRead read = ReadPackDirectory(QByteArrayView(data, static_cast<qsizetype>(size)));
+  WriteFile(path, InputBytes(data, size));
+  const PackDirectoryRead read = ReadPackDirectory(InputBytes(data, size));
   const bool opened = OpenPack(path);
   if (opened != (read.status == PackDirectoryRead::Status::Ok)) std::abort();
   if (!opened) return 0;

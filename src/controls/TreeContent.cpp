@@ -14,22 +14,10 @@ QTreeWidgetItem* TTreeBuilder::AddUnder(QTreeWidgetItem* parent, const QString& 
 }
 
 QTreeWidgetItem* TTreeBuilder::Place(const RTreeLine& line) {
-  if (previous_ && line.level > previousLevel_ + 1) return previous_;
-  QTreeWidgetItem* parent = nullptr;
-  if (!previous_) {
-    previousLevel_ = 0;
-  } else if (line.level == previousLevel_ + 1) {
-    parent = previous_;
-    previousLevel_ = line.level;
-  } else {
-    // A sibling of the previous item or of the ancestor on the line's level.
-    QTreeWidgetItem* sibling = previous_;
-    for (int level = previousLevel_; level > line.level; --level) sibling = sibling->parent();
-    parent = sibling->parent();
-    previousLevel_ = line.level;
-  }
-  previous_ = AddUnder(parent, line.caption);
-  return previous_;
+  const RTreePlace place = shape_.Place(line.level);
+  if (!place.newItem) return items_[place.item];
+  items_.append(AddUnder(place.parent < 0 ? nullptr : items_[place.parent], line.caption));
+  return items_.back();
 }
 
 TSkTreeWidget::TSkTreeWidget(QWidget* parent) : QTreeWidget(parent) {

@@ -13,20 +13,19 @@
 
 class TSkStract;
 
-// Places the items of content lines one after another by their indentation.
+// Makes the items of content lines where their shape places them.
 class TTreeBuilder {
  public:
   explicit TTreeBuilder(QTreeWidget& tree) : tree_(tree) {}
-  // The line's item: a new one, or the item before for a line indented more than one level deeper
-  // (such a line makes no item).
+  // The line's item: a new one, or the item before for a line that makes none.
   QTreeWidgetItem* Place(const RTreeLine& line);
 
  private:
   QTreeWidgetItem* AddUnder(QTreeWidgetItem* parent, const QString& caption);
 
   QTreeWidget& tree_;
-  QTreeWidgetItem* previous_ = nullptr;
-  int previousLevel_ = 0;
+  TTreeShape shape_;
+  QList<QTreeWidgetItem*> items_;  // by the shape's item numbers
 };
 
 // The link records of a tree in file order; an item knows its record by its index, kept in the

@@ -51,6 +51,16 @@ QByteArrayView WholeUtf8Prefix(QByteArrayView bytes) {
   return bytes.size() - (lead - 1) < length ? bytes.first(lead - 1) : bytes;
 }
 
+// Separators in a row are one, as Windows reads them; the URL's path would keep them as empty segments
+// and name another file.
+QString WithSingleSlashes(QString path) {
+  qsizetype kept = 0;
+  for (qsizetype i = 0; i < path.size(); ++i)
+    if (path[i] != u'/' || kept == 0 || path[kept - 1] != u'/') path[kept++] = path[i];
+  path.truncate(kept);
+  return path;
+}
+
 }  // namespace
 
 QUrl PackUrlOfName(const QString& name) {
@@ -64,7 +74,7 @@ QUrl PackUrlOfName(const QString& name) {
   QUrl url;
   url.setScheme(QString::fromLatin1(kPackScheme));
   url.setHost(QString::fromLatin1(kPackHost));
-  url.setPath(platform::WithSlashes(path), QUrl::DecodedMode);
+  url.setPath(WithSingleSlashes(platform::WithSlashes(path)), QUrl::DecodedMode);
   return url.adjusted(QUrl::NormalizePathSegments);
 }
 

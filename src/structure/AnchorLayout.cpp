@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHash>
+#include <algorithm>
 #include <array>
 
 #include "structure/KindRegistry.h"
@@ -156,14 +157,18 @@ struct Span {
   int start;
   int end;
 };
+// A coordinate of a widget: no window reaches beyond the largest widget size either way, and numbers
+// of a structure file kept within it add up without overflow.
+int WidgetCoordinate(qint64 value) { return int(std::clamp<qint64>(value, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)); }
+
 Span AnchorSpan(const QString& nearField, const QString& farField, int extent, int position, int size) {
   const bool nearSet = !IsFree(nearField);
   const bool farSet = !IsFree(farField);
-  const int nearMargin = nearSet ? ParseInteger(nearField) : 0;
-  const int farMargin = farSet ? ParseInteger(farField) : 0;
-  const int start = nearSet ? nearMargin : farSet ? extent - farMargin - size : position;
-  const int end = farSet ? extent - farMargin : nearSet ? nearMargin + size : position + size;
-  return {start, end};
+  const qint64 nearMargin = nearSet ? ParseInteger(nearField) : 0;
+  const qint64 farMargin = farSet ? ParseInteger(farField) : 0;
+  const qint64 start = nearSet ? nearMargin : farSet ? extent - farMargin - size : position;
+  const qint64 end = farSet ? extent - farMargin : nearSet ? nearMargin + size : position + size;
+  return {WidgetCoordinate(start), WidgetCoordinate(end)};
 }
 
 }  // namespace
@@ -210,7 +215,7 @@ RSizeText ParseSizeText(const QString& value, int clientSize) {
   const qsizetype percentSign = value.indexOf(u'%');
   if (percentSign < 0) return {ParseInteger(value), 0};
   const int percent = ParseInteger(value.left(percentSign));
-  return {clientSize / 100 * percent, percent};
+  return {WidgetCoordinate(qint64(clientSize / 100) * percent), percent};
 }
 
 void ApplyAnchorValue(QWidget* control, const QString& value) {

@@ -288,8 +288,9 @@ std::vector<pugi::xml_node> DrawAtRandom(const TQuestionFile& file, int count, Q
       ReportEmptyGroup(fileName, file, group, position);
   }
   std::vector<pugi::xml_node> drawn;
-  if (groups.empty()) return drawn;
-  for (int pick = 0; pick < count; ++pick) {
+  // A count far beyond the questions ends when every group has run out.
+  size_t runOut = 0;
+  for (int pick = 0; pick < count && runOut < groups.size(); ++pick) {
     RDrawGroup& group = groups[random.bounded(static_cast<quint32>(groups.size()))];
     if (group.left < 0) {
       group.questions = ChildrenOf(group.node);
@@ -302,7 +303,7 @@ std::vector<pugi::xml_node> DrawAtRandom(const TQuestionFile& file, int count, Q
     do q = random.bounded(static_cast<quint32>(group.questions.size()));
     while (group.taken[q]);
     group.taken[q] = true;
-    --group.left;
+    if (--group.left == 0) ++runOut;
     drawn.push_back(group.questions[q]);
   }
   return drawn;

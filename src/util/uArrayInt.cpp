@@ -2,7 +2,9 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <optional>
 
 #include "util/uUtils.h"
@@ -67,9 +69,10 @@ int TArrayInt::IndexOfValue(int value) const {
 }
 
 int TArrayInt::TotalCount() const {
-  int total = 0;
+  // The counts of options.txt may add up beyond an int.
+  qint64 total = 0;
   for (const Item& item : items_) total += item.value;
-  return total;
+  return int(std::clamp<qint64>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void TArrayInt::FillRandomOrder(int n, QRandomGenerator* generator) {

@@ -265,6 +265,11 @@ void ApplyFontSpec(QFont& font, QColor& color, const QString& fontText) {
   if (!name.isEmpty()) font.setFamily(name);
   if (!size.isEmpty()) {
     const int points = ParseInteger(size);
+    // No screen shows a larger font, and the sign of the smallest integer cannot be turned.
+    if (points < -kMaxFontSize || points > kMaxFontSize)
+      ThrowConversion(QStringLiteral("\"%1\" — не размер шрифта: нужно число от -%2 до %2")
+                          .arg(size)
+                          .arg(kMaxFontSize));
     // A negative size is a height in pixels, as the platform's fonts have it; 0 leaves the size.
     if (points > 0)
       font.setPointSize(points);

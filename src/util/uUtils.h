@@ -50,7 +50,9 @@ QString SwapHexRGB(const QString& text);
 // The platform's text-to-integer conversion: leading blanks, optional sign, decimal digits or "$"/"0x" hex
 // (32 bits), nothing after. Throws ConversionError "\"abc\" — не целое число".
 int ParseInteger(const QString& text);
-// "name*size*colour*styles"; size in points (negative: pixels, 0: unchanged). Throws ConversionError.
+// "name*size*colour*styles"; size in points (negative: pixels, 0: unchanged), at most kMaxFontSize
+// either way. Throws ConversionError.
+inline constexpr int kMaxFontSize = 1000;
 void ApplyFontSpec(QFont& font, QColor& color, const QString& fontText);
 bool IsEven(int value);
 

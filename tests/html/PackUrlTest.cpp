@@ -50,6 +50,10 @@ TEST_F(PackUrlTest, NamesMapToUrlsAndBack) {
       {"..\\shared\\x.htm", "pack://course/~abs/{parent}/shared/x.htm", "/{parent}/shared/x.htm"},
       {"/srv/extra/a.htm", "pack://course/~abs/srv/extra/a.htm", "/srv/extra/a.htm"},
       {"C:\\extra\\a.htm", "pack://course/~abs/C:/extra/a.htm", "C:\\extra\\a.htm"},
+      // separators in a row are one
+      {"content\\\\img\\/a.gif", "pack://course/content/img/a.gif", "@content\\img\\a.gif"},
+      {"\\\\", "pack://course/", "@"},
+      {"/srv//extra/a.htm", "pack://course/~abs/srv/extra/a.htm", "/srv/extra/a.htm"},
   };
   for (const UrlCase& c : cases) {
     const QString name = Expand(c.name, ProgramFolder(), ParentPath());

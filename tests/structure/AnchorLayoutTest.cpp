@@ -55,7 +55,12 @@ INSTANTIATE_TEST_SUITE_P(Table, Anchor,
                              AnchorCase{"* * 10 20", QRect(340, 250, 50, 30), R | B, false, false},
                              AnchorCase{"0 0 0 0", QRect(0, 0, 400, 300), L | T | R | B, false, false},
                              AnchorCase{"* 5 * 5", QRect(5, 5, 50, 290), T | B, true, false},
-                             AnchorCase{"-5 * 0 *", QRect(-5, 20, 405, 30), L | R, false, true}));
+                             AnchorCase{"-5 * 0 *", QRect(-5, 20, 405, 30), L | R, false, true},
+                             // margins beyond any window are kept at the largest widget size
+                             AnchorCase{"-2147483648 * 2147483647 *",
+                                        QRect(-QWIDGETSIZE_MAX, 20, 0, 30), L | R, false, true},
+                             AnchorCase{"* 2147483647 * -2147483648",
+                                        QRect(5, QWIDGETSIZE_MAX, 50, 0), T | B, true, false}));
 
 TEST(Anchor, BadValuesAreConversionErrors) {
   for (const char* value : {"10 * 10", "10 * 10 * 5", "a * * *", "10  * * *", "", "* * * 1.5"})
@@ -69,7 +74,10 @@ TEST(SizeText, PercentOfTheClientAfterWholeNumberDivision) {
     int pixels;
     int percent;
   } table[] = {{"50%", 801, 400, 50}, {"100%", 799, 700, 100}, {"33%", 99, 0, 33},
-               {"120", 801, 120, 0},  {"0", 801, 0, 0},        {"25%%", 400, 100, 25}};
+               {"120", 801, 120, 0},  {"0", 801, 0, 0},        {"25%%", 400, 100, 25},
+               // a percentage beyond any window gives the largest widget size
+               {"2147483647%", 800, QWIDGETSIZE_MAX, 2147483647},
+               {"-2147483648%", 800, -QWIDGETSIZE_MAX, -2147483647 - 1}};
   for (const auto& c : table) {
     const RSizeText size = ParseSizeText(c.value, c.client);
     EXPECT_EQ(size.pixels, c.pixels) << c.value;

@@ -1,6 +1,8 @@
 // Test generation: drawing, page assembly and the filling of each question.
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -707,6 +709,13 @@ TEST_F(BuildTestTest, RandomDrawNeverRepeatsAQuestionAndStopsWhenAGroupRunsOut) 
   config.Clear();
   AddEntry(QStringLiteral("tests\\testa1.xml"), 8);
   EXPECT_EQ(Build(0).questionCount, 5);
+  // The largest count of options.txt ends the draw once the questions have run out.
+  config.Clear();
+  AddEntry(QStringLiteral("tests\\testa1.xml"), std::numeric_limits<int>::max());
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_EQ(Build(0).questionCount, 5);
+  EXPECT_LT(timer.elapsed(), 2000);
 }
 
 TEST_F(BuildTestTest, SameSeedSamePages) {

@@ -3,7 +3,9 @@
 #include <QBuffer>
 #include <QRandomGenerator>
 
+#include <limits>
 #include <set>
+#include <vector>
 
 #include "QtPrinters.h"
 #include "platform/CodePage.h"
@@ -45,6 +47,20 @@ TEST(TArrayInt, AddAppendsTheDefaults) {
   EXPECT_EQ(array.TotalCount(), 3);
   array.Clear();
   EXPECT_EQ(array.Count(), 0);
+}
+
+TEST(TArrayInt, TotalCountStopsAtTheLimitsOfAnInt) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  const struct {
+    std::vector<int> counts;
+    int total;
+  } cases[] = {{{kMax, 1}, kMax}, {{kMax, 1, -1}, kMax}, {{kMin, -1}, kMin}, {{kMax, kMin}, -1}};
+  for (const auto& c : cases) {
+    TArrayInt array;
+    for (const int count : c.counts) array.Add(count);
+    EXPECT_EQ(array.TotalCount(), c.total);
+  }
 }
 
 TEST(TArrayInt, SettersWriteOneFieldAndIgnoreBadIndexes) {

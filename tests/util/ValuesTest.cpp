@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "QtPrinters.h"
 #include "util/uUtils.h"
 
@@ -167,6 +169,29 @@ TEST(ApplyFontSpec, ANegativeSizeIsAPixelHeight) {
   QColor color;
   ApplyFontSpec(font, color, QStringLiteral("*-16"));
   EXPECT_EQ(font.pixelSize(), 16);
+}
+
+TEST(ApplyFontSpec, ASizeBeyondTheLargestFontThrows) {
+  const struct {
+    const char* size;
+    bool taken;
+  } cases[] = {{"1000", true}, {"-1000", true}, {"1001", false}, {"-1001", false},
+               {"2147483647", false}, {"-2147483648", false}};
+  for (const auto& c : cases) {
+    QFont font(QStringLiteral("Verdana"), 9);
+    QColor color;
+    const QString text = QStringLiteral("*") + QLatin1String(c.size);
+    try {
+      ApplyFontSpec(font, color, text);
+      EXPECT_TRUE(c.taken) << c.size;
+      EXPECT_EQ(std::max(font.pointSize(), font.pixelSize()), 1000) << c.size;
+    } catch (const ConversionError& error) {
+      EXPECT_FALSE(c.taken) << c.size;
+      EXPECT_EQ(QString::fromUtf8(error.what()),
+                QStringLiteral("\"%1\" — не размер шрифта: нужно число от -1000 до 1000").arg(c.size));
+      EXPECT_EQ(font.pointSize(), 9) << c.size;
+    }
+  }
 }
 
 TEST(ApplyFontSpec, ABadSizeOrColourThrows) {
