@@ -129,7 +129,7 @@ void RegisterEngineCommands() {
     RegisterCommand(QStringLiteral("form_show"), FormShow);
     RegisterCommand(QStringLiteral("menu_show"), MenuShow);
     RegisterCommand(QStringLiteral("menu_del_favore"),
-                    [](RCommandCall& call) { call.stract.DeleteFavorite(call.command.parameterText); });
+                    [](RCommandCall& call) { call.stract.DeleteFavorite(call.command.parameterText.toString()); });
     RegisterCommand(QStringLiteral("run"), Run);
     RegisterCommand(QStringLiteral("visible"), Visible);
     RegisterCommand(QStringLiteral("enabled"), Enabled);

@@ -103,6 +103,18 @@ INSTANTIATE_TEST_SUITE_P(
         // the owner resolves its own parameters: no dialog for it here
         DispatchCase{"app*open_file(.txt)//rec*x", {}, "app*open_file(.txt)//rec*x", {}}));
 
+// A megabyte of commands runs to its end, and the owner gets the unknown command with all that
+// follows it.
+TEST_F(Dispatch, AMegabyteActionStringRunsAndHandsItsRestToTheOwner) {
+  Build("[main]\ntype=form\n");
+  WithOwner();
+  const QString nils = QStringLiteral("nil//").repeated(100'000);
+  stract->RunAction(nils + "rec*last//app*1//" + nils + "rec*never");
+  EXPECT_EQ(Calls(), QStringList({"last|"}));
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0].action, "app*1//" + nils + "rec*never");
+}
+
 TEST_F(Dispatch, TheOwnerGetsTheIncomingPositionAndSender) {
   Build("[main]\ntype=form\n");
   WithOwner();
