@@ -261,6 +261,7 @@ void TSkStract::ShowMaxButtons(bool maximized) {
 
 // The hooks reach this interpreter only while it lives.
 void TSkStract::BindActionHooks() {
+  window_->Interpreter = this;
   const QPointer<TSkStract> self(this);
   window_->MaximizeRequestHook = [self] {
     if (self) self->MaximizeChanged();

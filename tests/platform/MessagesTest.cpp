@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -135,4 +136,30 @@ TEST(Messages, TheBoxHasOneYesButtonWithTheGivenText) {
   const ShownBox box =
       ShowAndRead(MessageRequest{MessageKind::Error, "struct_main.txt\r\nнет ключа", {}, "struct_main.txt"});
   EXPECT_EQ(box.buttons, QStringLiteral("Yes:struct_main.txt"));
+}
+
+// Nobody answers an unattended run: a dialog shown modally is reported, seen by the observer and
+// closed unanswered, and the rule ends with the run.
+TEST(UnattendedRun, AModalDialogIsReportedSeenAndClosedUnanswered) {
+  const MessageCapture messages;
+  QStringList seen;
+  QDialog dialog;
+  dialog.setWindowTitle(QStringLiteral("Сохранить"));
+  // Only a broken rule gets this far: the test must not wait for the dialog.
+  QTimer::singleShot(5000, &dialog, [&dialog] {
+    ADD_FAILURE() << "the dialog was waited for";
+    dialog.reject();
+  });
+  {
+    const UnattendedRun run;
+    ModalWindowObserver previous =
+        SetModalWindowObserver([&seen](QWidget& window) { seen.append(window.windowTitle()); });
+    EXPECT_TRUE(Unattended());
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    SetModalWindowObserver(std::move(previous));
+  }
+  EXPECT_FALSE(Unattended());
+  EXPECT_EQ(seen, QStringList{QStringLiteral("Сохранить")});
+  EXPECT_EQ(messages.Texts(),
+            QStringList{QStringLiteral("Окно «Сохранить» закрыто без ответа: программа работает без пользователя")});
 }
