@@ -151,6 +151,16 @@ void PlaceAnchored(QWidget* child, const RLayoutInfo& info, const QRect& client)
 
 bool IsFree(const QString& field) { return field == u"*"; }
 
+int WithinCoordinates(qint64 value, const QString& text) {
+  if (value < -kMaxCoordinate || value > kMaxCoordinate)
+    throw ConversionError(QStringLiteral("\"%1\" — вне допустимых пределов от %2 до %3")
+                              .arg(text)
+                              .arg(-kMaxCoordinate)
+                              .arg(kMaxCoordinate)
+                              .toStdString());
+  return static_cast<int>(value);
+}
+
 // The start and end edge along one axis, from the near and far fields of an anchor ("*" = free).
 struct Span {
   int start;
@@ -159,14 +169,16 @@ struct Span {
 Span AnchorSpan(const QString& nearField, const QString& farField, int extent, int position, int size) {
   const bool nearSet = !IsFree(nearField);
   const bool farSet = !IsFree(farField);
-  const int nearMargin = nearSet ? ParseInteger(nearField) : 0;
-  const int farMargin = farSet ? ParseInteger(farField) : 0;
+  const int nearMargin = nearSet ? ParseCoordinate(nearField) : 0;
+  const int farMargin = farSet ? ParseCoordinate(farField) : 0;
   const int start = nearSet ? nearMargin : farSet ? extent - farMargin - size : position;
   const int end = farSet ? extent - farMargin : nearSet ? nearMargin + size : position + size;
   return {start, end};
 }
 
 }  // namespace
+
+int ParseCoordinate(const QString& text) { return WithinCoordinates(ParseInteger(text), text); }
 
 TAlign ParseAlign(const QString& text) {
   static const std::array<std::pair<const char*, TAlign>, 7> names{{{"top", TAlign::Top},
@@ -208,9 +220,9 @@ RAnchorResult ComputeAnchor(const QString& value, const QSize& client, const QRe
 
 RSizeText ParseSizeText(const QString& value, int clientSize) {
   const qsizetype percentSign = value.indexOf(u'%');
-  if (percentSign < 0) return {ParseInteger(value), 0};
-  const int percent = ParseInteger(value.left(percentSign));
-  return {clientSize / 100 * percent, percent};
+  if (percentSign < 0) return {ParseCoordinate(value), 0};
+  const int percent = ParseCoordinate(value.left(percentSign));
+  return {WithinCoordinates(qint64{clientSize / 100} * percent, value), percent};
 }
 
 void ApplyAnchorValue(QWidget* control, const QString& value) {

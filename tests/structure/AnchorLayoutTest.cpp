@@ -58,8 +58,15 @@ INSTANTIATE_TEST_SUITE_P(Table, Anchor,
                              AnchorCase{"-5 * 0 *", QRect(-5, 20, 405, 30), L | R, false, true}));
 
 TEST(Anchor, BadValuesAreConversionErrors) {
-  for (const char* value : {"10 * 10", "10 * 10 * 5", "a * * *", "10  * * *", "", "* * * 1.5"})
+  for (const char* value : {"10 * 10", "10 * 10 * 5", "a * * *", "10  * * *", "", "* * * 1.5",
+                            "2147483647 -2147483648 2147483647 2147483647", "100001 * * *", "* * * -100001"})
     EXPECT_THROW(ComputeAnchor(value, QSize(400, 300), QRect(0, 0, 10, 10)), ConversionError) << value;
+}
+
+TEST(Anchor, MarginsUpToTheLimitAreKept) {
+  const RAnchorResult result =
+      ComputeAnchor("-100000 100000 -100000 *", QSize(400, 300), QRect(0, 0, 10, 10));
+  EXPECT_EQ(result.bounds, QRect(-100000, 100000, 200400, 10));
 }
 
 TEST(SizeText, PercentOfTheClientAfterWholeNumberDivision) {
@@ -75,8 +82,10 @@ TEST(SizeText, PercentOfTheClientAfterWholeNumberDivision) {
     EXPECT_EQ(size.pixels, c.pixels) << c.value;
     EXPECT_EQ(size.percent, c.percent) << c.value;
   }
-  for (const char* bad : {"x%", "%", "abc", ""})
+  for (const char* bad : {"x%", "%", "abc", "", "100001", "100001%"})
     EXPECT_THROW(ParseSizeText(bad, 100), ConversionError) << bad;
+  // a percentage of a wide client that gives more pixels than the limit
+  EXPECT_THROW(ParseSizeText("2000%", 16'777'215), ConversionError);
 }
 
 // A parent with children added in order; each child gets the align or anchors of its row.

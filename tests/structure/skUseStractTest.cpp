@@ -338,7 +338,16 @@ INSTANTIATE_TEST_SUITE_P(
                     BadNumberCase{"type=fake_item\nnumber=1x", "number", "\"1x\" — не целое число"},
                     BadNumberCase{"type=fake_panel\nwidth=x%", "width", "\"x\" — не целое число"},
                     BadNumberCase{"type=fake_item\ncursor=pointer", "cursor",
-                                  "\"pointer\" — не целое число"}));
+                                  "\"pointer\" — не целое число"},
+                    // far beyond any screen: the layout's sums of edges would leave int
+                    BadNumberCase{"type=fake_item\nanchor=2147483647 -2147483648 2147483647 2147483647", "anchor",
+                                  "\"2147483647\" — вне допустимых пределов от -100000 до 100000"},
+                    BadNumberCase{"type=fake_item\nleft=2147483647", "left",
+                                  "\"2147483647\" — вне допустимых пределов от -100000 до 100000"},
+                    BadNumberCase{"type=fake_item\nwidth=-100001", "width",
+                                  "\"-100001\" — вне допустимых пределов от -100000 до 100000"},
+                    BadNumberCase{"type=fake_panel\nwidth=100001%", "width",
+                                  "\"100001\" — вне допустимых пределов от -100000 до 100000"}));
 
 TEST_F(Building, ABadNumberInAMenuEndsTheLoadInTheMenuPass) {
   Build("[main]\ntype=form\n[a]\ntype=fake_item\n[m]\ntype=pop_menu\nglob_action=nil\ncheck=one\n");
