@@ -2,8 +2,8 @@
 // - building a window from 1,000 and 2,000 objects (panels holding buttons, speed buttons, labels
 //   and check boxes, half of them declared before their panel): the window, its interpreter and
 //   the load, not the tear-down; the goal for 2,000 / 1,000 is at most 3;
-// - building 1,000 and 5,000 panels each inside the one before; the goal for 5,000 / 1,000 is at
-//   most 8 (linear is 5);
+// - building 1,000 and 5,000 panels each inside the one before (the levels beyond the nesting limit
+//   are reported, not built); the goal for 5,000 / 1,000 is at most 8 (linear is 5);
 // - parsing 1 MB of action string, against a plain split of the same text at "//" and "*".
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
+#include <set>
 
 #include "RecordingReporter.h"
 
@@ -136,8 +137,11 @@ BENCHMARK(BM_SplitActions)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  platform::SetMessageSink(
-      [](const platform::MessageRequest& request) { platform::WriteMessageToStderr(request); });
+  // Each build of a file says the same: every message once.
+  std::set<QString> shown;
+  platform::SetMessageSink([&shown](const platform::MessageRequest& request) {
+    if (shown.insert(request.text).second) platform::WriteMessageToStderr(request);
+  });
   RegisterEngineCommands();
   RegisterStandardControls();
   const StructureFiles files;
