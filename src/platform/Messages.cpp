@@ -108,13 +108,23 @@ void DefaultSink(const MessageRequest& request) {
 
 }  // namespace
 
+QString WithVisibleControls(const QString& text) {
+  QString visible = text;
+  for (QChar& c : visible)
+    if (c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') c = QChar(0x2400 + c.unicode());
+  return visible;
+}
+
 void ShowMessage(const MessageRequest& request) {
+  MessageRequest shown = request;
+  shown.text = WithVisibleControls(request.text);
+  shown.caption = WithVisibleControls(request.caption);
   // A copy: the sink may replace itself while it runs.
   const MessageSink sink = CurrentSink();
   if (sink)
-    sink(request);
+    sink(shown);
   else
-    DefaultSink(request);
+    DefaultSink(shown);
 }
 
 void ShowMessage(MessageKind kind, const QString& text, const QString& caption) {

@@ -156,8 +156,7 @@ int WithinCoordinates(qint64 value, const QString& text) {
     throw ConversionError(QStringLiteral("\"%1\" — вне допустимых пределов от %2 до %3")
                               .arg(text)
                               .arg(-kMaxCoordinate)
-                              .arg(kMaxCoordinate)
-                              .toStdString());
+                              .arg(kMaxCoordinate));
   return static_cast<int>(value);
 }
 
@@ -202,8 +201,7 @@ Qt::Alignment ParseTextAlignment(const QString& text) {
 RAnchorResult ComputeAnchor(const QString& value, const QSize& client, const QRect& current) {
   const QStringList fields = value.split(u' ');
   if (fields.size() != 4)
-    throw ConversionError(
-        QStringLiteral("«%1» не является привязкой из четырёх полей").arg(value).toStdString());
+    throw ConversionError(QStringLiteral("«%1» не является привязкой из четырёх полей").arg(value));
   const Span horizontal = AnchorSpan(fields[0], fields[2], client.width(), current.x(), current.width());
   const Span vertical = AnchorSpan(fields[1], fields[3], client.height(), current.y(), current.height());
   RAnchorResult result;

@@ -163,3 +163,21 @@ TEST(UnattendedRun, AModalDialogIsReportedSeenAndClosedUnanswered) {
   EXPECT_EQ(messages.Texts(),
             QStringList{QStringLiteral("Окно «Сохранить» закрыто без ответа: программа работает без пользователя")});
 }
+
+// A text from content may hold a NUL: it is shown whole, the NUL and other controls as their
+// pictures, while tabs and line breaks stay.
+TEST(Messages, ControlCharactersShowAsPicturesAndNothingIsCutOff) {
+  const QString text = QStringLiteral("до") + QChar(0) + QStringLiteral("после\x07\tстрока\r\nещё");
+  const QString shown = QStringLiteral("до␀после␇\tстрока\r\nещё");
+  {
+    const MessageCapture capture;
+    ShowMessage(MessageKind::Error, text, QStringLiteral("за") + QChar(0) + QStringLiteral("головок"));
+    ASSERT_EQ(capture.Messages().size(), 1u);
+    EXPECT_EQ(capture.Messages()[0].text, shown);
+    EXPECT_EQ(capture.Messages()[0].caption, QStringLiteral("за␀головок"));
+  }
+  SetMessageSink({});
+  StderrCapture err;
+  ShowMessage(MessageKind::Error, text);
+  EXPECT_EQ(err.Take(), QStringLiteral("error: до␀после␇\tстрока | ещё\n").toUtf8());
+}

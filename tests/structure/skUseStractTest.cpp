@@ -372,6 +372,14 @@ INSTANTIATE_TEST_SUITE_P(
                     BadNumberCase{"type=fake_panel\nwidth=100001%", "width",
                                   "\"100001\" — вне допустимых пределов от -100000 до 100000"}));
 
+// The message quotes the whole value, a NUL byte in it included.
+TEST_F(Building, ABadNumberWithANulByteIsQuotedWhole) {
+  Build(QByteArray("[main]\ntype=form\n[b]\ntype=fake_item\nleft=1\0" "2 px\n", 48));
+  EXPECT_EQ(messages.Texts(),
+            QStringList({ErrorText(QStringLiteral("Ошибка в разделе [b], ключ left: \"1␀2 px\" — не целое число"))}))
+      << messages.Texts().join('\n').toStdString();
+}
+
 TEST_F(Building, ABadNumberInAMenuEndsTheLoadInTheMenuPass) {
   Build("[main]\ntype=form\n[a]\ntype=fake_item\n[m]\ntype=pop_menu\nglob_action=nil\ncheck=one\n");
   EXPECT_EQ(messages.Texts(),
