@@ -1,15 +1,20 @@
-// Building a window from a structure file of 1,000 and 2,000 objects (panels holding buttons,
-// speed buttons, labels and check boxes, half of them declared before their panel), offscreen,
-// with the real controls: the window, its interpreter and the load, not the tear-down. Prints how
-// much longer 2,000 objects take than 1,000; the goal is at most 3.
+// The structure engine on large content, offscreen, with the real controls:
+// - building a window from 1,000 and 2,000 objects (panels holding buttons, speed buttons, labels
+//   and check boxes, half of them declared before their panel): the window, its interpreter and
+//   the load, not the tear-down; the goal for 2,000 / 1,000 is at most 3;
+// - building 1,000 and 5,000 panels each inside the one before (the levels beyond the nesting limit
+//   are reported, not built); the goal for 5,000 / 1,000 is at most 8 (linear is 5);
+// - parsing 1 MB of action string, against a plain split of the same text at "//" and "*".
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <map>
 #include <memory>
+#include <set>
+
+#include "RecordingReporter.h"
 
 #include "controls/StandardKinds.h"
 #include "platform/Messages.h"
@@ -44,23 +49,35 @@ QByteArray StructureOf(int objects) {
   return text;
 }
 
+// Panels each inside the one before, the innermost holding a label.
+QByteArray NestedStructureOf(int panels) {
+  QByteArray text = "[main]\ntype=form\nwidth=1000\nheight=700\n";
+  for (int p = 0; p < panels; ++p) {
+    text += "[panel_" + QByteArray::number(p) + "]\ntype=panel\nwidth=900\nheight=600\n";
+    if (p > 0) text += "master=panel_" + QByteArray::number(p - 1) + "\n";
+  }
+  return text + "[innermost]\ntype=label\ncaption=Дно\nmaster=panel_" + QByteArray::number(panels - 1) + "\n";
+}
+
 class StructureFiles {
  public:
   StructureFiles() {
     SetProgramFolder(dir_.path());
-    for (int objects : {1000, 2000}) {
-      QFile file(dir_.filePath(NameOf(objects)));
-      if (file.open(QIODevice::WriteOnly)) file.write(StructureOf(objects));
-    }
+    for (int objects : {1000, 2000}) Write(NameOf(objects), StructureOf(objects));
+    for (int panels : {1000, 5000}) Write(NestedNameOf(panels), NestedStructureOf(panels));
   }
   static QString NameOf(int objects) { return QStringLiteral("struct_%1.txt").arg(objects); }
+  static QString NestedNameOf(int panels) { return QStringLiteral("struct_nested_%1.txt").arg(panels); }
 
  private:
+  void Write(const QString& name, const QByteArray& text) {
+    QFile file(dir_.filePath(name));
+    if (file.open(QIODevice::WriteOnly)) file.write(text);
+  }
   QTemporaryDir dir_;
 };
 
-void BM_BuildWindow(benchmark::State& state) {
-  const QString fileName = StructureFiles::NameOf(static_cast<int>(state.range(0)));
+void BuildWindows(benchmark::State& state, const QString& fileName) {
   for (auto _ : state) {
     auto window = std::make_unique<TSkForm>();
     auto structure = std::make_unique<TSkStract>(window.get(), fileName);
@@ -74,37 +91,72 @@ void BM_BuildWindow(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+void BM_BuildWindow(benchmark::State& state) {
+  BuildWindows(state, StructureFiles::NameOf(static_cast<int>(state.range(0))));
+}
 BENCHMARK(BM_BuildWindow)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Keeps the time per build of each size (by its argument) for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        secondsPerBuild[run.run_name.args] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
+void BM_BuildNestedPanels(benchmark::State& state) {
+  BuildWindows(state, StructureFiles::NestedNameOf(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_BuildNestedPanels)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// 1 MB of commands with parameters, as a long menu or hot-key section would write them.
+const QString& MegabyteOfActions() {
+  static const QString text = [] {
+    QString actions;
+    for (int i = 0; actions.size() < 1'000'000; ++i)
+      actions += QStringLiteral("label*label_%1*Страница %1//nil//").arg(i % 1000);
+    return actions;
+  }();
+  return text;
+}
+
+void BM_ParseActions(benchmark::State& state) {
+  for (auto _ : state) {
+    const TSkCommand commands(MegabyteOfActions());
+    benchmark::DoNotOptimize(commands.Count());
   }
-  std::map<std::string, double> secondsPerBuild;
-};
+}
+BENCHMARK(BM_ParseActions)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The baseline: the same text cut at every "//" and every "*", nothing kept.
+void BM_SplitActions(benchmark::State& state) {
+  for (auto _ : state) {
+    qsizetype parts = 0;
+    for (QStringView segment : QStringView(MegabyteOfActions()).split(u"//"))
+      parts += segment.split(u'*').size();
+    benchmark::DoNotOptimize(parts);
+  }
+}
+BENCHMARK(BM_SplitActions)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  platform::SetMessageSink(
-      [](const platform::MessageRequest& request) { platform::WriteMessageToStderr(request); });
+  // Each build of a file says the same: every message once.
+  std::set<QString> shown;
+  platform::SetMessageSink([&shown](const platform::MessageRequest& request) {
+    if (shown.insert(request.text).second) platform::WriteMessageToStderr(request);
+  });
   RegisterEngineCommands();
   RegisterStandardControls();
   const StructureFiles files;
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double small = reporter.secondsPerBuild["1000"];
-  const double large = reporter.secondsPerBuild["2000"];
-  if (small > 0 && large > 0)
-    std::printf("2000 objects / 1000 objects: %.2f (goal: at most 3)\n", large / small);
+  std::printf("\nratios (min, median, max):\n");
+  PrintRatio("2000 objects / 1000 (goal <= 3)", reporter.Spread("BM_BuildWindow/2000/min_time:2.000"),
+             reporter.Spread("BM_BuildWindow/1000/min_time:2.000"));
+  PrintRatio("5000 nested / 1000 nested (goal <= 8)", reporter.Spread("BM_BuildNestedPanels/5000/min_time:2.000"),
+             reporter.Spread("BM_BuildNestedPanels/1000/min_time:2.000"));
+  PrintRatio("1 MB parse / 1 MB split", reporter.Spread("BM_ParseActions/min_time:1.000"), reporter.Spread("BM_SplitActions/min_time:1.000"));
+  const TSkCommand commands(MegabyteOfActions());
+  std::printf("  %-40s %10.3f\n", "characters kept / characters parsed",
+              static_cast<double>(commands.StoredCharacters()) / MegabyteOfActions().size());
   benchmark::Shutdown();
   return 0;
 }

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 #include "app/CommandLine.h"
 #include "app/CourseFolder.h"
@@ -14,9 +16,11 @@
 #include "app/uMain.h"
 #include "html/PackScheme.h"
 #include "html/uHTMLEx.h"
+#include "pack/uIniFiles.h"
 #include "platform/AtomicFile.h"
 #include "platform/Messages.h"
 #include "structure/ObjectDump.h"
+#include "structure/skUseStract.h"
 #include "util/InstalledFolders.h"
 #include "util/uUtils.h"
 
@@ -43,36 +47,80 @@ void LoadQtTranslations(QApplication& app) {
     app.installTranslator(translator);
 }
 
-int ReportFirstPaint(QWidget& window) {
-  OnFirstPaint(&window, [] {
-    Print(stdout, QStringLiteral("first paint: %1 ms\n").arg(MillisecondsSinceProcessStart()));
-    QCoreApplication::exit(0);
+// An unattended run that waits for a window to be painted gives up after this long.
+constexpr int kFirstPaintLimitMs = 60'000;
+
+// Shows the window and runs the event loop until painted() ends it; exit status 1 when the window
+// is not painted in time.
+int RunUntilFirstPaint(QWidget& window, const std::function<void()>& painted) {
+  OnFirstPaint(&window, painted);
+  QTimer::singleShot(kFirstPaintLimitMs, [] {
+    Print(stderr, QStringLiteral("Окно не было нарисовано за %1 с\n").arg(kFirstPaintLimitMs / 1000));
+    QCoreApplication::exit(1);
   });
   window.show();
   return QCoreApplication::exec();
 }
 
-int SaveScreenshot(QWidget& window, const QString& path) {
-  int status = 1;
-  OnFirstPaint(&window, [&] {
-    // Let opening effects and late layout settle before the picture is taken.
-    QTimer::singleShot(800, [&] {
-      if (window.grab().save(path, "PNG"))
-        status = 0;
-      else
-        Print(stderr, QStringLiteral("Не удалось записать %1\n").arg(path));
-      QCoreApplication::exit(status);
-    });
+int ReportFirstPaint(QWidget& window) {
+  return RunUntilFirstPaint(window, [] {
+    Print(stdout, QStringLiteral("first paint: %1 ms\n").arg(MillisecondsSinceProcessStart()));
+    QCoreApplication::exit(0);
   });
-  window.show();
-  QCoreApplication::exec();
-  return status;
 }
 
-bool WriteDump(const TfrmMain& window, const QString& path) {
+int SaveScreenshot(QWidget& window, const QString& path) {
+  return RunUntilFirstPaint(window, [&window, path] {
+    // Let opening effects and late layout settle before the picture is taken.
+    QTimer::singleShot(800, [&window, path] {
+      const bool saved = window.grab().save(path, "PNG");
+      if (!saved) Print(stderr, QStringLiteral("Не удалось записать %1\n").arg(path));
+      QCoreApplication::exit(saved ? 0 : 1);
+    });
+  });
+}
+
+// The modal windows an unattended run closes, as dump records, while it lives.
+class ModalWindowRecorder {
+ public:
+  ModalWindowRecorder()
+      : previous_(platform::SetModalWindowObserver(
+            [this](QWidget& window) { records_.append(DumpModalWindow(window)); })) {}
+  ~ModalWindowRecorder() { platform::SetModalWindowObserver(std::move(previous_)); }
+  ModalWindowRecorder(const ModalWindowRecorder&) = delete;
+  ModalWindowRecorder& operator=(const ModalWindowRecorder&) = delete;
+
+  const QJsonArray& Records() const { return records_; }
+
+ private:
+  QJsonArray records_;
+  platform::ModalWindowObserver previous_;
+};
+
+bool WriteDump(const TfrmMain& window, const QJsonArray& modalWindows, const QString& path) {
   // The pages the start-up asked for are shown first, so the dump gives their files and titles.
   for (THtmlEx* view : window.findChildren<THtmlEx*>()) view->WaitUntilLoaded();
-  return platform::WriteFileAtomically(path, QJsonDocument(DumpObjects(window.Structure())).toJson()).isEmpty();
+  QJsonArray records = DumpObjects(window.Structure());
+  for (const QJsonValue& modal : modalWindows) records.append(modal);
+  return platform::WriteFileAtomically(path, QJsonDocument(records).toJson()).isEmpty();
+}
+
+// The main window's structure file is missing or holds no section: there is nothing to dump.
+bool BuiltFromNothing(const TfrmMain& window) {
+  const TPakIniFile* ini = window.Structure().Ini();
+  return !ini || ini->Sections().isEmpty();
+}
+
+int DumpObjectsOf(const QString& returnProgram, const QString& path) {
+  const ModalWindowRecorder modalWindows;
+  TfrmMain window(returnProgram);
+  if (BuiltFromNothing(window)) {
+    Print(stderr, QStringLiteral("Нет объектов для записи в %1\n").arg(path));
+    return 1;
+  }
+  if (WriteDump(window, modalWindows.Records(), path)) return 0;
+  Print(stderr, QStringLiteral("Не удалось записать %1\n").arg(path));
+  return 1;
 }
 
 }  // namespace
@@ -94,7 +142,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const bool dumping = !line.dumpObjects.isEmpty();
-  // An object dump runs unattended: no screen, and messages go to standard error.
+  const bool unattended = dumping || !line.screenshot.isEmpty() || !line.firstPaint.isEmpty();
+  // An object dump needs no screen.
   if (dumping && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
   // The pages of the course are read through the pack scheme, which must exist before the application.
@@ -104,7 +153,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(PUPILBENCH_VERSION);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/pupilbench.png")));
   LoadQtTranslations(app);
-  if (dumping) platform::SetMessageSink(platform::WriteMessageToStderr);
+  // Nobody answers an unattended run: messages go to standard error and modal windows close.
+  std::optional<platform::UnattendedRun> unattendedRun;
+  if (unattended) unattendedRun.emplace();
   if (!course.error.isEmpty()) {
     platform::ShowMessage(platform::MessageKind::Error, course.error);
     return 1;
@@ -118,14 +169,10 @@ int main(int argc, char** argv) {
     return ReportFirstPaint(empty);
   }
   RegisterProgramKinds();
+  if (dumping) return DumpObjectsOf(line.ReturnProgram(), line.dumpObjects);
   TfrmMain window(line.ReturnProgram());
   if (!line.firstPaint.isEmpty()) return ReportFirstPaint(window);
   if (!line.screenshot.isEmpty()) return SaveScreenshot(window, line.screenshot);
-  if (dumping) {
-    if (WriteDump(window, line.dumpObjects)) return 0;
-    Print(stderr, QStringLiteral("Не удалось записать %1\n").arg(line.dumpObjects));
-    return 1;
-  }
   window.show();
   return app.exec();
 }

@@ -39,7 +39,7 @@ void RegisterSelfActingKind(const QString& name, bool container = false,
 
 // The parameters after the view's name, "*" included: a text to find may hold one.
 QString TextAfterTarget(const RCommandCall& call) {
-  return call.command.parameterText.section(QLatin1Char('*'), 1);
+  return call.command.parameterText.toString().section(QLatin1Char('*'), 1);
 }
 
 // A table sends no actions. It is made with rebuilding off, so that the keys of its section build

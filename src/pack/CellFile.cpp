@@ -8,8 +8,7 @@ namespace {
 int SizeNumber(const QString& text) {
   const int number = ParseInteger(text);
   if (number < 0)
-    throw ConversionError(
-        QStringLiteral("\"%1\" — размер таблицы не может быть отрицательным").arg(text).toStdString());
+    throw ConversionError(QStringLiteral("\"%1\" — размер таблицы не может быть отрицательным").arg(text));
   return number;
 }
 
@@ -28,8 +27,7 @@ std::optional<RCellFile> ReadCellFile(const QStringList& lines) {
   if (lines.isEmpty()) return std::nullopt;
   const QStringList size = lines.first().split(QLatin1Char('#'));
   if (size.size() < 2)
-    throw ConversionError(
-        QStringLiteral("\"%1\" — нужен размер таблицы: строки#столбцы").arg(lines.first()).toStdString());
+    throw ConversionError(QStringLiteral("\"%1\" — нужен размер таблицы: строки#столбцы").arg(lines.first()));
   RCellFile table{SizeNumber(size[0]), SizeNumber(size[1]), {}};
   CheckTableSize(table.rows, table.cols);
   const qint64 cellCount = qint64(table.rows) * table.cols;

@@ -1,12 +1,16 @@
 #include "platform/Messages.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
+#include <memory>
 
 #include <cstdio>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -16,9 +20,48 @@ MessageSink& CurrentSink() {
   return sink;
 }
 
+int& UnattendedDepth() {
+  static int depth = 0;
+  return depth;
+}
+
+ModalWindowObserver& CurrentModalObserver() {
+  static ModalWindowObserver observer;
+  return observer;
+}
+
+// Closes every modal window of an unattended run as it is shown. The close is queued: a dialog
+// that exec shows has no event loop to leave until exec starts it.
+class ModalWindowCloser : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* window = event->type() == QEvent::Show ? qobject_cast<QWidget*>(watched) : nullptr;
+    if (window && window->isWindow() && window->isModal()) {
+      ReportModalWindowClosed(*window);
+      QMetaObject::invokeMethod(
+          window,
+          [window] {
+            if (auto* dialog = qobject_cast<QDialog*>(window))
+              dialog->reject();
+            else
+              window->close();
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+};
+
+std::unique_ptr<ModalWindowCloser>& Closer() {
+  static std::unique_ptr<ModalWindowCloser> closer;
+  return closer;
+}
+
 // Only a widget application on its own thread with a real screen can show a box that someone
-// answers; an offscreen or minimal platform would wait for a click forever.
+// answers; an offscreen or minimal platform would wait for a click forever, and nobody answers
+// an unattended run.
 bool CanShowMessageBox() {
+  if (Unattended()) return false;
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   if (app == nullptr || QThread::currentThread() != app->thread()) return false;
   const QString platformName = QGuiApplication::platformName();
@@ -65,13 +108,23 @@ void DefaultSink(const MessageRequest& request) {
 
 }  // namespace
 
+QString WithVisibleControls(const QString& text) {
+  QString visible = text;
+  for (QChar& c : visible)
+    if (c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') c = QChar(0x2400 + c.unicode());
+  return visible;
+}
+
 void ShowMessage(const MessageRequest& request) {
+  MessageRequest shown = request;
+  shown.text = WithVisibleControls(request.text);
+  shown.caption = WithVisibleControls(request.caption);
   // A copy: the sink may replace itself while it runs.
   const MessageSink sink = CurrentSink();
   if (sink)
-    sink(request);
+    sink(shown);
   else
-    DefaultSink(request);
+    DefaultSink(shown);
 }
 
 void ShowMessage(MessageKind kind, const QString& text, const QString& caption) {
@@ -111,6 +164,30 @@ void WriteMessageToStderr(const MessageRequest& request) {
   const QByteArray line = QByteArray(MessageKindName(request.kind)) + ": " + text.toUtf8() + '\n';
   std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
   std::fflush(stderr);
+}
+
+UnattendedRun::UnattendedRun() {
+  if (UnattendedDepth()++ > 0 || !QCoreApplication::instance()) return;
+  Closer() = std::make_unique<ModalWindowCloser>();
+  QCoreApplication::instance()->installEventFilter(Closer().get());
+}
+
+UnattendedRun::~UnattendedRun() {
+  if (--UnattendedDepth() == 0) Closer().reset();
+}
+
+bool Unattended() { return UnattendedDepth() > 0; }
+
+ModalWindowObserver SetModalWindowObserver(ModalWindowObserver observer) {
+  return std::exchange(CurrentModalObserver(), std::move(observer));
+}
+
+void ReportModalWindowClosed(QWidget& window) {
+  const QString name = window.windowTitle().isEmpty() ? window.objectName() : window.windowTitle();
+  ShowMessage(MessageKind::Warning,
+              QStringLiteral("Окно «%1» закрыто без ответа: программа работает без пользователя").arg(name));
+  // A copy: the observer may replace itself.
+  if (const ModalWindowObserver observer = CurrentModalObserver()) observer(window);
 }
 
 MessageCapture::MessageCapture() {

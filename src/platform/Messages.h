@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+class QWidget;
+
 namespace platform {
 
 enum class MessageKind { Information, Warning, Error, Plain };
@@ -18,6 +20,8 @@ struct MessageRequest {
 
 using MessageSink = std::function<void(const MessageRequest&)>;
 
+// Shows the text as it stands: control characters other than tab and line breaks become their
+// visible pictures (U+2400 and on), so that a NUL from content does not end the text there.
 void ShowMessage(const MessageRequest& request);
 void ShowMessage(MessageKind kind, const QString& text, const QString& caption = {});
 
@@ -30,6 +34,26 @@ void ShowMessageBox(const MessageRequest& request);
 // The sink for unattended runs: "kind: text" on standard error.
 void WriteMessageToStderr(const MessageRequest& request);
 const char* MessageKindName(MessageKind kind);
+// The text with control characters other than tab and line breaks as their visible pictures.
+QString WithVisibleControls(const QString& text);
+
+// An unattended run (--screenshot, --first-paint, --dump-objects, --check): nobody is there to answer
+// a window, so while one lives every message is a line on standard error and a modal window is
+// reported and closed instead of waited for. Begin it once the application exists.
+class UnattendedRun {
+ public:
+  UnattendedRun();
+  ~UnattendedRun();
+  UnattendedRun(const UnattendedRun&) = delete;
+  UnattendedRun& operator=(const UnattendedRun&) = delete;
+};
+bool Unattended();
+
+// Sees each modal window an unattended run closes, before it closes. Returns the previous one.
+using ModalWindowObserver = std::function<void(QWidget& window)>;
+ModalWindowObserver SetModalWindowObserver(ModalWindowObserver observer);
+// Says that an unattended run closes this modal window unanswered, and shows it to the observer.
+void ReportModalWindowClosed(QWidget& window);
 
 // Collects the messages shown while it lives.
 class MessageCapture {

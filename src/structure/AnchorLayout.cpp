@@ -152,26 +152,33 @@ void PlaceAnchored(QWidget* child, const RLayoutInfo& info, const QRect& client)
 
 bool IsFree(const QString& field) { return field == u"*"; }
 
+int WithinCoordinates(qint64 value, const QString& text) {
+  if (value < -kMaxCoordinate || value > kMaxCoordinate)
+    throw ConversionError(QStringLiteral("\"%1\" — вне допустимых пределов от %2 до %3")
+                              .arg(text)
+                              .arg(-kMaxCoordinate)
+                              .arg(kMaxCoordinate));
+  return static_cast<int>(value);
+}
+
 // The start and end edge along one axis, from the near and far fields of an anchor ("*" = free).
 struct Span {
   int start;
   int end;
 };
-// A coordinate of a widget: no window reaches beyond the largest widget size either way, and numbers
-// of a structure file kept within it add up without overflow.
-int WidgetCoordinate(qint64 value) { return int(std::clamp<qint64>(value, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)); }
-
 Span AnchorSpan(const QString& nearField, const QString& farField, int extent, int position, int size) {
   const bool nearSet = !IsFree(nearField);
   const bool farSet = !IsFree(farField);
-  const qint64 nearMargin = nearSet ? ParseInteger(nearField) : 0;
-  const qint64 farMargin = farSet ? ParseInteger(farField) : 0;
-  const qint64 start = nearSet ? nearMargin : farSet ? extent - farMargin - size : position;
-  const qint64 end = farSet ? extent - farMargin : nearSet ? nearMargin + size : position + size;
-  return {WidgetCoordinate(start), WidgetCoordinate(end)};
+  const int nearMargin = nearSet ? ParseCoordinate(nearField) : 0;
+  const int farMargin = farSet ? ParseCoordinate(farField) : 0;
+  const int start = nearSet ? nearMargin : farSet ? extent - farMargin - size : position;
+  const int end = farSet ? extent - farMargin : nearSet ? nearMargin + size : position + size;
+  return {start, end};
 }
 
 }  // namespace
+
+int ParseCoordinate(const QString& text) { return WithinCoordinates(ParseInteger(text), text); }
 
 TAlign ParseAlign(const QString& text) {
   static const std::array<std::pair<const char*, TAlign>, 7> names{{{"top", TAlign::Top},
@@ -195,8 +202,7 @@ Qt::Alignment ParseTextAlignment(const QString& text) {
 RAnchorResult ComputeAnchor(const QString& value, const QSize& client, const QRect& current) {
   const QStringList fields = value.split(u' ');
   if (fields.size() != 4)
-    throw ConversionError(
-        QStringLiteral("«%1» не является привязкой из четырёх полей").arg(value).toStdString());
+    throw ConversionError(QStringLiteral("«%1» не является привязкой из четырёх полей").arg(value));
   const Span horizontal = AnchorSpan(fields[0], fields[2], client.width(), current.x(), current.width());
   const Span vertical = AnchorSpan(fields[1], fields[3], client.height(), current.y(), current.height());
   RAnchorResult result;
@@ -213,9 +219,9 @@ RAnchorResult ComputeAnchor(const QString& value, const QSize& client, const QRe
 
 RSizeText ParseSizeText(const QString& value, int clientSize) {
   const qsizetype percentSign = value.indexOf(u'%');
-  if (percentSign < 0) return {ParseInteger(value), 0};
-  const int percent = ParseInteger(value.left(percentSign));
-  return {WidgetCoordinate(qint64(clientSize / 100) * percent), percent};
+  if (percentSign < 0) return {ParseCoordinate(value), 0};
+  const int percent = ParseCoordinate(value.left(percentSign));
+  return {WithinCoordinates(qint64{clientSize / 100} * percent, value), percent};
 }
 
 void ApplyAnchorValue(QWidget* control, const QString& value) {

@@ -11,6 +11,12 @@ inline constexpr int kDefaultAnchors = kAnchorLeft | kAnchorTop;
 TAlign ParseAlign(const QString& text);                 // any other value: None
 Qt::Alignment ParseTextAlignment(const QString& text);  // left, right, else centre
 
+// Positions and sizes in structure files are whole numbers of pixels within this far either way, so
+// that the layout's sums of edges and margins stay far from the limits of int.
+inline constexpr int kMaxCoordinate = 100'000;
+// Throws ConversionError for a text that is no whole number or lies outside ±kMaxCoordinate.
+int ParseCoordinate(const QString& text);
+
 // The result of an anchor value "L T R B" ("*" = free) for a control in a client area.
 struct RAnchorResult {
   QRect bounds;
@@ -25,7 +31,8 @@ struct RSizeText {
   int pixels = 0;
   int percent = 0;  // 0: plain pixels
 };
-RSizeText ParseSizeText(const QString& value, int clientSize);  // throws ConversionError
+// Throws ConversionError, also for a size outside ±kMaxCoordinate.
+RSizeText ParseSizeText(const QString& value, int clientSize);
 
 // The anchor key of a control, as every kind applies it: bounds from the margins in its parent's
 // client area, the anchors, and for panels the centring. Throws ConversionError.

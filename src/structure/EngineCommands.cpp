@@ -52,15 +52,64 @@ void FormMaximize(RCommandCall& call) {
   window->update();
 }
 
-// The interpreter ends with its window, so its closing steps (saved position) run.
+// Windows that form_show opens from one another, deepest last.
+constexpr int kMaxNestedWindows = 16;
+
+// The structure files of the windows form_show is opening or showing, the first window's opener
+// first. A window's action runs while it loads, so a file that shows itself (or a chain back to
+// it) would otherwise open windows until the stack runs out.
+QStringList& OpeningChain() {
+  static QStringList chain;
+  return chain;
+}
+
+// Puts a window on the chain while form_show opens and shows it.
+class TOpeningWindow {
+ public:
+  TOpeningWindow(const QString& opener, const QString& file) : added_(OpeningChain().isEmpty() ? 2 : 1) {
+    if (added_ == 2) OpeningChain().append(opener);
+    OpeningChain().append(file);
+  }
+  ~TOpeningWindow() { OpeningChain().resize(OpeningChain().size() - added_); }
+  TOpeningWindow(const TOpeningWindow&) = delete;
+  TOpeningWindow& operator=(const TOpeningWindow&) = delete;
+
+ private:
+  qsizetype added_;
+};
+
+// Why the window of this file is not opened from the opener now; empty when it may be.
+QString RefusalToOpen(const QString& opener, const QString& file) {
+  const QStringList chain = OpeningChain().isEmpty() ? QStringList{opener} : OpeningChain();
+  const QString path = (chain + QStringList{file}).join(QStringLiteral(" → "));
+  if (chain.contains(file, Qt::CaseInsensitive))
+    return QStringLiteral("form_show. Окно %1 уже открывается: %2").arg(file, path);
+  if (chain.size() > kMaxNestedWindows)
+    return QStringLiteral("form_show. Окно %1 не открыто: больше %2 окон открыты одно из другого: %3")
+        .arg(file)
+        .arg(kMaxNestedWindows)
+        .arg(path);
+  return {};
+}
+
+// The interpreter ends with its window, so its closing steps (saved position) run. A file that
+// gives nothing makes no window: a blank frameless window offers nothing to close it by.
 void FormShow(RCommandCall& call) {
   if (call.p1.isEmpty()) return;
+  const QString refusal = RefusalToOpen(call.stract.FileName(), call.p1);
+  if (!refusal.isEmpty()) {
+    call.stract.ShowError(refusal);
+    return;
+  }
+  const TOpeningWindow opening(call.stract.FileName(), call.p1);
   QPointer<TfrmFORM> form = new TfrmFORM(call.stract.Window());
   {
     TSkStract structure(form, call.p1);
     structure.LoadStructure();
-    structure.Activate();
-    form->exec();
+    if (!structure.Ini()->Sections().isEmpty()) {
+      structure.Activate();
+      form->exec();
+    }
   }
   delete form.data();
 }
@@ -129,7 +178,7 @@ void RegisterEngineCommands() {
     RegisterCommand(QStringLiteral("form_show"), FormShow);
     RegisterCommand(QStringLiteral("menu_show"), MenuShow);
     RegisterCommand(QStringLiteral("menu_del_favore"),
-                    [](RCommandCall& call) { call.stract.DeleteFavorite(call.command.parameterText); });
+                    [](RCommandCall& call) { call.stract.DeleteFavorite(call.command.parameterText.toString()); });
     RegisterCommand(QStringLiteral("run"), Run);
     RegisterCommand(QStringLiteral("visible"), Visible);
     RegisterCommand(QStringLiteral("enabled"), Enabled);

@@ -74,7 +74,7 @@ template <bool width>
 void SizeKey(QWidget& control, TSkStract&, const QString& value) {
   auto* skControl = dynamic_cast<ISkControl*>(&control);
   if (skControl && skControl->ApplySizeText(width, value)) return;
-  const int pixels = ParseInteger(value);
+  const int pixels = ParseCoordinate(value);
   if (width)
     control.resize(pixels, control.height());
   else
@@ -96,9 +96,9 @@ void AnchorKey(QWidget& control, TSkStract&, const QString& value) { ApplyAnchor
 const KeyTable<QWidget>& CommonKeys() {
   static const KeyTable<QWidget> keys{
       {QStringLiteral("top"),
-       [](QWidget& c, TSkStract&, const QString& v) { c.move(c.x(), ParseInteger(v)); }},
+       [](QWidget& c, TSkStract&, const QString& v) { c.move(c.x(), ParseCoordinate(v)); }},
       {QStringLiteral("left"),
-       [](QWidget& c, TSkStract&, const QString& v) { c.move(ParseInteger(v), c.y()); }},
+       [](QWidget& c, TSkStract&, const QString& v) { c.move(ParseCoordinate(v), c.y()); }},
       {QStringLiteral("width"), SizeKey<true>},
       {QStringLiteral("height"), SizeKey<false>},
       {QStringLiteral("enabled"),
@@ -183,9 +183,9 @@ const KeyTable<TSkForm>& TSkStract::FormKeys() {
        }},
       {QStringLiteral("save_pos"), [](W&, S& s, const QString& v) { s.savePosition_ = ParseBool(v, false); }},
       {QStringLiteral("min_width"),
-       [](W& w, S&, const QString& v) { w.SetMinimumFrameSize(ParseInteger(v), w.minimumHeight()); }},
+       [](W& w, S&, const QString& v) { w.SetMinimumFrameSize(ParseCoordinate(v), w.minimumHeight()); }},
       {QStringLiteral("min_height"),
-       [](W& w, S&, const QString& v) { w.SetMinimumFrameSize(w.minimumWidth(), ParseInteger(v)); }},
+       [](W& w, S&, const QString& v) { w.SetMinimumFrameSize(w.minimumWidth(), ParseCoordinate(v)); }},
       {QStringLiteral("action_resize"),
        [](W&, S& s, const QString& v) { s.resizeAction_ = ParseBool(v, false); }},
       {QStringLiteral("dialog"), [](W& w, S&, const QString& v) { w.SetDialog(ParseBool(v, false)); }},

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "structure/KindRegistry.h"
+#include "structure/skForm.h"
 #include "structure/skUseStract.h"
 
 namespace {
@@ -49,4 +50,14 @@ QJsonArray DumpObjects(const TSkStract& stract) {
   for (const auto& object : stract.Objects())
     if (object) records.append(DumpOne(stract, object));
   return records;
+}
+
+QJsonObject DumpModalWindow(const QWidget& window) {
+  QJsonObject record;
+  record["caption"] = window.windowTitle();
+  const auto* form = qobject_cast<const TSkForm*>(&window);
+  if (!form) return record;
+  record["modal"] = form->StructureFileName;
+  record["objects"] = form->Interpreter ? DumpObjects(*form->Interpreter) : QJsonArray();
+  return record;
 }

@@ -1,6 +1,7 @@
 #include "structure/ObjectSweep.h"
 
 #include <QHash>
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -44,6 +45,12 @@ class TRemainingEntries {
     const QList<int> children = byMaster_.take(entries_[index].name.toLower());
     for (int child : children) Remove(child);
     return children;
+  }
+
+  // Removes everything the entry holds, and what that holds, without building it.
+  void DropContentsOf(int index) {
+    QList<int> pending{index};
+    while (!pending.isEmpty()) pending.append(TakeChildrenOf(pending.takeLast()));
   }
 
   QList<RSectionEntry> Remaining() const {
@@ -91,17 +98,34 @@ class TRemainingEntries {
   int position_ = 0;
 };
 
-void MakeChildren(TRemainingEntries& remaining, int container, const MakeSweptEntry& make) {
-  for (int child : remaining.TakeChildrenOf(container))
-    if (make(child, container)) MakeChildren(remaining, child, make);
+// Builds the children of a container at their level (the container's level plus one), depth first;
+// the recursion is as deep as kMaxNesting at most.
+void MakeChildren(TRemainingEntries& remaining, int container, int level, const MakeSweptEntry& make,
+                  QList<int>& tooDeep) {
+  for (int child : remaining.TakeChildrenOf(container)) {
+    if (level > kMaxNesting) {
+      tooDeep.append(child);
+      remaining.DropContentsOf(child);
+    } else if (make(child, container)) {
+      MakeChildren(remaining, child, level + 1, make, tooDeep);
+    }
+  }
+}
+
+QList<RSectionEntry> EntriesAt(const QList<RSectionEntry>& entries, QList<int> indexes) {
+  std::sort(indexes.begin(), indexes.end());
+  QList<RSectionEntry> chosen;
+  for (int index : indexes) chosen.append(entries[index]);
+  return chosen;
 }
 
 }  // namespace
 
-QList<RSectionEntry> SweepObjects(const QList<RSectionEntry>& entries, const QString& formName,
-                                  const MakeSweptEntry& make) {
+RSweepLeftovers SweepObjects(const QList<RSectionEntry>& entries, const QString& formName,
+                             const MakeSweptEntry& make) {
   TRemainingEntries remaining(entries, formName);
+  QList<int> tooDeep;
   for (int index = remaining.TakeNextTopLevel(); index >= 0; index = remaining.TakeNextTopLevel())
-    if (make(index, kOnPage)) MakeChildren(remaining, index, make);
-  return remaining.Remaining();
+    if (make(index, kOnPage)) MakeChildren(remaining, index, 2, make, tooDeep);
+  return {remaining.Remaining(), EntriesAt(entries, tooDeep)};
 }

@@ -139,7 +139,7 @@ void TSkStract::ObjectPass(const QList<RSectionEntry>& entries) {
     ShowError(QStringLiteral("Нет раздела с type=form: объекты помещены на пустую страницу окна"));
   }
   QList<QWidget*> childParents(entries.size(), nullptr);  // where each container's children go
-  ReportUnplaced(SweepObjects(entries, formName_, [&](int index, int container) {
+  const RSweepLeftovers leftovers = SweepObjects(entries, formName_, [&](int index, int container) {
     const QString& name = entries[index].name;
     const bool onPage = container == kOnPage;
     QWidget* master = onPage ? CurrentPage() : childParents[container];
@@ -147,16 +147,20 @@ void TSkStract::ObjectPass(const QList<RSectionEntry>& entries) {
     if (onPage) ApplyPageColour(master);
     if (made) childParents[index] = ChildParentOf(made);
     return made != nullptr;
-  }));
+  });
+  ReportUnbuilt(QStringLiteral("Объекты не созданы: их master не найден или не может содержать объекты:"),
+                leftovers.unplaced);
+  ReportUnbuilt(QStringLiteral("Объекты не созданы вместе со всем, что в них: они вложены глубже %1 уровней:")
+                    .arg(kMaxNesting),
+                leftovers.tooDeep);
 }
 
-void TSkStract::ReportUnplaced(const QList<RSectionEntry>& entries) {
+void TSkStract::ReportUnbuilt(const QString& why, const QList<RSectionEntry>& entries) {
   if (entries.isEmpty()) return;
-  QStringList lines;
+  QStringList lines{why};
   for (const RSectionEntry& entry : entries)
     lines.append(QStringLiteral("%1 (master=%2)").arg(entry.name, entry.master));
-  ShowError(QStringLiteral("Объекты не созданы: их master не найден или не может содержать объекты:\r\n") +
-            lines.join(QStringLiteral("\r\n")));
+  ShowError(lines.join(QStringLiteral("\r\n")));
 }
 
 void TSkStract::ApplyPageColour(QWidget* page) const {

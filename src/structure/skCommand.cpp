@@ -1,37 +1,51 @@
 #include "structure/skCommand.h"
 
-#include <utility>
-
 namespace {
 
 const QString kCommandSeparator = QStringLiteral("//");
 const QChar kParameterSeparator = u'*';
 const QString kPlaceholder = QStringLiteral("insert");
 
-// Splits text at the first separator: returns the part before it and leaves the part after it.
-QString TakeUpTo(QString& text, const QString& separator) {
+// The text before the first separator; the text after it is left in rest (empty without one).
+QStringView CutAt(QStringView text, QStringView separator, QStringView& rest) {
   const qsizetype at = text.indexOf(separator);
-  if (at < 0) return std::exchange(text, QString());
-  QString head = text.left(at);
-  text.remove(0, at + separator.size());
-  return head;
+  if (at < 0) {
+    rest = {};
+    return text;
+  }
+  rest = text.sliced(at + separator.size());
+  return text.first(at);
+}
+
+QStringList NonEmptyParameters(QStringView parameterText) {
+  QStringList parameters;
+  for (QStringView parameter : parameterText.split(kParameterSeparator, Qt::SkipEmptyParts))
+    parameters.append(parameter.toString());
+  return parameters;
 }
 
 }  // namespace
 
-TSkCommand::TSkCommand(const QString& actionString) {
-  QString remaining = actionString;
+TSkCommand::TSkCommand(const QString& actionString) : text_(actionString) {
+  QStringView remaining(text_);
   while (!remaining.isEmpty()) {
-    QString segment = TakeUpTo(remaining, kCommandSeparator);
-    const QString name = TakeUpTo(segment, QString(kParameterSeparator));
+    QStringView rest;
+    const QStringView segment = CutAt(remaining, kCommandSeparator, rest);
+    remaining = rest;
+    QStringView parameterText;
+    const QStringView name = CutAt(segment, QStringView(&kParameterSeparator, 1), parameterText);
     if (name.isEmpty()) continue;
-    RCommand command;
-    command.name = name.toLower();
-    command.parameterText = segment;
-    command.parameters = segment.split(kParameterSeparator, Qt::SkipEmptyParts);
-    command.rest = remaining;
-    commands_.push_back(std::move(command));
+    commands_.push_back({name.toString().toLower(), parameterText, NonEmptyParameters(parameterText), rest});
   }
+}
+
+qsizetype TSkCommand::StoredCharacters() const {
+  qsizetype characters = 0;
+  for (const RCommand& command : commands_) {
+    characters += command.name.size();
+    for (const QString& parameter : command.parameters) characters += parameter.size();
+  }
+  return characters;
 }
 
 QString TSkCommand::CommandText(int i) const {

@@ -224,6 +224,14 @@ void TSkForm::setVisible(bool visible) {
   QDialog::setVisible(visible);
 }
 
+int TSkForm::exec() {
+  if (!platform::Unattended()) return QDialog::exec();
+  // A window shown before it was made modal was reported and is being closed already.
+  if (!isVisible()) platform::ReportModalWindowClosed(*this);
+  done(Rejected);
+  return Rejected;
+}
+
 void TSkForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) ShowEffect();

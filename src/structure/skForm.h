@@ -21,6 +21,7 @@ class QKeyEvent;
 class QMouseEvent;
 class QStackedWidget;
 class TSkPopMenu;
+class TSkStract;
 
 // A control that sets this property true uses Esc itself (a find bar closing), before the
 // window's hot keys and esc_close see it; so do the controls inside it.
@@ -110,6 +111,11 @@ class TSkForm : public QDialog, public ISkFramedWindow {
   static QString RestartParameters;
 
   void setVisible(bool visible) override;
+  // Shown modally and waited for; in an unattended run it is reported and closed unshown instead
+  // (rejected), since nobody would close it.
+  int exec() override;
+  // The interpreter that bound the window's hooks last: the one whose objects the window shows.
+  QPointer<TSkStract> Interpreter;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -14,6 +14,8 @@ namespace {
 
 using platform::MessageKind;
 
+const QString kCommandSeparator = QStringLiteral("//");
+
 QString FirstField(const QString& text) { return TextBefore(text, QStringLiteral("*")); }
 
 QStringList NamesOf(const QString& list) { return list.split(u';', Qt::SkipEmptyParts); }
@@ -180,7 +182,10 @@ void TSkStract::DoAction(const RHelpAction& action) {
     if (command.name == u"nil" || !ownerCallback_) continue;
     RHelpAction handed = action;
     handed.action = commands.CommandText(i);
-    if (!command.rest.isEmpty()) handed.action += QStringLiteral("//") + command.rest;
+    if (!command.rest.isEmpty()) {
+      handed.action += kCommandSeparator;
+      handed.action += command.rest;
+    }
     ownerCallback_(handed);
     return;
   }
@@ -256,6 +261,7 @@ void TSkStract::ShowMaxButtons(bool maximized) {
 
 // The hooks reach this interpreter only while it lives.
 void TSkStract::BindActionHooks() {
+  window_->Interpreter = this;
   const QPointer<TSkStract> self(this);
   window_->MaximizeRequestHook = [self] {
     if (self) self->MaximizeChanged();

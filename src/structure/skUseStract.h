@@ -138,7 +138,7 @@ class TSkStract : public QObject {
   void MenuPass(QList<RSectionEntry>& entries);
   void ObjectPass(const QList<RSectionEntry>& entries);
   void FinishLoading();
-  void ReportUnplaced(const QList<RSectionEntry>& entries);
+  void ReportUnbuilt(const QString& why, const QList<RSectionEntry>& entries);
   QObject* MakeObject(QWidget* master, const QString& name, const QString& type);
   QWidget* MakeControl(QWidget* master, const QString& name, const RKindInfo& kind);
   void SetProperty(QObject* control, const QString& name, const QString& type);

@@ -90,9 +90,12 @@ bool TryParseInteger(const QString& text, int* result) {
   return true;
 }
 
-[[noreturn]] void ThrowConversion(const QString& message) { throw ConversionError(message.toStdString()); }
+[[noreturn]] void ThrowConversion(const QString& message) { throw ConversionError(message); }
 
 }  // namespace
+
+ConversionError::ConversionError(const QString& text)
+    : std::runtime_error(platform::WithVisibleControls(text).toStdString()) {}
 
 // ---------------------------------------------------------------------------------------------
 // Texts

@@ -13,6 +13,9 @@
 class ConversionError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  // A text that quotes content: what() is a C string, so its control characters are made visible
+  // first (a NUL would end it).
+  explicit ConversionError(const QString& text);
 };
 
 // Texts

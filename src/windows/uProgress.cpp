@@ -29,7 +29,20 @@ void TfrmProgress::RefreshTimerTimer() { RepaintMessage(); }
 
 bool TfrmProgress::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) RepaintMessage();
+  StepAsideWhileBlocked(event->type());
   return TSkForm::event(event);
+}
+
+// A window on top of all others would cover a message box or a modal window opened during the
+// work, which then waits for an answer nobody can give: the progress window steps aside meanwhile.
+void TfrmProgress::StepAsideWhileBlocked(QEvent::Type type) {
+  if (type == QEvent::WindowBlocked && isVisible()) {
+    steppedAside_ = true;
+    hide();
+  } else if (type == QEvent::WindowUnblocked && steppedAside_) {
+    steppedAside_ = false;
+    show();
+  }
 }
 
 void TfrmProgress::RepaintMessage() {
@@ -58,6 +71,7 @@ void TfrmProgress::ShowProgress() {
 }
 
 void TfrmProgress::HideProgress() {
+  steppedAside_ = false;
   hide();
   RepaintMessage();
 }

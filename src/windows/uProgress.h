@@ -1,6 +1,7 @@
 // TfrmProgress, the progress window: stays on top while the main window builds or checks a test, with a bar
 // that follows the loading of the page and a message label kept painted.
 #pragma once
+#include <QEvent>
 #include <QTimer>
 #include <memory>
 
@@ -34,6 +35,9 @@ class TfrmProgress : public TSkForm {
   void FormCreate();
   void RefreshTimerTimer();
 
+  void StepAsideWhileBlocked(QEvent::Type type);
+
   QTimer refreshTimer_;
   std::unique_ptr<TSkStract> stract_;
+  bool steppedAside_ = false;  // hidden while a modal window is up, to come back after it
 };

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -135,4 +136,48 @@ TEST(Messages, TheBoxHasOneYesButtonWithTheGivenText) {
   const ShownBox box =
       ShowAndRead(MessageRequest{MessageKind::Error, "struct_main.txt\r\nнет ключа", {}, "struct_main.txt"});
   EXPECT_EQ(box.buttons, QStringLiteral("Yes:struct_main.txt"));
+}
+
+// Nobody answers an unattended run: a dialog shown modally is reported, seen by the observer and
+// closed unanswered, and the rule ends with the run.
+TEST(UnattendedRun, AModalDialogIsReportedSeenAndClosedUnanswered) {
+  const MessageCapture messages;
+  QStringList seen;
+  QDialog dialog;
+  dialog.setWindowTitle(QStringLiteral("Сохранить"));
+  // Only a broken rule gets this far: the test must not wait for the dialog.
+  QTimer::singleShot(5000, &dialog, [&dialog] {
+    ADD_FAILURE() << "the dialog was waited for";
+    dialog.reject();
+  });
+  {
+    const UnattendedRun run;
+    ModalWindowObserver previous =
+        SetModalWindowObserver([&seen](QWidget& window) { seen.append(window.windowTitle()); });
+    EXPECT_TRUE(Unattended());
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    SetModalWindowObserver(std::move(previous));
+  }
+  EXPECT_FALSE(Unattended());
+  EXPECT_EQ(seen, QStringList{QStringLiteral("Сохранить")});
+  EXPECT_EQ(messages.Texts(),
+            QStringList{QStringLiteral("Окно «Сохранить» закрыто без ответа: программа работает без пользователя")});
+}
+
+// A text from content may hold a NUL: it is shown whole, the NUL and other controls as their
+// pictures, while tabs and line breaks stay.
+TEST(Messages, ControlCharactersShowAsPicturesAndNothingIsCutOff) {
+  const QString text = QStringLiteral("до") + QChar(0) + QStringLiteral("после\x07\tстрока\r\nещё");
+  const QString shown = QStringLiteral("до␀после␇\tстрока\r\nещё");
+  {
+    const MessageCapture capture;
+    ShowMessage(MessageKind::Error, text, QStringLiteral("за") + QChar(0) + QStringLiteral("головок"));
+    ASSERT_EQ(capture.Messages().size(), 1u);
+    EXPECT_EQ(capture.Messages()[0].text, shown);
+    EXPECT_EQ(capture.Messages()[0].caption, QStringLiteral("за␀головок"));
+  }
+  SetMessageSink({});
+  StderrCapture err;
+  ShowMessage(MessageKind::Error, text);
+  EXPECT_EQ(err.Take(), QStringLiteral("error: до␀после␇\tстрока | ещё\n").toUtf8());
 }

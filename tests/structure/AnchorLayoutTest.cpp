@@ -55,16 +55,18 @@ INSTANTIATE_TEST_SUITE_P(Table, Anchor,
                              AnchorCase{"* * 10 20", QRect(340, 250, 50, 30), R | B, false, false},
                              AnchorCase{"0 0 0 0", QRect(0, 0, 400, 300), L | T | R | B, false, false},
                              AnchorCase{"* 5 * 5", QRect(5, 5, 50, 290), T | B, true, false},
-                             AnchorCase{"-5 * 0 *", QRect(-5, 20, 405, 30), L | R, false, true},
-                             // margins beyond any window are kept at the largest widget size
-                             AnchorCase{"-2147483648 * 2147483647 *",
-                                        QRect(-QWIDGETSIZE_MAX, 20, 0, 30), L | R, false, true},
-                             AnchorCase{"* 2147483647 * -2147483648",
-                                        QRect(5, QWIDGETSIZE_MAX, 50, 0), T | B, true, false}));
+                             AnchorCase{"-5 * 0 *", QRect(-5, 20, 405, 30), L | R, false, true}));
 
 TEST(Anchor, BadValuesAreConversionErrors) {
-  for (const char* value : {"10 * 10", "10 * 10 * 5", "a * * *", "10  * * *", "", "* * * 1.5"})
+  for (const char* value : {"10 * 10", "10 * 10 * 5", "a * * *", "10  * * *", "", "* * * 1.5",
+                            "2147483647 -2147483648 2147483647 2147483647", "100001 * * *", "* * * -100001"})
     EXPECT_THROW(ComputeAnchor(value, QSize(400, 300), QRect(0, 0, 10, 10)), ConversionError) << value;
+}
+
+TEST(Anchor, MarginsUpToTheLimitAreKept) {
+  const RAnchorResult result =
+      ComputeAnchor("-100000 100000 -100000 *", QSize(400, 300), QRect(0, 0, 10, 10));
+  EXPECT_EQ(result.bounds, QRect(-100000, 100000, 200400, 10));
 }
 
 TEST(SizeText, PercentOfTheClientAfterWholeNumberDivision) {
@@ -74,17 +76,16 @@ TEST(SizeText, PercentOfTheClientAfterWholeNumberDivision) {
     int pixels;
     int percent;
   } table[] = {{"50%", 801, 400, 50}, {"100%", 799, 700, 100}, {"33%", 99, 0, 33},
-               {"120", 801, 120, 0},  {"0", 801, 0, 0},        {"25%%", 400, 100, 25},
-               // a percentage beyond any window gives the largest widget size
-               {"2147483647%", 800, QWIDGETSIZE_MAX, 2147483647},
-               {"-2147483648%", 800, -QWIDGETSIZE_MAX, -2147483647 - 1}};
+               {"120", 801, 120, 0},  {"0", 801, 0, 0},        {"25%%", 400, 100, 25}};
   for (const auto& c : table) {
     const RSizeText size = ParseSizeText(c.value, c.client);
     EXPECT_EQ(size.pixels, c.pixels) << c.value;
     EXPECT_EQ(size.percent, c.percent) << c.value;
   }
-  for (const char* bad : {"x%", "%", "abc", ""})
+  for (const char* bad : {"x%", "%", "abc", "", "100001", "100001%", "2147483647%", "-2147483648%"})
     EXPECT_THROW(ParseSizeText(bad, 100), ConversionError) << bad;
+  // a percentage of a wide client that gives more pixels than the limit
+  EXPECT_THROW(ParseSizeText("2000%", 16'777'215), ConversionError);
 }
 
 // A parent with children added in order; each child gets the align or anchors of its row.

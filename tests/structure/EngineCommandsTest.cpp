@@ -103,6 +103,18 @@ INSTANTIATE_TEST_SUITE_P(
         // the owner resolves its own parameters: no dialog for it here
         DispatchCase{"app*open_file(.txt)//rec*x", {}, "app*open_file(.txt)//rec*x", {}}));
 
+// A megabyte of commands runs to its end, and the owner gets the unknown command with all that
+// follows it.
+TEST_F(Dispatch, AMegabyteActionStringRunsAndHandsItsRestToTheOwner) {
+  Build("[main]\ntype=form\n");
+  WithOwner();
+  const QString nils = QStringLiteral("nil//").repeated(100'000);
+  stract->RunAction(nils + "rec*last//app*1//" + nils + "rec*never");
+  EXPECT_EQ(Calls(), QStringList({"last|"}));
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0].action, "app*1//" + nils + "rec*never");
+}
+
 TEST_F(Dispatch, TheOwnerGetsTheIncomingPositionAndSender) {
   Build("[main]\ntype=form\n");
   WithOwner();
@@ -284,6 +296,81 @@ TEST_F(Commands, FormShowOpensADialogFromItsOwnFileAndDestroysItWhenItCloses) {
   EXPECT_EQ(window.windowTitle(), "Главное");
   stract->RunAction("form_show");
   EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join('\n').toStdString();
+}
+
+// Windows whose structure files show one another: a window already on its way is refused with the
+// chain that led to it, and what was opened before closes normally.
+struct WindowChainCase {
+  const char* action;  // run in the main window, struct_test.txt
+  int windowsShown;
+  const char* message;
+};
+
+class WindowChain : public Commands, public testing::WithParamInterface<WindowChainCase> {
+ protected:
+  // Closes each window as it is shown and counts them.
+  int RunClosingWindows(const QString& action) {
+    int shown = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* form = qobject_cast<TfrmFORM*>(widget);
+        if (form && form->isVisible()) {
+          ++shown;
+          form->reject();
+        }
+      }
+    });
+    closer.start(5);
+    stract->RunAction(action);
+    return shown;
+  }
+};
+
+TEST_P(WindowChain, AWindowBeingOpenedIsNotOpenedAgain) {
+  const WindowChainCase& c = GetParam();
+  dir.Write("struct_loop.txt", "[loop]\ntype=form\naction=form_show*struct_loop.txt\n");
+  dir.Write("struct_a.txt", "[a]\ntype=form\naction=form_show*struct_b.txt\n");
+  dir.Write("struct_b.txt", "[b]\ntype=form\naction=form_show*STRUCT_A.txt\n");
+  Build("[main]\ntype=form\n");
+  EXPECT_EQ(RunClosingWindows(c.action), c.windowsShown);
+  EXPECT_EQ(messages.Texts(), QStringList({QString::fromUtf8(c.message)}));
+  EXPECT_TRUE(window.findChildren<TfrmFORM*>().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WindowChain,
+    testing::Values(WindowChainCase{"form_show*struct_loop.txt", 1,
+                                    "struct_loop.txt\r\nform_show. Окно struct_loop.txt уже открывается: "
+                                    "struct_test.txt → struct_loop.txt → struct_loop.txt"},
+                    WindowChainCase{"form_show*struct_a.txt", 2,
+                                    "struct_b.txt\r\nform_show. Окно STRUCT_A.txt уже открывается: "
+                                    "struct_test.txt → struct_a.txt → struct_b.txt → STRUCT_A.txt"},
+                    WindowChainCase{"form_show*struct_test.txt", 0,
+                                    "struct_test.txt\r\nform_show. Окно struct_test.txt уже открывается: "
+                                    "struct_test.txt → struct_test.txt"}));
+
+// A chain of distinct files still ends: the windows it may nest are counted.
+TEST_F(WindowChain, WindowsOpenedFromOneAnotherAreBounded) {
+  for (int i = 0; i < 40; ++i)
+    dir.Write(QStringLiteral("struct_%1.txt").arg(i),
+              QStringLiteral("[w]\ntype=form\naction=form_show*struct_%1.txt\n").arg(i + 1).toUtf8());
+  Build("[main]\ntype=form\n");
+  EXPECT_EQ(RunClosingWindows("form_show*struct_0.txt"), 16);
+  ASSERT_EQ(messages.Texts().size(), 1);
+  EXPECT_TRUE(messages.Texts()[0].startsWith(
+      "struct_15.txt\r\nform_show. Окно struct_16.txt не открыто: больше 16 окон открыты одно из другого: "
+      "struct_test.txt → struct_0.txt → "))
+      << messages.Texts()[0].toStdString();
+}
+
+// A file that is missing says so, and no blank window waits to be closed.
+TEST_F(WindowChain, AMissingFileOpensNoWindow) {
+  Build("[main]\ntype=form\n");
+  EXPECT_EQ(RunClosingWindows("form_show*nosuch.txt//rec*after"), 0);
+  EXPECT_EQ(Calls(), QStringList({"after|"}));
+  EXPECT_EQ(messages.Texts(), QStringList({"Не найден файл \r\nnosuch.txt",
+                                           "Нету данных в nosuch.txt. Это безусловно End..."}));
 }
 
 class MenuShow : public Commands {

@@ -18,6 +18,7 @@ QList<RSectionEntry> EntriesOf(const QStringList& texts) {
 struct RSweepResult {
   QStringList built;  // "name@container", "name@page" on the page
   QStringList unplaced;
+  QStringList tooDeep;
 };
 
 RSweepResult Sweep(const QStringList& texts, const QString& formName, const QStringList& containers) {
@@ -29,7 +30,9 @@ RSweepResult Sweep(const QStringList& texts, const QString& formName, const QStr
     result.built.append(name + '@' + master);
     return containers.contains(name);
   };
-  for (const RSectionEntry& entry : SweepObjects(entries, formName, make)) result.unplaced.append(entry.name);
+  const RSweepLeftovers leftovers = SweepObjects(entries, formName, make);
+  for (const RSectionEntry& entry : leftovers.unplaced) result.unplaced.append(entry.name);
+  for (const RSectionEntry& entry : leftovers.tooDeep) result.tooDeep.append(entry.name);
   return result;
 }
 
@@ -88,6 +91,36 @@ TEST(SweepWithoutForm, OnlyEntriesWithoutAMasterAreOnThePage) {
   const RSweepResult result = Sweep({"a:main", "b", "c:b"}, "", {"b"});
   EXPECT_EQ(result.built, QStringList({"b@page", "c@b"}));
   EXPECT_EQ(result.unplaced, QStringList({"a"}));
+}
+
+// Containers each inside the one before: "p0" on the page, "p<i>:p<i-1>", and beside the deepest
+// a plain "leaf". Declared innermost first, so the sweep takes each subtree whole.
+QStringList Chain(int levels, QStringList& containers) {
+  QStringList texts;
+  for (int i = levels - 1; i > 0; --i) texts.append(QStringLiteral("p%1:p%2").arg(i).arg(i - 1));
+  texts.append("p0");
+  texts.append(QStringLiteral("leaf:p%1").arg(levels - 2));
+  for (int i = 0; i < levels; ++i) containers.append(QStringLiteral("p%1").arg(i));
+  return texts;
+}
+
+TEST(SweepDepth, ObjectsDownToTheLimitAreBuilt) {
+  QStringList containers;
+  const RSweepResult result = Sweep(Chain(kMaxNesting, containers), "main", containers);
+  EXPECT_EQ(result.built.size(), kMaxNesting + 1);
+  EXPECT_EQ(result.built.last(), QStringLiteral("leaf@p%1").arg(kMaxNesting - 2));
+  EXPECT_TRUE(result.unplaced.isEmpty());
+  EXPECT_TRUE(result.tooDeep.isEmpty());
+}
+
+TEST(SweepDepth, WhatLiesDeeperIsNotBuiltAndOnlyItsTopIsNamed) {
+  QStringList containers;
+  const RSweepResult result = Sweep(Chain(5000, containers) + QStringList{"after"}, "main", containers);
+  ASSERT_EQ(result.built.size(), kMaxNesting + 1);
+  EXPECT_EQ(result.built[kMaxNesting - 1], QStringLiteral("p%1@p%2").arg(kMaxNesting - 1).arg(kMaxNesting - 2));
+  EXPECT_EQ(result.built.last(), "after@page");
+  EXPECT_EQ(result.tooDeep, QStringList{QStringLiteral("p%1").arg(kMaxNesting)});
+  EXPECT_TRUE(result.unplaced.isEmpty()) << "what the too deep objects hold goes with them";
 }
 
 }  // namespace

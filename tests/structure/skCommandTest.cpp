@@ -52,6 +52,26 @@ INSTANTIATE_TEST_SUITE_P(
                     // a name followed by '*' and nothing else
                     ParseCase{"form_close*", {{"form_close", "", {}, ""}}}));
 
+// A megabyte of commands, as a generated hot-key or menu section could hold: each command's rest
+// looks into the one action string instead of copying the remainder, so memory stays in proportion
+// to the text.
+TEST(LongActionString, ParsesInMemoryInProportionToItsLength) {
+  const QString unit = QStringLiteral("label*lab_title*Слово//nil//");
+  const int repeats = 1'000'000 / static_cast<int>(unit.size()) + 1;
+  const QString action = unit.repeated(repeats);
+  const TSkCommand commands(action);
+  ASSERT_EQ(commands.Count(), 2 * repeats);
+  EXPECT_LE(commands.StoredCharacters(), action.size());
+  const int half = repeats / 2;
+  const RCommand& command = commands.Command(2 * half);  // the label command of the middle unit
+  EXPECT_EQ(command.name, "label");
+  EXPECT_EQ(command.parameters, QStringList({"lab_title", "Слово"}));
+  EXPECT_EQ(command.rest, QStringView(action).sliced(half * unit.size() + unit.indexOf(u"nil")));
+  EXPECT_EQ(command.rest.data(), action.constData() + action.size() - command.rest.size())
+      << "the rest is a view into the action string";
+  EXPECT_TRUE(commands.Command(commands.Count() - 1).rest.isEmpty());
+}
+
 TEST(CommandText, RebuildsTheCommandFromItsStoredParameters) {
   const TSkCommand commands("Test_App*One**Two*//html_load*html*x.htm");
   EXPECT_EQ(commands.CommandText(0), "test_app*One*Two");

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include "TempDir.h"
@@ -580,5 +581,36 @@ TEST(StructureWindow, HasTheDialogSizeColourAndFont) {
   EXPECT_EQ(form.palette().color(QPalette::Window), form.palette().color(QPalette::Button));
   EXPECT_EQ(form.font().pointSize(), 8);
 }
+
+// In an unattended run a window is not waited for: exec reports it once and returns it rejected,
+// whether it was shown before it was made modal (the reading window) or not.
+class UnattendedModal : public testing::TestWithParam<bool> {};
+
+TEST_P(UnattendedModal, ExecReportsTheWindowOnceAndRejectsIt) {
+  const bool shownFirst = GetParam();
+  const platform::MessageCapture messages;
+  TfrmFORM form;
+  form.setWindowTitle(QStringLiteral("О курсе"));
+  bool finished = false;
+  QObject::connect(&form, &QDialog::finished, [&finished] { finished = true; });
+  QTimer::singleShot(5000, &form, [&form] {
+    ADD_FAILURE() << "the window was waited for";
+    form.reject();
+  });
+  {
+    const platform::UnattendedRun run;
+    if (shownFirst) {
+      form.setWindowModality(Qt::ApplicationModal);
+      form.show();
+    }
+    EXPECT_EQ(form.exec(), QDialog::Rejected);
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(messages.Texts(),
+            QStringList{QStringLiteral("Окно «О курсе» закрыто без ответа: программа работает без пользователя")});
+}
+
+INSTANTIATE_TEST_SUITE_P(ShownFirstOrNot, UnattendedModal, testing::Bool());
 
 }  // namespace

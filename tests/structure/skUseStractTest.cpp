@@ -64,6 +64,29 @@ master=Main
   EXPECT_EQ(stract->Objects(Kind::PopMenu).size(), 1);
 }
 
+// Five thousand panels, each inside the one before and filling it: the levels down to the limit
+// are built and follow the window's size, and one message says where the rest begin.
+TEST_F(Building, PanelsNestedBeyondTheLimitAreReportedOnce) {
+  QByteArray text = "[main]\ntype=form\nwidth=400\nheight=300\n";
+  for (int i = 0; i < 5000; ++i) {
+    text += "[p" + QByteArray::number(i) + "]\ntype=fake_panel\nalign=client\n";
+    if (i > 0) text += "master=p" + QByteArray::number(i - 1) + "\n";
+  }
+  Build(text);
+  EXPECT_EQ(stract->Objects().size(), kMaxNesting);
+  EXPECT_EQ(messages.Texts(), QStringList({ErrorText(QStringLiteral("Объекты не созданы вместе со всем, что в "
+                                                                    "них: они вложены глубже %1 уровней:\r\np%1 "
+                                                                    "(master=p%2)")
+                                                         .arg(kMaxNesting)
+                                                         .arg(kMaxNesting - 1))}));
+  window.show();
+  window.resize(520, 410);
+  const QWidget* deepest = stract->GetControl(QStringLiteral("p%1").arg(kMaxNesting - 1));
+  ASSERT_NE(deepest, nullptr);
+  EXPECT_EQ(deepest->size(), window.Page(0)->size());
+  EXPECT_EQ(window.Page(0)->size(), window.ClientSize());
+}
+
 TEST_F(Building, ChildrenOfAScrollBoxGoOnItsInnerPage) {
   Build("[main]\ntype=form\n[box]\ntype=fake_scroll\n[item]\ntype=fake_item\nmaster=box\n");
   auto* box = Find<FakeScrollBox>("box");
@@ -338,7 +361,24 @@ INSTANTIATE_TEST_SUITE_P(
                     BadNumberCase{"type=fake_item\nnumber=1x", "number", "\"1x\" — не целое число"},
                     BadNumberCase{"type=fake_panel\nwidth=x%", "width", "\"x\" — не целое число"},
                     BadNumberCase{"type=fake_item\ncursor=pointer", "cursor",
-                                  "\"pointer\" — не целое число"}));
+                                  "\"pointer\" — не целое число"},
+                    // far beyond any screen: the layout's sums of edges would leave int
+                    BadNumberCase{"type=fake_item\nanchor=2147483647 -2147483648 2147483647 2147483647", "anchor",
+                                  "\"2147483647\" — вне допустимых пределов от -100000 до 100000"},
+                    BadNumberCase{"type=fake_item\nleft=2147483647", "left",
+                                  "\"2147483647\" — вне допустимых пределов от -100000 до 100000"},
+                    BadNumberCase{"type=fake_item\nwidth=-100001", "width",
+                                  "\"-100001\" — вне допустимых пределов от -100000 до 100000"},
+                    BadNumberCase{"type=fake_panel\nwidth=100001%", "width",
+                                  "\"100001\" — вне допустимых пределов от -100000 до 100000"}));
+
+// The message quotes the whole value, a NUL byte in it included.
+TEST_F(Building, ABadNumberWithANulByteIsQuotedWhole) {
+  Build(QByteArray("[main]\ntype=form\n[b]\ntype=fake_item\nleft=1\0" "2 px\n", 48));
+  EXPECT_EQ(messages.Texts(),
+            QStringList({ErrorText(QStringLiteral("Ошибка в разделе [b], ключ left: \"1␀2 px\" — не целое число"))}))
+      << messages.Texts().join('\n').toStdString();
+}
 
 TEST_F(Building, ABadNumberInAMenuEndsTheLoadInTheMenuPass) {
   Build("[main]\ntype=form\n[a]\ntype=fake_item\n[m]\ntype=pop_menu\nglob_action=nil\ncheck=one\n");

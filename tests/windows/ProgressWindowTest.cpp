@@ -4,7 +4,11 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <QMessageBox>
+
+#include "ModalVisit.h"
 #include "WindowsFixture.h"
+#include "platform/Messages.h"
 #include "controls/skLabel.h"
 #include "controls/skProgressBar.h"
 #include "structure/skUseStract.h"
@@ -80,5 +84,36 @@ TEST_F(ProgressWindow, ClosedByHandItShowsAgainForTheNextWork) {
   window->Structure().RunAction("go_examen");  // its owner callback takes every command and does nothing
   EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('|').toStdString();
 }
+
+// A message box shown during the work is not left behind the window on top: the window steps aside
+// while the box is up and comes back after it, unless the work ended meanwhile.
+struct BoxDuringWorkCase {
+  const char* name;
+  bool workEndsDuringTheBox;
+};
+
+void PrintTo(const BoxDuringWorkCase& c, std::ostream* out) { *out << c.name; }
+
+class ProgressUnderAMessageBox : public ProgressWindow, public testing::WithParamInterface<BoxDuringWorkCase> {};
+
+TEST_P(ProgressUnderAMessageBox, StepsAsideWhileTheBoxIsUp) {
+  window->ShowProgress();
+  bool visibleUnderTheBox = true;
+  bool boxSeen = false;
+  const ModalVisit<QMessageBox> answer([](QMessageBox& box) { return box.isVisible(); },
+                                       [&](QMessageBox&) {
+                                         boxSeen = true;
+                                         visibleUnderTheBox = window->isVisible();
+                                         if (GetParam().workEndsDuringTheBox) window->HideProgress();
+                                       });
+  platform::ShowMessageBox({platform::MessageKind::Error, QStringLiteral("Не найден файл"), {}, {}});
+  EXPECT_TRUE(boxSeen);
+  EXPECT_FALSE(visibleUnderTheBox);
+  EXPECT_EQ(window->isVisible(), !GetParam().workEndsDuringTheBox);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProgressUnderAMessageBox,
+                         testing::Values(BoxDuringWorkCase{"comes back after the box", false},
+                                         BoxDuringWorkCase{"stays hidden when the work ended", true}));
 
 }  // namespace
