@@ -233,9 +233,9 @@ action=label*label_status*Выберите раздел слева или наж
 
 [menu_main]
 type=pop_menu
-caption=Об учебнике...;Галерея рисунков;Погода за год;Видео и звук;Показать или скрыть оглавление;Свернуть окно
-action=form_show*struct_about.txt;form_show*struct_gallery.txt;form_show*struct_tables.txt;form_show*struct_media.txt;parpanel_show_or_hide*panel_left;form_mini
-key=F1;Ctrl+G;Ctrl+Y;Ctrl+E;Ctrl+T;
+caption=Об учебнике...;Галерея рисунков;Погода за год;Видео и звук;Солнце за день (Flash);Показать или скрыть оглавление;Свернуть окно
+action=form_show*struct_about.txt;form_show*struct_gallery.txt;form_show*struct_tables.txt;form_show*struct_media.txt;form_show*struct_flash.txt;parpanel_show_or_hide*panel_left;form_mini
+key=F1;Ctrl+G;Ctrl+Y;Ctrl+E;Ctrl+L;Ctrl+T;
 last_caption=Выход
 last_action=form_close
 last_key=Ctrl+Q

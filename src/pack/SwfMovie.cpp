@@ -7,8 +7,8 @@
 
 #include <QScopeGuard>
 #include <algorithm>
-#include <bit>
 
+#include "pack/SwfBits.h"
 #include "pack/SwfBytes.h"
 
 namespace {
@@ -192,27 +192,6 @@ RSwfResult<QList<RSwfTag>> ReadTags(QByteArrayView body, qsizetype at) {
   return result;
 }
 
-class BitWriter {
- public:
-  void Unsigned(quint32 value, int count) {
-    for (int i = count - 1; i >= 0; --i, ++bit_) {
-      if (bit_ % 8 == 0) bytes_.append('\0');
-      if ((value >> i) & 1u) bytes_.back() = char(quint8(bytes_.back()) | (0x80u >> (bit_ % 8)));
-    }
-  }
-  const QByteArray& Bytes() const { return bytes_; }
-
- private:
-  QByteArray bytes_;
-  qsizetype bit_ = 0;
-};
-
-// The bits a signed value needs, its sign bit included.
-int SignedBits(qint32 value) {
-  const quint32 magnitude = value < 0 ? ~quint32(value) : quint32(value);
-  return std::bit_width(magnitude) + 1;
-}
-
 }  // namespace
 
 QString SwfErrorText(SwfError error) {
@@ -282,12 +261,11 @@ QByteArray SwfTagBytes(const RSwfTag& tag) {
 }
 
 QByteArray SwfRectBytes(const RSwfRect& rect) {
-  const int bits =
-      std::max({SignedBits(rect.xMin), SignedBits(rect.xMax), SignedBits(rect.yMin), SignedBits(rect.yMax)});
-  BitWriter writer;
-  writer.Unsigned(quint32(bits), 5);
-  for (const qint32 value : {rect.xMin, rect.xMax, rect.yMin, rect.yMax})
-    writer.Unsigned(quint32(value), bits);
+  const int bits = std::max({SwfSignedBits(rect.xMin), SwfSignedBits(rect.xMax), SwfSignedBits(rect.yMin),
+                             SwfSignedBits(rect.yMax)});
+  SwfBitWriter writer;
+  writer.Bits(quint32(bits), 5);
+  for (const qint32 value : {rect.xMin, rect.xMax, rect.yMin, rect.yMax}) writer.Bits(quint32(value), bits);
   return writer.Bytes();
 }
 

@@ -50,8 +50,11 @@ struct RSwfHeader {
 enum SwfTagCode : quint16 {
   kSwfEnd = 0,
   kSwfShowFrame = 1,
+  kSwfDefineShape = 2,
   kSwfSetBackgroundColor = 9,
   kSwfDoAction = 12,
+  kSwfPlaceObject2 = 26,
+  kSwfDefineButton2 = 34,
   kSwfFileAttributes = 69,
 };
 

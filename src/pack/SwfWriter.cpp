@@ -1,8 +1,12 @@
 #include "pack/SwfWriter.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <limits>
+#include <numbers>
 
+#include "pack/SwfBits.h"
 #include "pack/SwfBytes.h"
 
 namespace {
@@ -50,6 +54,100 @@ enum PushType : char {
 void AppendString(QByteArray& out, const QString& text) { out.append(text.toUtf8()).append('\0'); }
 
 QByteArray Entry(char type, const QByteArray& data = {}) { return QByteArray(1, type) + data; }
+
+// The bits an edge's deltas take: the field holds the count less 2 in 4 bits.
+constexpr int kMinEdgeBits = 2;
+constexpr int kMaxEdgeBits = kMinEdgeBits + 15;
+
+int EdgeBits(std::initializer_list<qint32> deltas) {
+  int bits = kMinEdgeBits;
+  for (const qint32 delta : deltas) bits = std::max(bits, SwfSignedBits(delta));
+  Q_ASSERT(bits <= kMaxEdgeBits);
+  return bits;
+}
+
+void WriteSigned(SwfBitWriter& writer, std::initializer_list<qint32> values, int bits) {
+  for (const qint32 value : values) writer.Bits(quint32(value), bits);
+}
+
+// StraightEdgeRecord: a line along an axis carries only the delta that moves.
+void WriteLine(SwfBitWriter& writer, QPoint delta) {
+  const bool general = delta.x() != 0 && delta.y() != 0;
+  const int bits = EdgeBits({delta.x(), delta.y()});
+  writer.Flag(true);  // an edge
+  writer.Flag(true);  // straight
+  writer.Bits(quint32(bits - kMinEdgeBits), 4);
+  writer.Flag(general);
+  if (general) return WriteSigned(writer, {delta.x(), delta.y()}, bits);
+  const bool vertical = delta.x() == 0;
+  writer.Flag(vertical);
+  WriteSigned(writer, {vertical ? delta.y() : delta.x()}, bits);
+}
+
+// CurvedEdgeRecord: the control point from the current point, the end from the control point.
+void WriteCurve(SwfBitWriter& writer, QPoint control, QPoint anchor) {
+  const int bits = EdgeBits({control.x(), control.y(), anchor.x(), anchor.y()});
+  writer.Flag(true);   // an edge
+  writer.Flag(false);  // curved
+  writer.Bits(quint32(bits - kMinEdgeBits), 4);
+  WriteSigned(writer, {control.x(), control.y(), anchor.x(), anchor.y()}, bits);
+}
+
+// StyleChangeRecord: move to the start point and fill the right-hand side with fill style 1.
+void WriteStart(SwfBitWriter& writer, QPoint start) {
+  const int bits = std::max(SwfSignedBits(start.x()), SwfSignedBits(start.y()));
+  writer.Flag(false);  // not an edge
+  writer.Flag(false);  // no new styles
+  writer.Flag(false);  // line style unchanged
+  writer.Flag(true);   // fill style 1
+  writer.Flag(false);  // fill style 0 unchanged
+  writer.Flag(true);   // move to
+  writer.Bits(quint32(bits), 5);
+  WriteSigned(writer, {start.x(), start.y()}, bits);
+  writer.Bits(1, 1);  // fill style 1 is the first style, in NumFillBits = 1
+}
+
+// SHAPE records of the one fill and no line style, closed by the EndShapeRecord.
+QByteArray ShapeRecords(const SwfShape& shape) {
+  SwfBitWriter writer;
+  writer.Bits(1, 4);  // NumFillBits
+  writer.Bits(0, 4);  // NumLineBits
+  WriteStart(writer, shape.Start());
+  QPoint at = shape.Start();
+  for (const RSwfEdge& edge : shape.Edges()) {
+    if (edge.curved)
+      WriteCurve(writer, edge.control - at, edge.to - edge.control);
+    else
+      WriteLine(writer, edge.to - at);
+    at = edge.to;
+  }
+  writer.Bits(0, 6);  // EndShapeRecord
+  return writer.Bytes();
+}
+
+QByteArray RgbBytes(QRgb color) {
+  return QByteArray().append(char(qRed(color))).append(char(qGreen(color))).append(char(qBlue(color)));
+}
+
+QByteArray U16Bytes(quint16 value) {
+  QByteArray out;
+  AppendSwfU16(out, value);
+  return out;
+}
+
+// PlaceObject2's flags.
+constexpr char kPlaceMove = 0x01;
+constexpr char kPlaceHasCharacter = 0x02;
+constexpr char kPlaceHasMatrix = 0x04;
+
+// BUTTONCONDACTION's first flag byte: OverDownToOverUp, the mouse released over the button.
+constexpr char kButtonReleased = 0x08;
+
+QByteArray ButtonRecord(const RSwfButtonPart& part) {
+  Q_ASSERT(part.states != 0 && part.states <= 0x0f);
+  return QByteArray(1, char(part.states)) + U16Bytes(part.characterId) + U16Bytes(part.depth) +
+         SwfTranslateBytes(part.translate) + QByteArray(1, '\0');  // CXFORMWITHALPHA without terms
+}
 
 qint16 BranchOffset(const SwfActions& body) {
   Q_ASSERT(body.Bytes().size() <= std::numeric_limits<qint16>::max());
@@ -177,12 +275,94 @@ SwfActions& SwfActions::Unless(const SwfActions& body) { return If(BranchOffset(
 
 RSwfTag ShowFrameTag() { return {kSwfShowFrame, {}, false}; }
 
-RSwfTag SetBackgroundColorTag(QRgb color) {
-  const QByteArray rgb =
-      QByteArray().append(char(qRed(color))).append(char(qGreen(color))).append(char(qBlue(color)));
-  return {kSwfSetBackgroundColor, rgb, false};
-}
+RSwfTag SetBackgroundColorTag(QRgb color) { return {kSwfSetBackgroundColor, RgbBytes(color), false}; }
 
 RSwfTag DoActionTag(const SwfActions& actions) {
   return {kSwfDoAction, actions.Bytes() + char(kActionEnd), false};
+}
+
+SwfShape SwfShape::Rectangle(QPoint topLeft, QSize size, QRgb fill) {
+  const QPoint bottomRight = topLeft + QPoint(size.width(), size.height());
+  return SwfShape(fill, topLeft)
+      .LineTo({bottomRight.x(), topLeft.y()})
+      .LineTo(bottomRight)
+      .LineTo({topLeft.x(), bottomRight.y()})
+      .LineTo(topLeft);
+}
+
+SwfShape SwfShape::Circle(QPoint center, int radius, QRgb fill) {
+  constexpr int kCurves = 8;
+  constexpr double kStep = 2 * std::numbers::pi / kCurves;
+  // A curve's control point lies where the tangents at its two ends meet.
+  const double controlRadius = radius / std::cos(kStep / 2);
+  auto pointAt = [&](double angle, double distance) {
+    return center + QPoint(qRound(distance * std::cos(angle)), qRound(distance * std::sin(angle)));
+  };
+  SwfShape circle(fill, pointAt(0, radius));
+  for (int i = 1; i <= kCurves; ++i)
+    circle.CurveTo(pointAt((i - 0.5) * kStep, controlRadius),
+                   i == kCurves ? circle.Start() : pointAt(i * kStep, radius));
+  return circle;
+}
+
+SwfShape& SwfShape::LineTo(QPoint to) {
+  edges_.append({{}, to, false});
+  Reach(to);
+  return *this;
+}
+
+SwfShape& SwfShape::CurveTo(QPoint control, QPoint to) {
+  edges_.append({control, to, true});
+  Reach(control);
+  Reach(to);
+  return *this;
+}
+
+void SwfShape::Reach(QPoint point) {
+  bounds_.xMin = std::min(bounds_.xMin, point.x());
+  bounds_.xMax = std::max(bounds_.xMax, point.x());
+  bounds_.yMin = std::min(bounds_.yMin, point.y());
+  bounds_.yMax = std::max(bounds_.yMax, point.y());
+}
+
+QByteArray SwfTranslateBytes(QPoint translate) {
+  const int bits = std::max(SwfSignedBits(translate.x()), SwfSignedBits(translate.y()));
+  SwfBitWriter writer;
+  writer.Flag(false);  // no scale
+  writer.Flag(false);  // no rotation
+  writer.Bits(quint32(bits), 5);
+  WriteSigned(writer, {translate.x(), translate.y()}, bits);
+  return writer.Bytes();
+}
+
+RSwfTag DefineShapeTag(quint16 id, const SwfShape& shape) {
+  const QByteArray oneSolidFill = QByteArray(1, '\1') + QByteArray(1, '\0') + RgbBytes(shape.Fill());
+  const QByteArray noLineStyle(1, '\0');
+  return {kSwfDefineShape,
+          U16Bytes(id) + SwfRectBytes(shape.Bounds()) + oneSolidFill + noLineStyle + ShapeRecords(shape),
+          false};
+}
+
+RSwfTag PlaceObjectTag(quint16 depth, quint16 characterId, QPoint translate) {
+  const QByteArray body = QByteArray(1, kPlaceHasCharacter | kPlaceHasMatrix) + U16Bytes(depth) +
+                          U16Bytes(characterId) + SwfTranslateBytes(translate);
+  return {kSwfPlaceObject2, body, false};
+}
+
+RSwfTag MoveObjectTag(quint16 depth, QPoint translate) {
+  const QByteArray body =
+      QByteArray(1, kPlaceMove | kPlaceHasMatrix) + U16Bytes(depth) + SwfTranslateBytes(translate);
+  return {kSwfPlaceObject2, body, false};
+}
+
+// The one BUTTONCONDACTION is the last (its size field 0); ActionOffset counts from its own field.
+RSwfTag DefineButtonTag(quint16 id, const QList<RSwfButtonPart>& parts, const SwfActions& onRelease) {
+  QByteArray records;
+  for (const RSwfButtonPart& part : parts) records.append(ButtonRecord(part));
+  records.append('\0');  // CharacterEndFlag
+  Q_ASSERT(records.size() + 2 <= std::numeric_limits<quint16>::max());
+  const QByteArray condition = U16Bytes(0) + kButtonReleased + '\0' + onRelease.Bytes() + char(kActionEnd);
+  const QByteArray trackAsButton(1, '\0');
+  return {kSwfDefineButton2,
+          U16Bytes(id) + trackAsButton + U16Bytes(quint16(records.size() + 2)) + records + condition, false};
 }

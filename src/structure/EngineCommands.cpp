@@ -105,6 +105,7 @@ void FormShow(RCommandCall& call) {
   QPointer<TfrmFORM> form = new TfrmFORM(call.stract.Window());
   {
     TSkStract structure(form, call.p1);
+    structure.SetOpener(&call.stract);
     structure.LoadStructure();
     if (!structure.Ini()->Sections().isEmpty()) {
       structure.Activate();

@@ -9,12 +9,13 @@
 // Whether a target command also runs on a target that is hidden.
 enum class TargetState { Any, VisibleOnly };
 
-// Registers the command: run(target, call) gets the object of kind T that p1 names; a miss is
-// reported by the look-up, and a hidden target is skipped when the command wants it visible.
+// Registers the command: run(target, call) gets the object of kind T that p1 names, in the window or
+// the windows that opened it; a miss is reported by the look-up, and a hidden target is skipped when
+// the command wants it visible.
 template <class T, class Run>
 void RegisterTargetCommand(const QString& name, TargetState state, Run run) {
   RegisterCommand(name, [run, state](RCommandCall& call) {
-    T* target = call.stract.Get<T>(call.p1);
+    T* target = call.stract.GetTarget<T>(call.p1);
     if (target && (state == TargetState::Any || target->isVisible())) run(*target, call);
   });
 }

@@ -108,6 +108,14 @@ QObject* TSkStract::GetComponent(const QString& name, Kind kind) {
   return nullptr;
 }
 
+// The chain of openers is the nesting of modal windows: it ends at the main window.
+QObject* TSkStract::TargetComponent(const QString& name, Kind kind) {
+  for (const TSkStract* stract = this; stract; stract = stract->opener_)
+    if (QObject* object = FirstNamed(stract->Objects(kind), name)) return object;
+  ReportMissingComponent(name);
+  return nullptr;
+}
+
 void TSkStract::ReportMissingComponent(const QString& name) {
   ShowError(QStringLiteral("GetComponent. Не найден контрол: ") + name);
 }

@@ -49,10 +49,15 @@ class TSkStract : public QObject {
   // The object as a T (a class or an interface); one of the kind that is no T is a miss too.
   template <class T>
   T* Get(const QString& name, Kind kind = T::kKind) {
-    QObject* object = GetComponent(name, kind);
-    auto* typed = dynamic_cast<T*>(object);
-    if (object && !typed) ReportMissingComponent(name);
-    return typed;
+    return Typed<T>(GetComponent(name, kind), name);
+  }
+  // The window whose form_show opened this one.
+  void SetOpener(TSkStract* opener) { opener_ = opener; }
+  // The object a command acts on: this window's, else one of the windows that opened it (a clip in a
+  // window of its own loads a chapter into the main window's view). A miss is reported.
+  template <class T>
+  T* GetTarget(const QString& name, Kind kind = T::kKind) {
+    return Typed<T>(TargetComponent(name, kind), name);
   }
   // GetComponent with error reports off, for look-ups that are allowed to fail.
   QObject* FindSilently(const QString& name, Kind kind);
@@ -123,6 +128,14 @@ class TSkStract : public QObject {
   static QString EvaluateParameter(const QString& parameter);
 
  private:
+  template <class T>
+  T* Typed(QObject* object, const QString& name) {
+    auto* typed = dynamic_cast<T*>(object);
+    if (object && !typed) ReportMissingComponent(name);
+    return typed;
+  }
+  QObject* TargetComponent(const QString& name, Kind kind);
+
   // A section's keys in file order (names in lower case), each with the value a look-up yields.
   struct RKey {
     QString name;
@@ -178,6 +191,7 @@ class TSkStract : public QObject {
   QString fileName_;
   QString builtInStructure_;
   bool usesBuiltIn_ = false;
+  QPointer<TSkStract> opener_;
   QList<QPointer<QObject>> all_;
   std::array<QList<QPointer<QObject>>, static_cast<size_t>(Kind::Count)> byKind_;
   QHash<const QObject*, QString> sections_;

@@ -129,7 +129,7 @@ TEST_F(DemoMainWindow, TheMenuButtonPopsTheMenuUpUnderItself) {
   auto* menu = Get<TSkPopMenu>("menu_main");
   Stract().ControlEvent(button);
   ASSERT_TRUE(menu->isVisible());
-  EXPECT_EQ(menu->ItemCount(), 7);  // about, gallery, weather, video, contents, minimise, exit
+  EXPECT_EQ(menu->ItemCount(), 8);  // about, gallery, weather, video, Flash, contents, minimise, exit
   EXPECT_EQ(menu->pos(), button->mapToGlobal(QPoint(0, button->height())));
   menu->close();
 }

@@ -235,6 +235,45 @@ TEST_F(FlashPlayerFixture, ARightClickOpensNoMenuWithShiftOrWithout) {
   }
 }
 
+// The stage of ButtonClip is shown whole in the 200 × 160 view: scaled by 200/550, 7 pixels down.
+QPoint ViewPoint(double stageX, double stageY) {
+  constexpr double kScale = 200.0 / 550.0;
+  return QPoint(qRound(stageX * kScale), qRound(stageY * kScale + (160 - 400 * kScale) / 2));
+}
+
+TEST_F(FlashPlayerFixture, AButtonOfTheMovieClickedDeliversItsFSCommandAndTheStageAroundItNothing) {
+  TFlashPlayer& player = MakePlayer();
+  player.PlayMovie(WriteClip(
+                       ButtonClip(QStringLiteral("html_load"), QStringLiteral("html*content\\ch2.htm"))),
+                   false);
+  ASSERT_TRUE(WaitForCommands(1));
+  ASSERT_EQ(received_[0].command, u"shown");
+  QWidget* input = player.Viewer()->focusProxy();
+  ASSERT_NE(input, nullptr);
+  const struct {
+    const char* place;
+    QPoint at;
+    size_t commands;  // received after the click
+  } cases[] = {
+      {"left of the button", ViewPoint(kButtonAreaLeft - 40, kButtonAreaTop + 10), 1},
+      {"below the button", ViewPoint(kButtonAreaLeft + 10, kButtonAreaTop + kButtonAreaHeight + 40), 1},
+      {"inside its corner", ViewPoint(kButtonAreaLeft + 10, kButtonAreaTop + 10), 2},
+      {"its middle",
+       ViewPoint(kButtonAreaLeft + kButtonAreaWidth / 2, kButtonAreaTop + kButtonAreaHeight / 2), 3},
+  };
+  for (const auto& c : cases) {
+    // The player takes the button under the mouse from its move, as a hand on the mouse gives.
+    QTest::mouseMove(input, c.at);
+    QTest::mousePress(input, Qt::LeftButton, {}, c.at);
+    QTest::mouseRelease(input, Qt::LeftButton, {}, c.at);
+    WaitForCommands(c.commands);
+    RunEvents(300);
+    ASSERT_EQ(received_.size(), c.commands) << c.place;
+    EXPECT_EQ(received_.back().command, c.commands > 1 ? u"html_load" : u"shown") << c.place;
+  }
+  EXPECT_EQ(received_.back().arguments, QStringLiteral("html*content\\ch2.htm"));
+}
+
 TEST_F(FlashPlayerFixture, WithoutThePlayerTheAreaSaysWhereItWasLookedFor) {
   const TempDir empty;
   const DriverFolderSeam::Override folder(FlashDriverFolder, [&] { return empty.Path(); });

@@ -75,6 +75,22 @@ RSwfMovie FsCommandClip(const QString& command, const QString& arguments, quint8
   return movie;
 }
 
+RSwfMovie ButtonClip(const QString& command, const QString& arguments, quint8 version) {
+  constexpr quint16 kShape = 1, kButton = 2, kDepth = 1;
+  const QPoint topLeft(kButtonAreaLeft * kSwfTwipsPerPixel, kButtonAreaTop * kSwfTwipsPerPixel);
+  const QSize size(kButtonAreaWidth * kSwfTwipsPerPixel, kButtonAreaHeight * kSwfTwipsPerPixel);
+  constexpr quint8 kEveryState = kSwfButtonUp | kSwfButtonOver | kSwfButtonDown | kSwfButtonHit;
+  RSwfMovie movie = EmptyClip(version);
+  movie.header.frameCount = 1;
+  movie.tags.append(DefineShapeTag(kShape, SwfShape::Rectangle(topLeft, size, qRgb(0x20, 0x60, 0xc0))));
+  movie.tags.append(DefineButtonTag(kButton, {{kEveryState, kShape, kDepth, {}}},
+                                    SwfActions().FsCommand(command, arguments)));
+  movie.tags.append(PlaceObjectTag(kDepth, kButton, {}));
+  movie.tags.append(DoActionTag(SwfActions().FsCommand(QStringLiteral("shown"), {}).Stop()));
+  movie.tags.append(ShowFrameTag());
+  return movie;
+}
+
 QByteArray CompressedClip(const QByteArray& fws, SwfCompression compression) {
   const QByteArrayView body = QByteArrayView(fws).sliced(kFileHeaderBytes);
   QByteArray out = fws.first(kFileHeaderBytes);

@@ -13,6 +13,11 @@ RSwfMovie EmptyClip(quint8 version);
 RSwfMovie FrameCallClip(int frames, quint8 version = 8);
 // One frame that runs fscommand(command, arguments).
 RSwfMovie FsCommandClip(const QString& command, const QString& arguments, quint8 version = 8);
+// One frame showing a button over the middle of the stage, kButtonArea, that runs
+// fscommand(command, arguments) when clicked; the frame runs fscommand("shown") and stops.
+inline constexpr int kButtonAreaLeft = 150, kButtonAreaTop = 100, kButtonAreaWidth = 250,
+                     kButtonAreaHeight = 200;
+RSwfMovie ButtonClip(const QString& command, const QString& arguments, quint8 version = 8);
 
 // The FWS file as CWS (zlib) or ZWS (LZMA); None gives it unchanged.
 QByteArray CompressedClip(const QByteArray& fws, SwfCompression compression);

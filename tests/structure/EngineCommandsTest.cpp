@@ -373,6 +373,28 @@ TEST_F(WindowChain, AMissingFileOpensNoWindow) {
                                            "Нету данных в nosuch.txt. Это безусловно End..."}));
 }
 
+// The dialog's "both" is hidden and the main window's shown: aim_visible skips the dialog's alone.
+TEST_F(Commands, ADialogsCommandActsOnItsOwnObjectElseOnTheOpenersAndAMissIsReportedOnce) {
+  dir.Write("struct_dialog.txt",
+            "[dlg]\ntype=form\n[own]\ntype=fake_button\n[both]\ntype=fake_button\nvisible=0\n"
+            "[keys]\ntype=hot_key\n"
+            "close=F9*aim*own*1//aim*opener*2//aim_visible*both*3//aim*nowhere*4//form_close*1\n");
+  Build("[main]\ntype=form\n[opener]\ntype=fake_button\n[both]\ntype=fake_button\n");
+  window.show();
+  QTimer::singleShot(0, &window, [&] {
+    const auto dialogs = window.findChildren<TfrmFORM*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    dialogs[0]->FormKeyDown(Qt::Key_F9, Qt::NoModifier);
+  });
+  stract->RunAction("form_show*struct_dialog.txt");
+  EXPECT_EQ(Calls(), QStringList({"aim own|1", "aim opener|2"}));
+  // Reported by the dialog, whose file heads the message.
+  EXPECT_EQ(messages.Texts(), QStringList({"struct_dialog.txt\r\nGetComponent. Не найден контрол: nowhere"}));
+  // The opener does not reach into the windows it opened.
+  stract->RunAction("aim*own*5");
+  EXPECT_EQ(Calls().size(), 2);
+}
+
 class MenuShow : public Commands {
  protected:
   void SetUp() override {
