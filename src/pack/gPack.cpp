@@ -1,6 +1,7 @@
 #include "pack/gPack.h"
 
 #include <QFile>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -96,10 +97,9 @@ class PackIndex {
 struct OpenPackFile {
   TDatPack state;
   bool packFolderSet = false;  // until the first OpenPack the pack folder is the program folder
-  QFile file;
-  uchar* image = nullptr;  // the mapped file; null for an empty pack
-  std::int64_t imageSize = 0;
+  std::shared_ptr<const platform::TMappedFile> image;  // null while no pack is open
   PackIndex index;
+  std::atomic<bool> damageReported{false};  // the pack's damage is said once per opening
 };
 
 OpenPackFile& Pack() {
@@ -115,20 +115,17 @@ const QString& PackFolder() {
 
 void ShowPackError(const QString& text) { platform::ShowMessage(platform::MessageKind::Error, text); }
 
-bool MapPackFile(const QString& path) {
-  OpenPackFile& pack = Pack();
-  pack.file.setFileName(path);
-  if (!pack.file.open(QIODevice::ReadOnly)) return false;
-  pack.imageSize = pack.file.size();
-  if (pack.imageSize == 0) return true;
-  pack.image = pack.file.map(0, pack.imageSize);
-  return pack.image != nullptr;
+QString DamageText(const QString& packPath, const QString& what) {
+  return QStringLiteral("Архив повреждён: ") + packPath + kCrLf + what;
 }
 
-QByteArrayView PackImage() {
-  const OpenPackFile& pack = Pack();
-  return QByteArrayView(pack.image, pack.imageSize);
+// The first damage found in the open pack is said, naming the pack; what follows from it is not.
+void ReportPackDamage(const QString& what) {
+  OpenPackFile& pack = Pack();
+  if (!pack.damageReported.exchange(true)) ShowPackError(DamageText(pack.state.packFileName, what));
 }
+
+QString NotFoundText(const QString& name) { return QStringLiteral("Не найден файл ") + kCrLf + name; }
 
 std::uint32_t ReadLittleEndian32(const char* at) {
   const auto* b = reinterpret_cast<const unsigned char*>(at);
@@ -209,21 +206,41 @@ QByteArray ReadDiskFile(const QString& path, const QString& requestedName) {
   return file.readAll();
 }
 
-QByteArray ReadNamedFile(const QString& name) {
-  const QString relative = StripPackFolder(name, PackFolder());
-  const int index = FindPackEntry(relative);
-  if (index >= 0) {
-    QByteArray bytes;
-    ReadPackEntry(index, bytes);
-    return bytes;
-  }
-  QString path = platform::FindDiskFile(name);
-  if (path.isEmpty()) path = platform::FindDiskFile(ResolveDiskPath(relative, PackFolder()));
-  if (path.isEmpty()) {
-    ShowPackError(QStringLiteral("Не найден файл ") + kCrLf + name);
-    return {};
-  }
-  return ReadDiskFile(path, name);
+// A name read as ReadPackFile reads it, into what readEntry and readDisk make of the entry and the
+// file; a damaged entry and a name found nowhere read as empty and are said to be missing.
+template <typename Bytes, typename ReadEntry>
+Bytes ReadNamed(const QString& name, ReadEntry readEntry, Bytes (*fromDisk)(QByteArray)) {
+  const RPackLocation location = LocatePackFile(name);
+  if (location.entry >= 0)
+    if (std::optional<Bytes> bytes = readEntry(location.entry)) return std::move(*bytes);
+  if (!location.diskPath.isEmpty()) return fromDisk(ReadDiskFile(location.diskPath, name));
+  ShowPackError(NotFoundText(name));
+  return Bytes();
+}
+
+std::optional<QByteArray> CopyPackEntry(int index) {
+  QByteArray bytes;
+  if (!ReadPackEntry(index, bytes)) return std::nullopt;
+  return bytes;
+}
+
+QByteArray KeepBytes(QByteArray bytes) { return bytes; }
+TPackBytes OwnBytes(QByteArray bytes) { return TPackBytes(std::move(bytes)); }
+
+// Scrambled entries unscramble into one buffer per thread, taken again once no TPackBytes holds it.
+QByteArray& UnscrambleBuffer() {
+  thread_local QByteArray buffer;
+  return buffer;
+}
+
+QByteArray UnscrambledCopy(QByteArrayView stored) {
+  QByteArray& buffer = UnscrambleBuffer();
+  if (buffer.isDetached() && buffer.capacity() >= stored.size())
+    buffer.resize(stored.size());
+  else
+    buffer = QByteArray(stored.size(), Qt::Uninitialized);
+  ScramblePackBytes(stored.data(), buffer.data(), stored.size());
+  return buffer;
 }
 
 }  // namespace
@@ -271,6 +288,11 @@ const TDatPack& PackState() {
   return Pack().state;
 }
 
+QString DirectoryFault(PackDirectoryRead::Status status) {
+  return status == PackDirectoryRead::Status::TooShort ? QStringLiteral("файл короче заголовка")
+                                                       : QStringLiteral("каталог выходит за конец файла");
+}
+
 bool OpenPack(const QString& path) {
   OpenPackFile& pack = Pack();
   pack.state.packFolder = ProgramFolder();
@@ -282,13 +304,16 @@ bool OpenPack(const QString& path) {
   pack.state.packFileName = path;
   const QString folder = platform::FolderOfName(path);
   if (!folder.isEmpty()) pack.state.packFolder = folder;
-  if (!MapPackFile(found)) {
+  pack.image = platform::TMappedFile::Open(found);
+  if (!pack.image) {
     ClosePack();
     return false;
   }
-  PackDirectoryRead read = ReadPackDirectory(PackImage());
+  PackDirectoryRead read = ReadPackDirectory(pack.image->Bytes());
   if (read.status == PackDirectoryRead::Status::BadSignature)
     ShowPackError(QStringLiteral("Неверная сигнатура архива"));
+  else if (read.status != PackDirectoryRead::Status::Ok)
+    ShowPackError(DamageText(path, DirectoryFault(read.status)));
   if (read.status != PackDirectoryRead::Status::Ok) {
     ClosePack();
     return false;
@@ -308,10 +333,9 @@ void ClosePack() {
   pack.state.entryCount = 0;
   pack.state.directoryOffset = 0;
   pack.state.packFileName.clear();
-  if (pack.image != nullptr) pack.file.unmap(pack.image);
-  pack.image = nullptr;
-  pack.imageSize = 0;
-  pack.file.close();
+  pack.image.reset();  // bytes handed out keep the mapping until they go
+  pack.damageReported = false;
+  UnscrambleBuffer() = QByteArray();
 }
 
 int FindPackEntry(const QString& name) {
@@ -333,37 +357,71 @@ int FindPackEntryByScan(QByteArrayView lowerCaseKey) {
 
 bool ReadPackEntry(int index, QByteArray& out) {
   out.clear();
-  const OpenPackFile& pack = Pack();
-  if (index < 0 || index >= pack.state.entryCount) return false;
-  const std::optional<QByteArrayView> stored = PackEntryStoredBytes(index);
-  const TData& entry = pack.state.directory[index];
-  if (!stored) {
-    ShowPackError(QStringLiteral("Запись архива выходит за конец файла: ") + EntryName(entry) + kCrLf +
-                  pack.state.packFileName);
-    return false;
-  }
-  if (stored->isEmpty()) return true;
-  out = QByteArray(stored->size(), Qt::Uninitialized);
+  const std::optional<RStoredEntry> stored = PackEntryStored(index);
+  if (!stored) return false;
+  if (stored->bytes.isEmpty()) return true;
+  out = QByteArray(stored->bytes.size(), Qt::Uninitialized);
   PreferHugePages(out.data(), out.size());
-  if (entry.flag == kPackFlagScrambled)
-    ScramblePackBytes(stored->data(), out.data(), stored->size());
+  if (stored->scrambled)
+    ScramblePackBytes(stored->bytes.data(), out.data(), stored->bytes.size());
   else
-    std::memcpy(out.data(), stored->data(), static_cast<std::size_t>(stored->size()));
+    std::memcpy(out.data(), stored->bytes.data(), static_cast<std::size_t>(stored->bytes.size()));
   return true;
 }
 
-std::optional<QByteArrayView> PackEntryStoredBytes(int index) {
+std::optional<RStoredEntry> PackEntryStored(int index) {
   const OpenPackFile& pack = Pack();
   if (index < 0 || index >= pack.state.entryCount) return std::nullopt;
   const TData& entry = pack.state.directory[index];
-  if (!PackEntryInside(entry, pack.imageSize)) return std::nullopt;
-  if (entry.size == 0) return QByteArrayView();
-  return QByteArrayView(reinterpret_cast<const char*>(pack.image) + entry.offset, qsizetype(entry.size));
+  const QByteArrayView image = pack.image->Bytes();
+  if (!PackEntryInside(entry, image.size())) {
+    ReportPackDamage(QStringLiteral("запись ") + EntryName(entry) + QStringLiteral(" выходит за конец файла"));
+    return std::nullopt;
+  }
+  if (!pack.image->Intact()) {
+    ReportPackDamage(QStringLiteral("файл архива изменён или укорочен во время работы программы"));
+    return std::nullopt;
+  }
+  return RStoredEntry{pack.image, image.sliced(entry.offset, entry.size), entry.flag == kPackFlagScrambled};
+}
+
+TPackBytes::TPackBytes(RStoredEntry stored) {
+  if (stored.scrambled) {
+    owned_ = UnscrambledCopy(stored.bytes);
+    view_ = owned_;
+  } else {
+    mapping_ = std::move(stored.mapping);
+    view_ = stored.bytes;
+  }
+}
+
+TPackBytes::TPackBytes(QByteArray owned) : owned_(std::move(owned)), view_(owned_) {}
+
+std::optional<TPackBytes> ReadPackEntryBytes(int index) {
+  std::optional<RStoredEntry> stored = PackEntryStored(index);
+  if (!stored) return std::nullopt;
+  return TPackBytes(std::move(*stored));
+}
+
+TPackBytes ReadPackBytes(const QString& name) {
+  if (name.isEmpty()) return {};
+  return ReadNamed(name, ReadPackEntryBytes, OwnBytes);
+}
+
+RPackLocation LocatePackFile(const QString& name) {
+  RPackLocation location;
+  if (name.isEmpty()) return location;
+  const QString relative = StripPackFolder(name, PackFolder());
+  location.entry = FindPackEntry(relative);
+  if (location.entry >= 0) return location;
+  location.diskPath = platform::FindDiskFile(name);
+  if (location.diskPath.isEmpty()) location.diskPath = platform::FindDiskFile(ResolveDiskPath(relative, PackFolder()));
+  return location;
 }
 
 void ReadPackFile(QBuffer& stream, const QString& name) {
   if (stream.isOpen()) stream.close();
-  stream.setData(name.isEmpty() ? QByteArray() : ReadNamedFile(name));
+  stream.setData(name.isEmpty() ? QByteArray() : ReadNamed(name, CopyPackEntry, KeepBytes));
   stream.open(QIODevice::ReadOnly);
 }
 
