@@ -1,7 +1,8 @@
 #include "platform/MappedFile.h"
 
 #include <QFile>
-#include <cstdint>
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #include <fcntl.h>
@@ -111,6 +112,11 @@ bool SameFileState(const struct stat& a, const struct stat& b) {
          a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
+std::int64_t SteadyNanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
 
 std::shared_ptr<const TMappedFile> TMappedFile::Open(const QString& path) {
@@ -141,7 +147,26 @@ bool TMappedFile::Map() {
   size_ = static_cast<qsizetype>(size);
   const auto start = reinterpret_cast<std::uintptr_t>(data);
   PublishRange(guardSlots[guardSlot_], start, start + size);
+  tail_ = TailWord();
+  identityAskedAt_ = SteadyNanoseconds();
   return true;
+}
+
+// Past a cut the mapping reads zeros, in the last page of the file or in the pages the guard covers.
+std::uint64_t TMappedFile::TailWord() const {
+  std::uint64_t word = 0;
+  const qsizetype count = std::min<qsizetype>(size_, sizeof word);
+  std::memcpy(&word, data_ + size_ - count, static_cast<std::size_t>(count));
+  return word;
+}
+
+bool TMappedFile::SameIdentity() const {
+  const std::int64_t now = SteadyNanoseconds();
+  const std::int64_t interval = std::chrono::nanoseconds(kIdentityInterval).count();
+  if (now - identityAskedAt_.load(std::memory_order_relaxed) < interval) return true;
+  identityAskedAt_.store(now, std::memory_order_relaxed);
+  struct stat current {};
+  return fstat(descriptor_, &current) == 0 && SameFileState(current, identity_);
 }
 
 TMappedFile::~TMappedFile() {
@@ -152,9 +177,8 @@ TMappedFile::~TMappedFile() {
 
 bool TMappedFile::Intact() const {
   if (changed_.load()) return false;
-  struct stat now {};
   const bool faulted = guardSlot_ >= 0 && guardSlots[guardSlot_].faulted.load();
-  if (!faulted && fstat(descriptor_, &now) == 0 && SameFileState(now, identity_)) return true;
+  if (!faulted && (size_ == 0 || TailWord() == tail_) && SameIdentity()) return true;
   changed_.store(true);
   return false;
 }

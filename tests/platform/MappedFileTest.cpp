@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <functional>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -55,14 +56,17 @@ TEST(MappedFile, AFileChangedUnderTheMappingReadsWithoutAFaultAndIsNoLongerIntac
     const char* what;
     std::function<void(const QString& path)> change;
     qsizetype keptBytes;  // bytes at the start that still read as they were
+    bool seenAtOnce;      // else within the interval of the identity check
   };
   const QByteArray original = Pattern(kFileSize, 'a');
   const Case cases[] = {
-      {"cut short", [](const QString& path) { ASSERT_TRUE(QFile::resize(path, 1000)); }, 1000},
-      {"cut to nothing", [](const QString& path) { ASSERT_TRUE(QFile::resize(path, 0)); }, 0},
+      {"cut short", [](const QString& path) { ASSERT_TRUE(QFile::resize(path, 1000)); }, 1000, true},
+      {"cut within the last page", [](const QString& path) { ASSERT_TRUE(QFile::resize(path, kFileSize - 1)); },
+       kFileSize - 1, true},
+      {"cut to nothing", [](const QString& path) { ASSERT_TRUE(QFile::resize(path, 0)); }, 0, true},
       {"written over in place by a shorter file",
-       [](const QString& path) { Rewrite(path, Pattern(5000, 'z')); }, 0},
-      {"grown", [](const QString& path) { ASSERT_TRUE(QFile::resize(path, 2 * kFileSize)); }, kFileSize},
+       [](const QString& path) { Rewrite(path, Pattern(5000, 'z')); }, 0, true},
+      {"grown", [](const QString& path) { ASSERT_TRUE(QFile::resize(path, 2 * kFileSize)); }, kFileSize, false},
   };
   TempDir dir;
   for (const Case& c : cases) {
@@ -72,10 +76,11 @@ TEST(MappedFile, AFileChangedUnderTheMappingReadsWithoutAFaultAndIsNoLongerIntac
     ASSERT_NE(file, nullptr);
     c.change(path);
 
+    if (!c.seenAtOnce) std::this_thread::sleep_for(2 * TMappedFile::kIdentityInterval);
+    EXPECT_FALSE(file->Intact());
     const QByteArray read = ReadAll(*file);
     ASSERT_EQ(read.size(), kFileSize);
     EXPECT_EQ(read.left(c.keptBytes), original.left(c.keptBytes));
-    EXPECT_FALSE(file->Intact());
     EXPECT_FALSE(file->Intact());
   }
 }
