@@ -3,8 +3,8 @@
 #include <QFile>
 #include <atomic>
 #include <cstring>
-#include <functional>
-#include <string_view>
+#include <algorithm>
+#include <bit>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -18,7 +18,7 @@
 
 // Clang 14 leaves out the symbol of a function with clones when its own unit does not call it.
 #if defined(__x86_64__) && !defined(__clang__)
-#define PACK_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#define PACK_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define PACK_VECTOR_CLONES
 #endif
@@ -26,6 +26,99 @@
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+
+static_assert(std::endian::native == std::endian::little, "keys are hashed as little-endian words");
+
+// The hash of a key, eight bytes at a time with the last word padded with zeros, so that a key made
+// from a name while it is hashed gets the hash of the stored bytes.
+class KeyHash {
+ public:
+  void Add(std::uint64_t word) {
+    state_ = (state_ ^ word) * 0x9E3779B97F4A7C15ull;
+    state_ ^= state_ >> 32;
+  }
+  std::uint64_t Finish(qsizetype length) const {
+    std::uint64_t mixed = state_ ^ static_cast<std::uint64_t>(length);
+    mixed ^= mixed >> 33;
+    mixed *= 0xFF51AFD7ED558CCDull;
+    return mixed ^ (mixed >> 33);
+  }
+  static std::uint64_t Of(QByteArrayView key) {
+    KeyHash hash;
+    const char* bytes = key.data();
+    const qsizetype size = key.size();
+    qsizetype at = 0;
+    for (; size - at >= 8; at += 8) hash.Add(Load(bytes + at));
+    const qsizetype tail = size - at;
+    // The word that ends with the key, its bytes added already shifted out.
+    if (tail > 0 && size >= 8) hash.Add(Load(bytes + size - 8) >> (8 * (8 - tail)));
+    if (tail > 0 && size < 8) hash.Add(ShortWord(bytes, size));
+    return hash.Finish(size);
+  }
+
+ private:
+  static std::uint64_t Load(const char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, 8);
+    return word;
+  }
+  static std::uint64_t ShortWord(const char* bytes, qsizetype size) {
+    std::uint64_t word = 0;
+    for (qsizetype i = 0; i < size; ++i) word |= std::uint64_t(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    return word;
+  }
+  std::uint64_t state_ = 0;
+};
+
+// Four UTF-16 code units below 0x100 in a word, as four bytes.
+std::uint64_t LowBytesOfFour(std::uint64_t units) {
+  units = (units | units >> 8) & 0x0000FFFF0000FFFFull;
+  return (units | units >> 16) & 0xFFFFFFFFull;
+}
+
+// Eight characters as eight lower-case bytes; false when one of them is not ASCII.
+bool AsciiLowerWord(const char16_t* chars, std::uint64_t& word) {
+  std::uint64_t low;
+  std::uint64_t high;
+  std::memcpy(&low, chars, 8);
+  std::memcpy(&high, chars + 4, 8);
+  if (((low | high) & 0xFF80FF80FF80FF80ull) != 0) return false;
+  word = LowBytesOfFour(low) | LowBytesOfFour(high) << 32;
+  // Bytes from 'A' up get bit 7 from the first sum, bytes above 'Z' from the second.
+  const std::uint64_t upper =
+      (word + 0x3F3F3F3F3F3F3F3Full) & ~(word + 0x2525252525252525ull) & 0x8080808080808080ull;
+  word |= upper >> 2;
+  return true;
+}
+
+// The lower-case key of an ASCII name, written to key (which has room for a word more than the name)
+// and hashed while it is made, as KeyHash::Of hashes it; nullopt when a character is not ASCII.
+std::optional<std::uint64_t> AsciiKeyHash(QStringView name, char* key) {
+  const char16_t* text = name.utf16();
+  const qsizetype size = name.size();
+  KeyHash hash;
+  std::uint64_t word = 0;
+  qsizetype at = 0;
+  for (; size - at >= 8; at += 8) {
+    if (!AsciiLowerWord(text + at, word)) return std::nullopt;
+    std::memcpy(key + at, &word, 8);
+    hash.Add(word);
+  }
+  const qsizetype tail = size - at;
+  if (tail == 0) return hash.Finish(size);
+  if (size >= 8) {
+    if (!AsciiLowerWord(text + size - 8, word)) return std::nullopt;
+    std::memcpy(key + size - 8, &word, 8);
+    hash.Add(word >> (8 * (8 - tail)));
+    return hash.Finish(size);
+  }
+  char16_t padded[8] = {};
+  std::copy_n(text, size, padded);
+  if (!AsciiLowerWord(padded, word)) return std::nullopt;
+  std::memcpy(key, &word, 8);
+  hash.Add(word);
+  return hash.Finish(size);
+}
 
 // Looks names up among the directory records: open addressing with linear probing. The table is
 // filled in file order and a record takes over the slot of an earlier record of the same name, so
@@ -47,9 +140,9 @@ class PackIndex {
     mask_ = 0;
   }
 
-  int Find(QByteArrayView key) const {
+  int Find(QByteArrayView key) const { return Find(key, KeyHash::Of(key)); }
+  int Find(QByteArrayView key, std::uint64_t hash) const {
     if (slots_.empty() || key.size() > 255) return -1;
-    const std::uint64_t hash = HashOf(key);
     const std::uint32_t tag = TagOf(hash, key.size());
     for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
       const Slot& slot = slots_[at];
@@ -71,15 +164,12 @@ class PackIndex {
   static bool SameBytes(const char* a, const char* b, qsizetype size) {
     return size == 0 || std::memcmp(a, b, static_cast<std::size_t>(size)) == 0;
   }
-  static std::uint64_t HashOf(QByteArrayView key) {
-    return std::hash<std::string_view>{}(std::string_view(key.data(), static_cast<std::size_t>(key.size())));
-  }
   static std::uint32_t TagOf(std::uint64_t hash, qsizetype length) {
     return (static_cast<std::uint32_t>(hash >> 32) & 0xFFFFFF00u) | static_cast<std::uint32_t>(length);
   }
 
   void Insert(const QByteArray& name, int index) {
-    const std::uint64_t hash = HashOf(name);
+    const std::uint64_t hash = KeyHash::Of(name);
     const std::uint32_t tag = TagOf(hash, name.size());
     for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
       Slot& slot = slots_[at];
@@ -175,19 +265,6 @@ void PreferHugePages(char* data, std::int64_t size) {
 #endif
 }
 
-// The lower-case key of an ASCII name, as the code page gives it; false when a character is not ASCII.
-bool AsciiLowerKey(const QString& name, char* key) {
-  const QChar* text = name.constData();
-  char16_t all = 0;
-  for (qsizetype i = 0; i < name.size(); ++i) {
-    const char16_t c = text[i].unicode();
-    all |= c;
-    const bool upper = static_cast<char16_t>(c - u'A') < 26;
-    key[i] = static_cast<char>(c + (upper << 5));
-  }
-  return all < 0x80;
-}
-
 // The directory key of a name in any case: Windows-1251, lower-cased the code page's way.
 QByteArray LowerKey(const QString& name) {
   QByteArray key = platform::EncodeCp1251(name);
@@ -267,11 +344,11 @@ bool PackEntryInside(const TData& entry, std::int64_t packSize) {
 }
 
 // Whole 64-bit words in blocks of a fixed count, which the compiler turns into vector code; on
-// x86-64 a second copy for AVX2 is chosen at load time.
+// x86-64 copies for AVX-512 and AVX2 are chosen from at load time.
 PACK_VECTOR_CLONES void ScramblePackBytes(const char* __restrict source, char* __restrict target,
                                           std::int64_t size) {
   constexpr std::uint64_t kWordMask = 0x0101010101010101ull * kPackScrambleMask;
-  constexpr int kWords = 8;
+  constexpr int kWords = 16;
   std::int64_t done = 0;
   for (; size - done >= kWords * 8; done += kWords * 8)
     for (int k = 0; k < kWords; ++k) {
@@ -339,10 +416,11 @@ void ClosePack() {
 }
 
 int FindPackEntry(const QString& name) {
-  // Most names are ASCII: their key is made on the stack, without the code page's tables.
-  char ascii[255];
-  if (name.size() <= qsizetype(sizeof ascii) && AsciiLowerKey(name, ascii))
-    return FindPackEntryKey(QByteArrayView(ascii, name.size()));
+  // Most names are ASCII: their key is made on the stack and hashed in the same pass.
+  char ascii[255 + 8];
+  if (name.size() <= 255)
+    if (const std::optional<std::uint64_t> hash = AsciiKeyHash(name, ascii))
+      return Pack().index.Find(QByteArrayView(ascii, name.size()), *hash);
   return FindPackEntryKey(LowerKey(name));
 }
 

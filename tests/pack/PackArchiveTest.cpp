@@ -403,6 +403,30 @@ TEST_F(PackArchiveTest, IndexAgreesWithBackwardScan) {
   }
 }
 
+// Names are turned into keys and hashed eight characters at a time: every length and the characters
+// on either side of the letters must find what the key finds.
+TEST_F(PackArchiveTest, NamesInAnyCaseFindTheRecordOfTheirKeyAtEveryLength) {
+  const QString alphabet = QStringLiteral("@AMZ[`amz{\\.09_~\x7f");
+  std::mt19937 random(5);
+  std::vector<QString> names;
+  for (int length = 0; length <= 40; ++length) {
+    QString name;
+    for (int i = 0; i < length; ++i) name += alphabet[random() % alphabet.size()];
+    names.push_back(name);
+  }
+  names.push_back(QStringLiteral("Глава\\Текст%1.HTM").arg(QString(20, QLatin1Char('X'))));
+  std::vector<PackRecord> records;
+  for (const QString& name : names) records.push_back({platform::LowerCp1251(platform::EncodeCp1251(name)), "x"});
+  OpenFixturePack(records);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i].toStdString());
+    QString mixed = names[i];
+    for (QChar& c : mixed) c = random() % 2 ? c.toUpper() : c.toLower();
+    EXPECT_EQ(FindPackEntry(mixed), FindPackEntryByScan(records[i].name));
+    EXPECT_EQ(FindPackEntry(mixed + QLatin1Char('q')), FindPackEntryByScan(records[i].name + 'q'));
+  }
+}
+
 TEST_F(PackArchiveTest, ReadPackEntryRejectsIndexOutsideTheDirectory) {
   OpenFixturePack({{"a.txt", "a"}});
   QByteArray bytes = "stale";
