@@ -29,6 +29,12 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 static_assert(std::endian::native == std::endian::little, "keys are hashed as little-endian words");
 
+std::uint64_t LoadWord(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, 8);
+  return word;
+}
+
 // The hash of a key, eight bytes at a time with the last word padded with zeros, so that a key made
 // from a name while it is hashed gets the hash of the stored bytes.
 class KeyHash {
@@ -48,20 +54,15 @@ class KeyHash {
     const char* bytes = key.data();
     const qsizetype size = key.size();
     qsizetype at = 0;
-    for (; size - at >= 8; at += 8) hash.Add(Load(bytes + at));
+    for (; size - at >= 8; at += 8) hash.Add(LoadWord(bytes + at));
     const qsizetype tail = size - at;
     // The word that ends with the key, its bytes added already shifted out.
-    if (tail > 0 && size >= 8) hash.Add(Load(bytes + size - 8) >> (8 * (8 - tail)));
+    if (tail > 0 && size >= 8) hash.Add(LoadWord(bytes + size - 8) >> (8 * (8 - tail)));
     if (tail > 0 && size < 8) hash.Add(ShortWord(bytes, size));
     return hash.Finish(size);
   }
 
  private:
-  static std::uint64_t Load(const char* at) {
-    std::uint64_t word;
-    std::memcpy(&word, at, 8);
-    return word;
-  }
   static std::uint64_t ShortWord(const char* bytes, qsizetype size) {
     std::uint64_t word = 0;
     for (qsizetype i = 0; i < size; ++i) word |= std::uint64_t(static_cast<unsigned char>(bytes[i])) << (8 * i);
@@ -160,9 +161,13 @@ class PackIndex {
     int index = -1;
   };
 
-  // An empty name may come without any storage.
+  // Word by word in line, the last word ending with the names; an empty name may come without any
+  // storage.
   static bool SameBytes(const char* a, const char* b, qsizetype size) {
-    return size == 0 || std::memcmp(a, b, static_cast<std::size_t>(size)) == 0;
+    if (size < 8) return size == 0 || std::memcmp(a, b, static_cast<std::size_t>(size)) == 0;
+    for (qsizetype at = 0; at + 8 < size; at += 8)
+      if (LoadWord(a + at) != LoadWord(b + at)) return false;
+    return LoadWord(a + size - 8) == LoadWord(b + size - 8);
   }
   static std::uint32_t TagOf(std::uint64_t hash, qsizetype length) {
     return (static_cast<std::uint32_t>(hash >> 32) & 0xFFFFFF00u) | static_cast<std::uint32_t>(length);
