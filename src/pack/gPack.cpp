@@ -288,7 +288,7 @@ QByteArray ReadDiskFile(const QString& path, const QString& requestedName) {
   return file.readAll();
 }
 
-// A name read as ReadPackFile reads it, into what readEntry and readDisk make of the entry and the
+// A name read as ReadPackFile reads it, into what readEntry and fromDisk make of the entry and the
 // file; a damaged entry and a name found nowhere read as empty and are said to be missing.
 template <typename Bytes, typename ReadEntry>
 Bytes ReadNamed(const QString& name, ReadEntry readEntry, Bytes (*fromDisk)(QByteArray)) {
