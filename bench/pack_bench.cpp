@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
@@ -16,12 +17,14 @@
 
 #include "RecordingReporter.h"
 #include "pack/gPack.h"
+#include "platform/CodePage.h"
 #include "pupilpack/PackWriter.h"
 
 namespace {
 
 constexpr int kSmallPackSizes[] = {1000, 10000, 100000};
 constexpr int kKeysPerRound = 4096;  // half present, half absent
+constexpr int kRepetitions = 5;
 constexpr qint64 kKiB = 1024;
 constexpr qint64 kMiB = 1024 * kKiB;
 
@@ -39,6 +42,11 @@ constexpr LargeEntry kLargeEntries[] = {
 
 QByteArray SmallName(int i) {
   return "content\\chapter" + QByteArray::number(i / 100) + "\\page" + QByteArray::number(i) + ".htm";
+}
+
+// The same names in a Cyrillic folder, as Windows-1251 bytes.
+QByteArray CyrillicName(int i) {
+  return platform::EncodeCp1251(QStringLiteral("глава%1\\страница%2.htm").arg(i / 100).arg(i));
 }
 
 QByteArray Filler(qint64 size) {
@@ -60,6 +68,7 @@ class Fixtures {
   }
   QString SmallPack(int count) const { return dir_.filePath(QStringLiteral("small%1.dat").arg(count)); }
   QString LargePack() const { return dir_.filePath(QStringLiteral("large.dat")); }
+  QString CyrillicPack(int count) const { return dir_.filePath(QStringLiteral("cyrillic%1.dat").arg(count)); }
   // Keys of a round of look-ups: present and absent names alternating.
   const std::vector<QByteArray>& Keys(int count) { return keys_[count]; }
 
@@ -68,6 +77,9 @@ class Fixtures {
     for (int count : kSmallPackSizes) {
       WritePack(SmallPack(count), [count](PackWriter& writer) {
         for (int i = 0; i < count; ++i) writer.Add(SmallName(i), QByteArray(16 + i % 48, 'x'), i % 2);
+      });
+      WritePack(CyrillicPack(count), [count](PackWriter& writer) {
+        for (int i = 0; i < count; ++i) writer.Add(CyrillicName(i), QByteArray(16, 'x'), 0);
       });
       std::mt19937 random(count);
       std::vector<QByteArray>& keys = keys_[count];
@@ -154,18 +166,54 @@ void BM_FindPackEntryKey(benchmark::State& state) {
   ClosePack();
 }
 
-void BM_FindPackEntryName(benchmark::State& state) {
-  const auto count = static_cast<int>(state.range(0));
-  OpenPack(Fixtures::Get().SmallPack(count));
+// Requests as a page writes them: upper case, the present and absent names of Keys.
+std::vector<QString> UpperCaseNames(int count, bool cyrillic) {
   std::vector<QString> names;
-  for (const QByteArray& key : Fixtures::Get().Keys(count))
-    names.push_back(QString::fromLatin1(key).toUpper());
+  for (const QByteArray& key : Fixtures::Get().Keys(count)) {
+    QString name = QString::fromLatin1(key).toUpper();
+    names.push_back(cyrillic ? name.replace(QStringLiteral("CONTENT\\CHAPTER"), QStringLiteral("ГЛАВА"))
+                                   .replace(QStringLiteral("PAGE"), QStringLiteral("СТРАНИЦА"))
+                             : name);
+  }
+  return names;
+}
+
+void RunNameLookups(benchmark::State& state, const QString& pack, bool cyrillic) {
+  const auto count = static_cast<int>(state.range(0));
+  OpenPack(pack);
+  const std::vector<QString> names = UpperCaseNames(count, cyrillic);
   std::size_t i = 0;
+  int found = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(FindPackEntry(names[i]));
+    found += FindPackEntry(names[i]) >= 0;
     i = (i + 1) % names.size();
   }
+  benchmark::DoNotOptimize(found);
+  if (found == 0) state.SkipWithError("no name found");
   ClosePack();
+}
+
+void BM_FindPackEntryName(benchmark::State& state) {
+  RunNameLookups(state, Fixtures::Get().SmallPack(static_cast<int>(state.range(0))), false);
+}
+
+// Non-ASCII names take the code page's tables.
+void BM_FindPackEntryCyrillicName(benchmark::State& state) {
+  RunNameLookups(state, Fixtures::Get().CyrillicPack(static_cast<int>(state.range(0))), true);
+}
+
+// The candidate left out: a second index keyed by case-folded UTF-16, which must fold every request.
+void BM_CaseFoldedIndex(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  QHash<QString, int> names;
+  names.reserve(count);
+  for (int i = 0; i < count; ++i) names.insert(QString::fromLatin1(SmallName(i)).toCaseFolded(), i);
+  const std::vector<QString> requests = UpperCaseNames(count, false);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(names.value(requests[i].toCaseFolded(), -1));
+    i = (i + 1) % requests.size();
+  }
 }
 
 void BM_FindPackEntryByScan(benchmark::State& state) {
@@ -201,6 +249,20 @@ void BM_ReadPackFile(benchmark::State& state) {
     ReadPackFile(stream, name);
     if (stream.size() != entry.size) state.SkipWithError("wrong size");
     benchmark::DoNotOptimize(stream.buffer().constData());
+  }
+  state.SetBytesProcessed(state.iterations() * entry.size);
+  ClosePack();
+}
+
+// The read without a copy: plain entries in place, scrambled ones into the thread's reused buffer.
+void BM_ReadPackBytes(benchmark::State& state) {
+  const LargeEntry& entry = kLargeEntries[state.range(0)];
+  OpenPack(Fixtures::Get().LargePack());
+  const QString name = QString::fromLatin1(entry.name);
+  for (auto _ : state) {
+    const TPackBytes bytes = ReadPackBytes(name);
+    if (bytes.View().size() != entry.size) state.SkipWithError("wrong size");
+    benchmark::DoNotOptimize(bytes.View().data());
   }
   state.SetBytesProcessed(state.iterations() * entry.size);
   ClosePack();
@@ -254,56 +316,80 @@ void LargeEntries(benchmark::internal::Benchmark* b) {
   for (int i = 0; i < static_cast<int>(std::size(kLargeEntries)); ++i) b->Arg(i);
 }
 
-BENCHMARK(BM_OpenPack)->Apply(SmallSizes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OpenUnorderedMap)->Apply(SmallSizes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FindPackEntryKey)->Apply(SmallSizes);
-BENCHMARK(BM_FindPackEntryName)->Apply(SmallSizes);
-BENCHMARK(BM_UnorderedMapFind)->Apply(SmallSizes);
-BENCHMARK(BM_FindPackEntryByScan)->Apply(SmallSizes);
-BENCHMARK(BM_ReadPackFile)->Apply(LargeEntries)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Memcpy)->Apply(LargeEntries)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AllocateAndMemcpy)->Apply(LargeEntries)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenPack)->Apply(SmallSizes)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenUnorderedMap)->Apply(SmallSizes)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindPackEntryKey)->Apply(SmallSizes)->Repetitions(kRepetitions);
+BENCHMARK(BM_FindPackEntryName)->Apply(SmallSizes)->Repetitions(kRepetitions);
+BENCHMARK(BM_FindPackEntryCyrillicName)->Apply(SmallSizes)->Repetitions(kRepetitions);
+BENCHMARK(BM_CaseFoldedIndex)->Apply(SmallSizes)->Repetitions(kRepetitions);
+BENCHMARK(BM_UnorderedMapFind)->Apply(SmallSizes)->Repetitions(kRepetitions);
+BENCHMARK(BM_FindPackEntryByScan)->Apply(SmallSizes)->Repetitions(kRepetitions);
+BENCHMARK(BM_ReadPackFile)->Apply(LargeEntries)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadPackBytes)->Apply(LargeEntries)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Memcpy)->Apply(LargeEntries)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AllocateAndMemcpy)->Apply(LargeEntries)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
 
-void PrintRatio(const RecordingReporter& times, const std::string& what, const std::string& numerator,
-                const std::string& denominator, const char* goal, bool (*met)(double)) {
-  const double a = times.Seconds(numerator);
-  const double b = times.Seconds(denominator);
-  if (a < 0 || b < 0) {
-    std::printf("  %-60s %8s   %s\n", what.c_str(), "not run", goal);
+using Goal = bool (*)(double);
+
+// One ratio a / b at the fastest, the median and the slowest repetition; the goal is judged at the median.
+void PrintGoal(const RecordingReporter& times, const std::string& what, const std::string& numerator,
+               const std::string& denominator, const char* goal, Goal met) {
+  const RSpread a = times.Spread(numerator);
+  const RSpread b = times.Spread(denominator);
+  if (a.median < 0 || b.median < 0) {
+    std::printf("  %-62s %8s   %s\n", what.c_str(), "not run", goal);
     return;
   }
-  const double ratio = a / b;
-  std::printf("  %-60s %8.3f   %-8s %s\n", what.c_str(), ratio, goal, met(ratio) ? "met" : "MISSED");
+  const double median = a.median / b.median;
+  std::printf("  %-62s %8.3f %8.3f %8.3f   %-8s %s\n", what.c_str(), a.min / b.min, median, a.max / b.max, goal,
+              met(median) ? "met" : "MISSED");
 }
 
-void PrintRatios(const RecordingReporter& t) {
-  std::printf("\nRatios from the times above\n");
+void PrintLookupRatios(const RecordingReporter& t) {
   for (int n : kSmallPackSizes) {
-    const std::string size = "/" + std::to_string(n);
-    PrintRatio(t, "open " + std::to_string(n) + ": OpenPack / unordered_map", "BM_OpenPack" + size,
-               "BM_OpenUnorderedMap" + size, "<= 2", [](double r) { return r <= 2; });
-    PrintRatio(t, "look-up " + std::to_string(n) + ": byte key / unordered_map::find",
-               "BM_FindPackEntryKey" + size, "BM_UnorderedMapFind" + size, "<= 1.5",
-               [](double r) { return r <= 1.5; });
-    PrintRatio(t, "look-up " + std::to_string(n) + ": name / unordered_map::find",
-               "BM_FindPackEntryName" + size, "BM_UnorderedMapFind" + size, "<= 1.5",
-               [](double r) { return r <= 1.5; });
-    PrintRatio(
-        t, "look-up " + std::to_string(n) + ": backward scan / key", "BM_FindPackEntryByScan" + size,
+    const std::string count = std::to_string(n);
+    const std::string size = "/" + count;
+    const std::string map = "BM_UnorderedMapFind" + size;
+    PrintGoal(t, "open " + count + ": OpenPack / unordered_map", "BM_OpenPack" + size,
+              "BM_OpenUnorderedMap" + size, "<= 2", [](double r) { return r <= 2; });
+    PrintGoal(t, "look-up " + count + ": byte key / unordered_map::find", "BM_FindPackEntryKey" + size, map,
+              "<= 1.5", [](double r) { return r <= 1.5; });
+    PrintGoal(t, "look-up " + count + ": QString name / unordered_map::find", "BM_FindPackEntryName" + size,
+              map, "<= 1.3", [](double r) { return r <= 1.3; });
+    PrintGoal(t, "look-up " + count + ": Cyrillic QString name / unordered_map::find",
+              "BM_FindPackEntryCyrillicName" + size, map, "(info)", [](double) { return true; });
+    PrintGoal(t, "look-up " + count + ": case-folded QHash / unordered_map::find", "BM_CaseFoldedIndex" + size,
+              map, "(info)", [](double) { return true; });
+    PrintGoal(
+        t, "look-up " + count + ": backward scan / key", "BM_FindPackEntryByScan" + size,
         "BM_FindPackEntryKey" + size, n == 10000 ? ">= 100" : "(info)",
         n == 10000 ? +[](double r) { return r >= 100; } : +[](double) { return true; });
   }
+}
+
+void PrintReadRatios(const RecordingReporter& t) {
   for (int i = 0; i < static_cast<int>(std::size(kLargeEntries)); ++i) {
     const LargeEntry& entry = kLargeEntries[i];
     const std::string arg = "/" + std::to_string(i);
+    const std::string read = std::string("read ") + entry.name + ": ";
     const bool scrambled = entry.flag == kPackFlagScrambled;
-    PrintRatio(
-        t, std::string("read ") + entry.name + ": memcpy / ReadPackFile", "BM_Memcpy" + arg,
-        "BM_ReadPackFile" + arg, scrambled ? ">= 0.7" : ">= 0.9",
+    PrintGoal(t, read + "memcpy / ReadPackBytes", "BM_Memcpy" + arg, "BM_ReadPackBytes" + arg,
+              scrambled ? ">= 0.8" : ">= 0.95",
+              scrambled ? +[](double r) { return r >= 0.8; } : +[](double r) { return r >= 0.95; });
+    PrintGoal(
+        t, read + "memcpy / ReadPackFile", "BM_Memcpy" + arg, "BM_ReadPackFile" + arg,
+        scrambled ? ">= 0.7" : ">= 0.9",
         scrambled ? +[](double r) { return r >= 0.7; } : +[](double r) { return r >= 0.9; });
-    PrintRatio(t, std::string("read ") + entry.name + ": plain new buffer + memcpy / ReadPackFile",
-               "BM_AllocateAndMemcpy" + arg, "BM_ReadPackFile" + arg, "(info)", [](double) { return true; });
+    PrintGoal(t, read + "plain new buffer + memcpy / ReadPackFile", "BM_AllocateAndMemcpy" + arg,
+              "BM_ReadPackFile" + arg, "(info)", [](double) { return true; });
   }
+}
+
+void PrintRatios(const RecordingReporter& t) {
+  std::printf("\nRatios from the times above, at the fastest, the median and the slowest repetition\n");
+  std::printf("  %-62s %8s %8s %8s   %s\n", "", "min", "median", "max", "goal (at the median)");
+  PrintLookupRatios(t);
+  PrintReadRatios(t);
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool inside = ReadPackEntry(static_cast<int>(i), bytes);
     if (inside != PackEntryInside(record, static_cast<std::int64_t>(size))) std::abort();
     if (inside && bytes.size() != static_cast<qsizetype>(record.size)) std::abort();
+    const std::optional<TPackBytes> inPlace = ReadPackEntryBytes(static_cast<int>(i));
+    if (inPlace.has_value() != inside || (inside && inPlace->View() != bytes)) std::abort();
   }
   return 0;
 }

@@ -4,16 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "pack/gPack.h"
-#include "platform/DiskNames.h"
-
 namespace {
 
 std::unique_ptr<QIODevice> OpenEntry(int index) {
-  const std::optional<QByteArrayView> stored = PackEntryStoredBytes(index);
+  std::optional<RStoredEntry> stored = PackEntryStored(index);
   if (!stored) return nullptr;
-  const bool scrambled = PackState().directory[static_cast<size_t>(index)].flag == kPackFlagScrambled;
-  auto device = std::make_unique<TPackEntryDevice>(*stored, scrambled);
+  auto device = std::make_unique<TPackEntryDevice>(std::move(*stored));
   device->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
   return device;
 }
@@ -26,27 +22,24 @@ std::unique_ptr<QIODevice> OpenDiskFile(const QString& path) {
 
 }  // namespace
 
-TPackEntryDevice::TPackEntryDevice(QByteArrayView stored, bool scrambled)
-    : stored_(stored), scrambled_(scrambled) {}
+TPackEntryDevice::TPackEntryDevice(RStoredEntry stored) : stored_(std::move(stored)) {}
 
 qint64 TPackEntryDevice::readData(char* data, qint64 maxSize) {
   const qint64 at = pos();
-  const qint64 count = std::min(maxSize, stored_.size() - at);
+  const qint64 count = std::min(maxSize, stored_.bytes.size() - at);
   if (count <= 0) return 0;
-  if (scrambled_)
-    ScramblePackBytes(stored_.data() + at, data, count);
+  if (stored_.scrambled)
+    ScramblePackBytes(stored_.bytes.data() + at, data, count);
   else
-    std::memcpy(data, stored_.data() + at, static_cast<size_t>(count));
-  return count;
+    std::memcpy(data, stored_.bytes.data() + at, static_cast<size_t>(count));
+  // What was copied from a file changed meanwhile may be zeros or another file's bytes.
+  if (stored_.mapping->Intact()) return count;
+  setErrorString(QStringLiteral("Файл архива изменён во время чтения"));
+  return -1;
 }
 
 std::unique_ptr<QIODevice> OpenPackDevice(const QString& name) {
-  if (name.isEmpty()) return nullptr;
-  const QString packFolder = PackState().packFolder;
-  const QString relative = StripPackFolder(name, packFolder);
-  const int index = FindPackEntry(relative);
-  if (index >= 0) return OpenEntry(index);
-  QString path = platform::FindDiskFile(name);
-  if (path.isEmpty()) path = platform::FindDiskFile(ResolveDiskPath(relative, packFolder));
-  return path.isEmpty() ? nullptr : OpenDiskFile(path);
+  const RPackLocation location = LocatePackFile(name);
+  if (location.entry >= 0) return OpenEntry(location.entry);
+  return location.diskPath.isEmpty() ? nullptr : OpenDiskFile(location.diskPath);
 }

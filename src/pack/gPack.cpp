@@ -1,9 +1,10 @@
 #include "pack/gPack.h"
 
 #include <QFile>
+#include <atomic>
 #include <cstring>
-#include <functional>
-#include <string_view>
+#include <algorithm>
+#include <bit>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -17,7 +18,7 @@
 
 // Clang 14 leaves out the symbol of a function with clones when its own unit does not call it.
 #if defined(__x86_64__) && !defined(__clang__)
-#define PACK_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#define PACK_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define PACK_VECTOR_CLONES
 #endif
@@ -25,6 +26,100 @@
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+
+static_assert(std::endian::native == std::endian::little, "keys are hashed as little-endian words");
+
+std::uint64_t LoadWord(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, 8);
+  return word;
+}
+
+// The hash of a key, eight bytes at a time with the last word padded with zeros, so that a key made
+// from a name while it is hashed gets the hash of the stored bytes.
+class KeyHash {
+ public:
+  void Add(std::uint64_t word) {
+    state_ = (state_ ^ word) * 0x9E3779B97F4A7C15ull;
+    state_ ^= state_ >> 32;
+  }
+  std::uint64_t Finish(qsizetype length) const {
+    std::uint64_t mixed = state_ ^ static_cast<std::uint64_t>(length);
+    mixed ^= mixed >> 33;
+    mixed *= 0xFF51AFD7ED558CCDull;
+    return mixed ^ (mixed >> 33);
+  }
+  static std::uint64_t Of(QByteArrayView key) {
+    KeyHash hash;
+    const char* bytes = key.data();
+    const qsizetype size = key.size();
+    qsizetype at = 0;
+    for (; size - at >= 8; at += 8) hash.Add(LoadWord(bytes + at));
+    const qsizetype tail = size - at;
+    // The word that ends with the key, its bytes added already shifted out.
+    if (tail > 0 && size >= 8) hash.Add(LoadWord(bytes + size - 8) >> (8 * (8 - tail)));
+    if (tail > 0 && size < 8) hash.Add(ShortWord(bytes, size));
+    return hash.Finish(size);
+  }
+
+ private:
+  static std::uint64_t ShortWord(const char* bytes, qsizetype size) {
+    std::uint64_t word = 0;
+    for (qsizetype i = 0; i < size; ++i) word |= std::uint64_t(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    return word;
+  }
+  std::uint64_t state_ = 0;
+};
+
+// Four UTF-16 code units below 0x100 in a word, as four bytes.
+std::uint64_t LowBytesOfFour(std::uint64_t units) {
+  units = (units | units >> 8) & 0x0000FFFF0000FFFFull;
+  return (units | units >> 16) & 0xFFFFFFFFull;
+}
+
+// Eight characters as eight lower-case bytes; false when one of them is not ASCII.
+bool AsciiLowerWord(const char16_t* chars, std::uint64_t& word) {
+  std::uint64_t low;
+  std::uint64_t high;
+  std::memcpy(&low, chars, 8);
+  std::memcpy(&high, chars + 4, 8);
+  if (((low | high) & 0xFF80FF80FF80FF80ull) != 0) return false;
+  word = LowBytesOfFour(low) | LowBytesOfFour(high) << 32;
+  // Bytes from 'A' up get bit 7 from the first sum, bytes above 'Z' from the second.
+  const std::uint64_t upper =
+      (word + 0x3F3F3F3F3F3F3F3Full) & ~(word + 0x2525252525252525ull) & 0x8080808080808080ull;
+  word |= upper >> 2;
+  return true;
+}
+
+// The lower-case key of an ASCII name, written to key (which has room for a word more than the name)
+// and hashed while it is made, as KeyHash::Of hashes it; nullopt when a character is not ASCII.
+std::optional<std::uint64_t> AsciiKeyHash(QStringView name, char* key) {
+  const char16_t* text = name.utf16();
+  const qsizetype size = name.size();
+  KeyHash hash;
+  std::uint64_t word = 0;
+  qsizetype at = 0;
+  for (; size - at >= 8; at += 8) {
+    if (!AsciiLowerWord(text + at, word)) return std::nullopt;
+    std::memcpy(key + at, &word, 8);
+    hash.Add(word);
+  }
+  const qsizetype tail = size - at;
+  if (tail == 0) return hash.Finish(size);
+  if (size >= 8) {
+    if (!AsciiLowerWord(text + size - 8, word)) return std::nullopt;
+    std::memcpy(key + size - 8, &word, 8);
+    hash.Add(word >> (8 * (8 - tail)));
+    return hash.Finish(size);
+  }
+  char16_t padded[8] = {};
+  std::copy_n(text, size, padded);
+  if (!AsciiLowerWord(padded, word)) return std::nullopt;
+  std::memcpy(key, &word, 8);
+  hash.Add(word);
+  return hash.Finish(size);
+}
 
 // Looks names up among the directory records: open addressing with linear probing. The table is
 // filled in file order and a record takes over the slot of an earlier record of the same name, so
@@ -46,9 +141,9 @@ class PackIndex {
     mask_ = 0;
   }
 
-  int Find(QByteArrayView key) const {
+  int Find(QByteArrayView key) const { return Find(key, KeyHash::Of(key)); }
+  int Find(QByteArrayView key, std::uint64_t hash) const {
     if (slots_.empty() || key.size() > 255) return -1;
-    const std::uint64_t hash = HashOf(key);
     const std::uint32_t tag = TagOf(hash, key.size());
     for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
       const Slot& slot = slots_[at];
@@ -66,19 +161,20 @@ class PackIndex {
     int index = -1;
   };
 
-  // An empty name may come without any storage.
+  // Word by word in line, the last word ending with the names; an empty name may come without any
+  // storage.
   static bool SameBytes(const char* a, const char* b, qsizetype size) {
-    return size == 0 || std::memcmp(a, b, static_cast<std::size_t>(size)) == 0;
-  }
-  static std::uint64_t HashOf(QByteArrayView key) {
-    return std::hash<std::string_view>{}(std::string_view(key.data(), static_cast<std::size_t>(key.size())));
+    if (size < 8) return size == 0 || std::memcmp(a, b, static_cast<std::size_t>(size)) == 0;
+    for (qsizetype at = 0; at + 8 < size; at += 8)
+      if (LoadWord(a + at) != LoadWord(b + at)) return false;
+    return LoadWord(a + size - 8) == LoadWord(b + size - 8);
   }
   static std::uint32_t TagOf(std::uint64_t hash, qsizetype length) {
     return (static_cast<std::uint32_t>(hash >> 32) & 0xFFFFFF00u) | static_cast<std::uint32_t>(length);
   }
 
   void Insert(const QByteArray& name, int index) {
-    const std::uint64_t hash = HashOf(name);
+    const std::uint64_t hash = KeyHash::Of(name);
     const std::uint32_t tag = TagOf(hash, name.size());
     for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
       Slot& slot = slots_[at];
@@ -96,10 +192,9 @@ class PackIndex {
 struct OpenPackFile {
   TDatPack state;
   bool packFolderSet = false;  // until the first OpenPack the pack folder is the program folder
-  QFile file;
-  uchar* image = nullptr;  // the mapped file; null for an empty pack
-  std::int64_t imageSize = 0;
+  std::shared_ptr<const platform::TMappedFile> image;  // null while no pack is open
   PackIndex index;
+  std::atomic<bool> damageReported{false};  // the pack's damage is said once per opening
 };
 
 OpenPackFile& Pack() {
@@ -115,20 +210,17 @@ const QString& PackFolder() {
 
 void ShowPackError(const QString& text) { platform::ShowMessage(platform::MessageKind::Error, text); }
 
-bool MapPackFile(const QString& path) {
-  OpenPackFile& pack = Pack();
-  pack.file.setFileName(path);
-  if (!pack.file.open(QIODevice::ReadOnly)) return false;
-  pack.imageSize = pack.file.size();
-  if (pack.imageSize == 0) return true;
-  pack.image = pack.file.map(0, pack.imageSize);
-  return pack.image != nullptr;
+QString DamageText(const QString& packPath, const QString& what) {
+  return QStringLiteral("Архив повреждён: ") + packPath + kCrLf + what;
 }
 
-QByteArrayView PackImage() {
-  const OpenPackFile& pack = Pack();
-  return QByteArrayView(pack.image, pack.imageSize);
+// The first damage found in the open pack is said, naming the pack; what follows from it is not.
+void ReportPackDamage(const QString& what) {
+  OpenPackFile& pack = Pack();
+  if (!pack.damageReported.exchange(true)) ShowPackError(DamageText(pack.state.packFileName, what));
 }
+
+QString NotFoundText(const QString& name) { return QStringLiteral("Не найден файл ") + kCrLf + name; }
 
 std::uint32_t ReadLittleEndian32(const char* at) {
   const auto* b = reinterpret_cast<const unsigned char*>(at);
@@ -178,19 +270,6 @@ void PreferHugePages(char* data, std::int64_t size) {
 #endif
 }
 
-// The lower-case key of an ASCII name, as the code page gives it; false when a character is not ASCII.
-bool AsciiLowerKey(const QString& name, char* key) {
-  const QChar* text = name.constData();
-  char16_t all = 0;
-  for (qsizetype i = 0; i < name.size(); ++i) {
-    const char16_t c = text[i].unicode();
-    all |= c;
-    const bool upper = static_cast<char16_t>(c - u'A') < 26;
-    key[i] = static_cast<char>(c + (upper << 5));
-  }
-  return all < 0x80;
-}
-
 // The directory key of a name in any case: Windows-1251, lower-cased the code page's way.
 QByteArray LowerKey(const QString& name) {
   QByteArray key = platform::EncodeCp1251(name);
@@ -209,21 +288,41 @@ QByteArray ReadDiskFile(const QString& path, const QString& requestedName) {
   return file.readAll();
 }
 
-QByteArray ReadNamedFile(const QString& name) {
-  const QString relative = StripPackFolder(name, PackFolder());
-  const int index = FindPackEntry(relative);
-  if (index >= 0) {
-    QByteArray bytes;
-    ReadPackEntry(index, bytes);
-    return bytes;
-  }
-  QString path = platform::FindDiskFile(name);
-  if (path.isEmpty()) path = platform::FindDiskFile(ResolveDiskPath(relative, PackFolder()));
-  if (path.isEmpty()) {
-    ShowPackError(QStringLiteral("Не найден файл ") + kCrLf + name);
-    return {};
-  }
-  return ReadDiskFile(path, name);
+// A name read as ReadPackFile reads it, into what readEntry and fromDisk make of the entry and the
+// file; a damaged entry and a name found nowhere read as empty and are said to be missing.
+template <typename Bytes, typename ReadEntry>
+Bytes ReadNamed(const QString& name, ReadEntry readEntry, Bytes (*fromDisk)(QByteArray)) {
+  const RPackLocation location = LocatePackFile(name);
+  if (location.entry >= 0)
+    if (std::optional<Bytes> bytes = readEntry(location.entry)) return std::move(*bytes);
+  if (!location.diskPath.isEmpty()) return fromDisk(ReadDiskFile(location.diskPath, name));
+  ShowPackError(NotFoundText(name));
+  return Bytes();
+}
+
+std::optional<QByteArray> CopyPackEntry(int index) {
+  QByteArray bytes;
+  if (!ReadPackEntry(index, bytes)) return std::nullopt;
+  return bytes;
+}
+
+QByteArray KeepBytes(QByteArray bytes) { return bytes; }
+TPackBytes OwnBytes(QByteArray bytes) { return TPackBytes(std::move(bytes)); }
+
+// Scrambled entries unscramble into one buffer per thread, taken again once no TPackBytes holds it.
+QByteArray& UnscrambleBuffer() {
+  thread_local QByteArray buffer;
+  return buffer;
+}
+
+QByteArray UnscrambledCopy(QByteArrayView stored) {
+  QByteArray& buffer = UnscrambleBuffer();
+  if (buffer.isDetached() && buffer.capacity() >= stored.size())
+    buffer.resize(stored.size());
+  else
+    buffer = QByteArray(stored.size(), Qt::Uninitialized);
+  ScramblePackBytes(stored.data(), buffer.data(), stored.size());
+  return buffer;
 }
 
 }  // namespace
@@ -250,11 +349,11 @@ bool PackEntryInside(const TData& entry, std::int64_t packSize) {
 }
 
 // Whole 64-bit words in blocks of a fixed count, which the compiler turns into vector code; on
-// x86-64 a second copy for AVX2 is chosen at load time.
+// x86-64 copies for AVX-512 and AVX2 are chosen from at load time.
 PACK_VECTOR_CLONES void ScramblePackBytes(const char* __restrict source, char* __restrict target,
                                           std::int64_t size) {
   constexpr std::uint64_t kWordMask = 0x0101010101010101ull * kPackScrambleMask;
-  constexpr int kWords = 8;
+  constexpr int kWords = 16;
   std::int64_t done = 0;
   for (; size - done >= kWords * 8; done += kWords * 8)
     for (int k = 0; k < kWords; ++k) {
@@ -271,6 +370,11 @@ const TDatPack& PackState() {
   return Pack().state;
 }
 
+QString DirectoryFault(PackDirectoryRead::Status status) {
+  return status == PackDirectoryRead::Status::TooShort ? QStringLiteral("файл короче заголовка")
+                                                       : QStringLiteral("каталог выходит за конец файла");
+}
+
 bool OpenPack(const QString& path) {
   OpenPackFile& pack = Pack();
   pack.state.packFolder = ProgramFolder();
@@ -282,13 +386,16 @@ bool OpenPack(const QString& path) {
   pack.state.packFileName = path;
   const QString folder = platform::FolderOfName(path);
   if (!folder.isEmpty()) pack.state.packFolder = folder;
-  if (!MapPackFile(found)) {
+  pack.image = platform::TMappedFile::Open(found);
+  if (!pack.image) {
     ClosePack();
     return false;
   }
-  PackDirectoryRead read = ReadPackDirectory(PackImage());
+  PackDirectoryRead read = ReadPackDirectory(pack.image->Bytes());
   if (read.status == PackDirectoryRead::Status::BadSignature)
     ShowPackError(QStringLiteral("Неверная сигнатура архива"));
+  else if (read.status != PackDirectoryRead::Status::Ok)
+    ShowPackError(DamageText(path, DirectoryFault(read.status)));
   if (read.status != PackDirectoryRead::Status::Ok) {
     ClosePack();
     return false;
@@ -308,17 +415,17 @@ void ClosePack() {
   pack.state.entryCount = 0;
   pack.state.directoryOffset = 0;
   pack.state.packFileName.clear();
-  if (pack.image != nullptr) pack.file.unmap(pack.image);
-  pack.image = nullptr;
-  pack.imageSize = 0;
-  pack.file.close();
+  pack.image.reset();  // bytes handed out keep the mapping until they go
+  pack.damageReported = false;
+  UnscrambleBuffer() = QByteArray();
 }
 
 int FindPackEntry(const QString& name) {
-  // Most names are ASCII: their key is made on the stack, without the code page's tables.
-  char ascii[255];
-  if (name.size() <= qsizetype(sizeof ascii) && AsciiLowerKey(name, ascii))
-    return FindPackEntryKey(QByteArrayView(ascii, name.size()));
+  // Most names are ASCII: their key is made on the stack and hashed in the same pass.
+  char ascii[255 + 8];
+  if (name.size() <= 255)
+    if (const std::optional<std::uint64_t> hash = AsciiKeyHash(name, ascii))
+      return Pack().index.Find(QByteArrayView(ascii, name.size()), *hash);
   return FindPackEntryKey(LowerKey(name));
 }
 
@@ -333,37 +440,71 @@ int FindPackEntryByScan(QByteArrayView lowerCaseKey) {
 
 bool ReadPackEntry(int index, QByteArray& out) {
   out.clear();
-  const OpenPackFile& pack = Pack();
-  if (index < 0 || index >= pack.state.entryCount) return false;
-  const std::optional<QByteArrayView> stored = PackEntryStoredBytes(index);
-  const TData& entry = pack.state.directory[index];
-  if (!stored) {
-    ShowPackError(QStringLiteral("Запись архива выходит за конец файла: ") + EntryName(entry) + kCrLf +
-                  pack.state.packFileName);
-    return false;
-  }
-  if (stored->isEmpty()) return true;
-  out = QByteArray(stored->size(), Qt::Uninitialized);
+  const std::optional<RStoredEntry> stored = PackEntryStored(index);
+  if (!stored) return false;
+  if (stored->bytes.isEmpty()) return true;
+  out = QByteArray(stored->bytes.size(), Qt::Uninitialized);
   PreferHugePages(out.data(), out.size());
-  if (entry.flag == kPackFlagScrambled)
-    ScramblePackBytes(stored->data(), out.data(), stored->size());
+  if (stored->scrambled)
+    ScramblePackBytes(stored->bytes.data(), out.data(), stored->bytes.size());
   else
-    std::memcpy(out.data(), stored->data(), static_cast<std::size_t>(stored->size()));
+    std::memcpy(out.data(), stored->bytes.data(), static_cast<std::size_t>(stored->bytes.size()));
   return true;
 }
 
-std::optional<QByteArrayView> PackEntryStoredBytes(int index) {
+std::optional<RStoredEntry> PackEntryStored(int index) {
   const OpenPackFile& pack = Pack();
   if (index < 0 || index >= pack.state.entryCount) return std::nullopt;
   const TData& entry = pack.state.directory[index];
-  if (!PackEntryInside(entry, pack.imageSize)) return std::nullopt;
-  if (entry.size == 0) return QByteArrayView();
-  return QByteArrayView(reinterpret_cast<const char*>(pack.image) + entry.offset, qsizetype(entry.size));
+  const QByteArrayView image = pack.image->Bytes();
+  if (!PackEntryInside(entry, image.size())) {
+    ReportPackDamage(QStringLiteral("запись ") + EntryName(entry) + QStringLiteral(" выходит за конец файла"));
+    return std::nullopt;
+  }
+  if (!pack.image->Intact()) {
+    ReportPackDamage(QStringLiteral("файл архива изменён или укорочен во время работы программы"));
+    return std::nullopt;
+  }
+  return RStoredEntry{pack.image, image.sliced(entry.offset, entry.size), entry.flag == kPackFlagScrambled};
+}
+
+TPackBytes::TPackBytes(RStoredEntry stored) {
+  if (stored.scrambled) {
+    owned_ = UnscrambledCopy(stored.bytes);
+    view_ = owned_;
+  } else {
+    mapping_ = std::move(stored.mapping);
+    view_ = stored.bytes;
+  }
+}
+
+TPackBytes::TPackBytes(QByteArray owned) : owned_(std::move(owned)), view_(owned_) {}
+
+std::optional<TPackBytes> ReadPackEntryBytes(int index) {
+  std::optional<RStoredEntry> stored = PackEntryStored(index);
+  if (!stored) return std::nullopt;
+  return TPackBytes(std::move(*stored));
+}
+
+TPackBytes ReadPackBytes(const QString& name) {
+  if (name.isEmpty()) return {};
+  return ReadNamed(name, ReadPackEntryBytes, OwnBytes);
+}
+
+RPackLocation LocatePackFile(const QString& name) {
+  RPackLocation location;
+  if (name.isEmpty()) return location;
+  const QString relative = StripPackFolder(name, PackFolder());
+  location.entry = FindPackEntry(relative);
+  if (location.entry >= 0) return location;
+  location.diskPath = platform::FindDiskFile(name);
+  if (location.diskPath.isEmpty()) location.diskPath = platform::FindDiskFile(ResolveDiskPath(relative, PackFolder()));
+  return location;
 }
 
 void ReadPackFile(QBuffer& stream, const QString& name) {
   if (stream.isOpen()) stream.close();
-  stream.setData(name.isEmpty() ? QByteArray() : ReadNamedFile(name));
+  stream.setData(name.isEmpty() ? QByteArray() : ReadNamed(name, CopyPackEntry, KeepBytes));
   stream.open(QIODevice::ReadOnly);
 }
 

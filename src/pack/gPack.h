@@ -6,8 +6,11 @@
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
+
+#include "platform/MappedFile.h"
 
 // Every scrambled byte is XORed with this; the pack tool writes with the same value.
 inline constexpr std::uint8_t kPackScrambleMask = 0xA5;
@@ -44,12 +47,51 @@ int FindPackEntryKey(QByteArrayView lowerCaseKey);
 // The same answer by walking the directory from its end, as the original reader did; kept to
 // check the index against and to measure it.
 int FindPackEntryByScan(QByteArrayView lowerCaseKey);
-// The entry's bytes, unscrambled; false (and a message naming the entry and the pack) when the entry
-// runs past the end of the pack.
+// The entry's bytes, unscrambled, in a buffer of their own; false (and the pack's message) when the
+// entry runs past the end of the pack or the pack file has changed since it was opened.
 bool ReadPackEntry(int index, QByteArray& out);
-// The entry's bytes as the mapped pack stores them (still scrambled when its flag says so), valid
-// until ClosePack; nullopt when the index is out of range or the entry runs past the end of the pack.
-std::optional<QByteArrayView> PackEntryStoredBytes(int index);
+
+// An entry as the mapped pack stores it (still scrambled when its flag says so), with the mapping
+// that holds the bytes, so they stay readable after the pack is closed or opened again.
+struct RStoredEntry {
+  std::shared_ptr<const platform::TMappedFile> mapping;
+  QByteArrayView bytes;
+  bool scrambled = false;
+};
+// nullopt when the index is out of range, or, with the pack's message, when the entry runs past the
+// end of the pack or the pack file has changed since it was opened (cut short, written over).
+std::optional<RStoredEntry> PackEntryStored(int index);
+
+// The bytes of one file without a copy where that can be: a plain entry where the pack lies mapped,
+// a scrambled one unscrambled into a buffer its thread reuses once no TPackBytes holds it, a disk
+// file read whole. They stay valid as long as the object lives, closing or reopening the pack included.
+class TPackBytes {
+ public:
+  TPackBytes() = default;
+  explicit TPackBytes(RStoredEntry stored);
+  explicit TPackBytes(QByteArray owned);
+
+  QByteArrayView View() const { return view_; }
+  bool IsEmpty() const { return view_.isEmpty(); }
+  // The bytes as a QByteArray that borrows them: valid while this object lives.
+  QByteArray Borrowed() const { return QByteArray::fromRawData(view_.data(), view_.size()); }
+
+ private:
+  std::shared_ptr<const platform::TMappedFile> mapping_;  // null when the bytes are owned
+  QByteArray owned_;
+  QByteArrayView view_;
+};
+std::optional<TPackBytes> ReadPackEntryBytes(int index);
+// ReadPackFile's rules and messages, without the copy.
+TPackBytes ReadPackBytes(const QString& name);
+
+// Where a requested name is read from: the pack first, the disk second; neither when both lack it.
+struct RPackLocation {
+  int entry = -1;
+  QString diskPath;
+};
+RPackLocation LocatePackFile(const QString& name);
+
 void ReadPackFile(QBuffer& stream, const QString& name);
 bool PackFileExists(const QString& name);
 QString StripPackFolder(const QString& name, const QString& folder);

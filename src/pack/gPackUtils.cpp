@@ -16,8 +16,7 @@ QString LoadPackText(const QString& fileName) {
 }
 
 QStringList LoadPackList(const QString& fileName) {
-  const TPack pack(fileName);
-  return SplitTextLines(platform::DecodeContentText(pack.data()));
+  return SplitTextLines(platform::DecodeContentText(ReadPackBytes(fileName).View()));
 }
 
 QStringList SplitTextLines(const QString& text) {
@@ -73,10 +72,10 @@ QImage DecodePicture(const QString& fileName, const QByteArray& bytes) {
 }  // namespace
 
 QImage LoadPackBitmap(const QString& fileName) {
-  const TPack pack(fileName);
-  if (pack.data().isEmpty() && !PackFileExists(fileName))
+  const TPackBytes bytes = ReadPackBytes(fileName);
+  if (bytes.IsEmpty() && !PackFileExists(fileName))
     throw PictureError(QStringLiteral("Не найден файл ") + fileName, true);
-  return DecodePicture(fileName, pack.data());
+  return DecodePicture(fileName, bytes.Borrowed());
 }
 
 void ShowPictureError(const PictureError& error) {

@@ -135,7 +135,7 @@ void MaximizeButtonsKey(TSkForm& window, TSkStract&, const QString& value) {
 void IconKey(TSkForm&, TSkStract& stract, const QString& value) {
   const QString path = ResolveProgramPath(value);
   QPixmap icon;
-  if (icon.loadFromData(TPack(path).data()))
+  if (icon.loadFromData(ReadPackBytes(path).Borrowed()))
     QApplication::setWindowIcon(QIcon(icon));
   else
     stract.ShowError(QStringLiteral("Не удалось загрузить значок ") + path);

@@ -42,8 +42,8 @@ QString CachePicture(const QString& logicalName) {
   if (!QDir().mkpath(folder)) return {};
   const QString path =
       folder + ShortHash(PackKeyOf(logicalName)) + '_' + platform::FileNameOfName(logicalName);
-  const std::unique_ptr<TPack> stream = OpenPackStream(logicalName);
-  return WriteIfChanged(path, stream->data()) ? path : QString();
+  const TPackBytes bytes = ReadPackBytes(logicalName);
+  return WriteIfChanged(path, bytes.Borrowed()) ? path : QString();
 }
 
 // A picture the sheet names as it stands rather than under the sheet's folder: absolute, or starting

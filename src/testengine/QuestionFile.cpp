@@ -127,16 +127,16 @@ QString TQuestionFile::Attribute(const pugi::xml_node& node, const char* name) c
 QString TQuestionFile::Name(const pugi::xml_node& node) const { return Decode(node.name()); }
 
 std::unique_ptr<TQuestionFile> LoadQuestionFile(const QString& fileName) {
-  TPack pack(fileName);
+  const TPackBytes bytes = ReadPackBytes(fileName);
   // A file the pack cannot find has had its message; it gives nothing without another.
-  if (pack.data().isEmpty() && !PackFileExists(fileName)) return std::make_unique<TQuestionFile>();
-  auto file = std::make_unique<TQuestionFile>(std::exchange(pack.buffer(), QByteArray()));
+  if (bytes.IsEmpty() && !PackFileExists(fileName)) return std::make_unique<TQuestionFile>();
+  // The parser works in place, on a copy of its own; the line of an error is counted in the bytes as read.
+  auto file = std::make_unique<TQuestionFile>(bytes.View().toByteArray());
   if (!file->IsXml()) {
-    // Parsed in place, the text has changed: the line is counted in the file as read again.
     platform::ShowMessage(platform::MessageKind::Error,
                           QStringLiteral("Файл вопросов %1 не читается как XML: ошибка в строке %2")
                               .arg(fileName)
-                              .arg(LineAt(TPack(fileName).data(), file->ErrorOffset())));
+                              .arg(LineAt(bytes.View(), file->ErrorOffset())));
   } else if (!file->Root()) {
     platform::ShowMessage(
         platform::MessageKind::Error,

@@ -26,10 +26,10 @@ const QSize kResourceSize(234, 156);
 const QString kStructure = QStringLiteral("struct_viewpic.txt");
 
 // The bytes of the picture shown; none, after the pack's message, when it is found nowhere.
-std::optional<QByteArray> ReadPicture(const QString& path) {
-  const std::unique_ptr<TPack> stream = OpenPackStream(path);  // the pack names a file it lacks
+std::optional<TPackBytes> ReadPicture(const QString& path) {
+  TPackBytes bytes = ReadPackBytes(path);  // the pack names a file it lacks
   if (!PackFileExists(path)) return std::nullopt;
-  return stream->data();
+  return bytes;
 }
 
 QString ShowSaveDialog(QWidget* owner, const QString& suggestedFile, const QString& filter) {
@@ -73,7 +73,7 @@ bool TfrmViewPic::ShowPictureFile(const QString& documentFile, const QString& pi
   const QString shown = PictureView->ShowPicture(DocumentPath, PictureName);
   const QString captionFile = CaptionFileOf(shown);
   if (PackFileExists(captionFile)) {
-    if (const std::optional<QString> caption = CaptionFromBytes(OpenPackStream(captionFile)->data()))
+    if (const std::optional<QString> caption = CaptionFromBytes(ReadPackBytes(captionFile).View()))
       setWindowTitle(*caption);
   }
   PictureView->WaitUntilLoaded();
@@ -117,9 +117,9 @@ void TfrmViewPic::SavePictureAs() {
   const QString filter = QStringLiteral("Рисунок (*%1)").arg(extension);
   const QString target = AskSaveFileName(this, platform::FileNameOfName(PictureName), filter);
   if (target.isEmpty()) return;
-  const std::optional<QByteArray> bytes = ReadPicture(ShownPicturePath());
+  const std::optional<TPackBytes> bytes = ReadPicture(ShownPicturePath());
   if (!bytes) return;
-  WriteFileAtomically(target, *bytes);
+  WriteFileAtomically(target, bytes->Borrowed());
 }
 
 // The picture is decoded by its content, so a GIF or PNG picture becomes wallpaper as a JPEG does.

@@ -7,6 +7,7 @@
 #include "TempDir.h"
 #include "pack/PackDevice.h"
 #include "pack/gPack.h"
+#include "platform/Messages.h"
 #include "pupilpack/PackWriter.h"
 #include "util/uUtils.h"
 
@@ -29,6 +30,7 @@ class PackDeviceTest : public ::testing::Test {
     return device ? device->readAll() : QByteArray();
   }
   TempDir dir_;
+  platform::MessageCapture messages_;
 };
 
 const QByteArray kText = "The quick brown fox jumps over the lazy dog, 0123456789.";
@@ -74,13 +76,15 @@ TEST_F(PackDeviceTest, ThePackComesFirstAndTheDiskSecond) {
   EXPECT_EQ(OpenPackDevice(""), nullptr);
 }
 
-TEST_F(PackDeviceTest, AnEntryRunningPastTheEndOfThePackGivesNoDevice) {
+TEST_F(PackDeviceTest, AnEntryRunningPastTheEndOfThePackGivesNoDeviceAndThePacksMessage) {
   QByteArray pack = BuildPack({{"a.txt", kText}});
   // The record's size field follows its length byte and name.
   const auto directory = qFromLittleEndian<quint32>(pack.constData() + kPackDirectoryOffsetAt);
   qToLittleEndian<quint32>(1000000, pack.data() + directory + 1 + 5);
   Open(pack);
   EXPECT_EQ(OpenPackDevice("a.txt"), nullptr);
+  EXPECT_EQ(messages_.Texts(), QStringList{"Архив повреждён: " + dir_.Path() +
+                                           "interface.dat\r\nзапись a.txt выходит за конец файла"});
 }
 
 }  // namespace

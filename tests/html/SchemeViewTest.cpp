@@ -156,3 +156,27 @@ TEST_F(SchemeViewTest, ShowCenteredPutsTheFragmentInTheMiddle) {
 }
 
 }  // namespace
+
+namespace {
+
+// The engine runs inside the program and may install signal handlers of its own: a pack cut short
+// while pages are shown must still read without a fault, and a page then asked for is not served.
+TEST_F(SchemeViewTest, APackCutShortWhilePagesAreShownEndsNothing) {
+  const QByteArray longPage = Page(QByteArray(5 * 4096, 'x').constData());
+  MakePack({{"content\\ch1.htm", longPage}, {"content\\ch2.htm", longPage, kPackFlagScrambled}});
+  THtmlEx& view = MakeView();
+  Load(view, "content\\ch1.htm");
+  const TPackBytes shown = ReadPackBytes("content\\ch1.htm");
+  ASSERT_TRUE(QFile::resize(dir_.Path() + QStringLiteral("interface.dat"), 100));
+
+  EXPECT_EQ(shown.View().toByteArray().size(), longPage.size());
+  EXPECT_TRUE(view.LoadFile("content\\ch2.htm"));
+  view.WaitUntilLoaded();
+  EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("Архив повреждён: ") + dir_.Path() +
+                                           QStringLiteral("interface.dat\r\nфайл архива изменён или укорочен "
+                                                          "во время работы программы")});
+  // The engine's own page for a file it cannot read, not bytes of a pack that is no longer there.
+  EXPECT_FALSE(Js(view, "document.body.innerText").toString().contains(QStringLiteral("xxx")));
+}
+
+}  // namespace

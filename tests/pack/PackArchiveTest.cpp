@@ -1,9 +1,12 @@
 // The pack archive: opening, look-up, reading from the pack or the disk.
 #include <QFile>
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "PackFixture.h"
+#include "QtPrinters.h"
+#include "pack/PackDevice.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -23,6 +26,9 @@ void PutLittleEndian32(QByteArray& bytes, qsizetype at, std::uint32_t value) {
 }
 
 QString NotFound(const QString& name) { return QStringLiteral("Не найден файл ") + kCrLf + name; }
+QString Damaged(const QString& pack, const QString& what) {
+  return QStringLiteral("Архив повреждён: ") + pack + kCrLf + what;
+}
 
 using PackArchiveTest = PackFixture;
 
@@ -200,7 +206,7 @@ TEST_F(PackArchiveTest, ReadingIntoABufferReplacesItsContent) {
   EXPECT_EQ(buffer.readAll(), "second");
 }
 
-TEST_F(PackArchiveTest, EntryRunningPastTheEndReadsAsNotFound) {
+TEST_F(PackArchiveTest, EntryRunningPastTheEndReadsAsNotFoundAndThePackIsSaidDamagedOnce) {
   struct Case {
     const char* what;
     std::uint32_t offset;
@@ -226,8 +232,11 @@ TEST_F(PackArchiveTest, EntryRunningPastTheEndReadsAsNotFound) {
     ASSERT_TRUE(OpenPack(path));
     messages.Clear();
     EXPECT_TRUE(Read(QStringLiteral("big.bin")).isEmpty());
+    EXPECT_TRUE(Read(QStringLiteral("big.bin")).isEmpty());
+    const QString notFound = NotFound(QStringLiteral("big.bin"));
     EXPECT_EQ(messages.Texts(),
-              QStringList{QStringLiteral("Запись архива выходит за конец файла: big.bin") + kCrLf + path});
+              QStringList({Damaged(path, QStringLiteral("запись big.bin выходит за конец файла")), notFound,
+                           notFound}));
   }
 }
 
@@ -264,6 +273,8 @@ QByteArray RandomBytes(int size, unsigned seed) {
 
 TEST_F(PackArchiveTest, BadPackFilesDoNotOpen) {
   const QString badSignature = QStringLiteral("Неверная сигнатура архива");
+  const QString packPath = Prog() + QStringLiteral("interface.dat");
+  const QString cutShort = Damaged(packPath, QStringLiteral("каталог выходит за конец файла"));
   const QByteArray record = QByteArray(
                                 "\x05"
                                 "a.txt",
@@ -273,16 +284,19 @@ TEST_F(PackArchiveTest, BadPackFilesDoNotOpen) {
   wrongSignature[2] = 'X';
   const OpenCase cases[] = {
       {"empty file", QByteArray(), true, {}},
-      {"directory offset at the end", HeaderWithOffset(kPackHeaderSize), false, {}},
-      {"directory offset beyond the end", HeaderWithOffset(100) + record, false, {}},
-      {"shorter than the header", QByteArray("BMA\0", 4), false, {}},
-      {"record cut short", HeaderWithOffset(kPackHeaderSize) + record.left(8), false, {}},
+      {"directory offset at the end", HeaderWithOffset(kPackHeaderSize), false, {cutShort}},
+      {"directory offset beyond the end", HeaderWithOffset(100) + record, false, {cutShort}},
+      {"shorter than the header",
+       QByteArray("BMA\0", 4),
+       false,
+       {Damaged(packPath, QStringLiteral("файл короче заголовка"))}},
+      {"record cut short", HeaderWithOffset(kPackHeaderSize) + record.left(8), false, {cutShort}},
       {"name length past the end",
        HeaderWithOffset(kPackHeaderSize) + QByteArray("\xFF"
                                                       "abc",
                                                       4),
        false,
-       {}},
+       {cutShort}},
       {"wrong signature", wrongSignature, false, {badSignature}},
       {"random bytes", RandomBytes(4000, 7), false, {badSignature}},
       {"high half of the directory offset ignored",
@@ -295,6 +309,7 @@ TEST_F(PackArchiveTest, BadPackFilesDoNotOpen) {
     SCOPED_TRACE(c.what);
     messages.Clear();
     const QString path = dir.Write(QStringLiteral("prog/interface.dat"), c.bytes);
+    ASSERT_EQ(path, packPath);
     EXPECT_EQ(OpenPack(path), c.opens);
     EXPECT_EQ(messages.Texts(), c.messages);
     EXPECT_EQ(PackState().packFileName, c.opens ? path : QString());
@@ -388,6 +403,30 @@ TEST_F(PackArchiveTest, IndexAgreesWithBackwardScan) {
   }
 }
 
+// Names are turned into keys and hashed eight characters at a time: every length and the characters
+// on either side of the letters must find what the key finds.
+TEST_F(PackArchiveTest, NamesInAnyCaseFindTheRecordOfTheirKeyAtEveryLength) {
+  const QString alphabet = QStringLiteral("@AMZ[`amz{\\.09_~\x7f");
+  std::mt19937 random(5);
+  std::vector<QString> names;
+  for (int length = 0; length <= 40; ++length) {
+    QString name;
+    for (int i = 0; i < length; ++i) name += alphabet[random() % alphabet.size()];
+    names.push_back(name);
+  }
+  names.push_back(QStringLiteral("Глава\\Текст%1.HTM").arg(QString(20, QLatin1Char('X'))));
+  std::vector<PackRecord> records;
+  for (const QString& name : names) records.push_back({platform::LowerCp1251(platform::EncodeCp1251(name)), "x"});
+  OpenFixturePack(records);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i].toStdString());
+    QString mixed = names[i];
+    for (QChar& c : mixed) c = random() % 2 ? c.toUpper() : c.toLower();
+    EXPECT_EQ(FindPackEntry(mixed), FindPackEntryByScan(records[i].name));
+    EXPECT_EQ(FindPackEntry(mixed + QLatin1Char('q')), FindPackEntryByScan(records[i].name + 'q'));
+  }
+}
+
 TEST_F(PackArchiveTest, ReadPackEntryRejectsIndexOutsideTheDirectory) {
   OpenFixturePack({{"a.txt", "a"}});
   QByteArray bytes = "stale";
@@ -396,6 +435,73 @@ TEST_F(PackArchiveTest, ReadPackEntryRejectsIndexOutsideTheDirectory) {
   EXPECT_FALSE(ReadPackEntry(-1, bytes));
   EXPECT_TRUE(ReadPackEntry(0, bytes));
   EXPECT_EQ(bytes, "a");
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kEntrySize = 5 * 4096;  // several pages, so that a cut leaves some of them unbacked
+
+// A course update copied over the pack in place while the program runs: the next read says once that
+// the pack has changed, every name it held reads as not found, and what was handed out before reads
+// on without a fault.
+TEST_F(PackArchiveTest, APackChangedUnderTheProgramReadsAsNotFoundWithoutAFault) {
+  struct Case {
+    const char* what;
+    std::function<void(const QString& path)> change;
+  };
+  const Case cases[] = {
+      {"cut short", [](const QString& path) { ASSERT_TRUE(QFile::resize(path, 100)); }},
+      {"written over in place by a shorter pack",
+       [](const QString& path) {
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         const QByteArray update = BuildPack({{"a.bin", "new"}});
+         ASSERT_EQ(file.write(update), update.size());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path =
+        OpenFixturePack({{"a.bin", Pattern(kEntrySize)}, {"b.bin", Pattern(kEntrySize), kPackFlagScrambled}});
+    const TPackBytes handedOut = ReadPackBytes(QStringLiteral("a.bin"));
+    const std::unique_ptr<QIODevice> device = OpenPackDevice(QStringLiteral("b.bin"));
+    ASSERT_NE(device, nullptr);
+    messages.Clear();
+    c.change(path);
+
+    EXPECT_TRUE(Read(QStringLiteral("a.bin")).isEmpty());
+    EXPECT_TRUE(ReadPackBytes(QStringLiteral("b.bin")).IsEmpty());
+    EXPECT_EQ(OpenPackDevice(QStringLiteral("a.bin")), nullptr);
+    EXPECT_EQ(messages.Texts(),
+              QStringList({Damaged(path, QStringLiteral("файл архива изменён или укорочен во время работы программы")),
+                           NotFound(QStringLiteral("a.bin")), NotFound(QStringLiteral("b.bin"))}));
+    EXPECT_EQ(handedOut.View().toByteArray().size(), kEntrySize);
+    EXPECT_TRUE(device->readAll().isEmpty());
+    ClosePack();
+  }
+}
+
+TEST_F(PackArchiveTest, BytesHandedOutStayValidThroughClosingReopeningAndLaterReads) {
+  const QByteArray plain = Pattern(kEntrySize);
+  const QByteArray first = Pattern(300);
+  const QByteArray second = Pattern(kEntrySize).right(200);
+  const QString path = OpenFixturePack({{"plain.bin", plain},
+                                        {"first.bin", first, kPackFlagScrambled},
+                                        {"second.bin", second, kPackFlagScrambled}});
+  const TPackBytes inPlace = ReadPackBytes(QStringLiteral("plain.bin"));
+  const TPackBytes unscrambled = ReadPackBytes(QStringLiteral("first.bin"));
+  // The thread's buffer is held by the bytes above: the next scrambled entry goes elsewhere.
+  EXPECT_EQ(ReadPackBytes(QStringLiteral("second.bin")).View(), second);
+  ClosePack();
+  ASSERT_TRUE(OpenPack(path));
+  EXPECT_EQ(ReadPackBytes(QStringLiteral("second.bin")).View(), second);
+  ClosePack();
+  EXPECT_EQ(inPlace.View(), plain);
+  EXPECT_EQ(unscrambled.View(), first);
+  EXPECT_EQ(unscrambled.Borrowed(), first);
+  EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 }  // namespace

@@ -225,7 +225,7 @@ TEST_F(PupilpackTest, ReaderFailuresAreOneLineErrors) {
   };
   const Case cases[] = {
       {{QStringLiteral("extract"), past, QStringLiteral("a.txt")},
-       QStringLiteral("Запись архива выходит за конец файла: a.txt ") + past},
+       QStringLiteral("Архив повреждён: ") + past + QStringLiteral(" запись a.txt выходит за конец файла")},
       {{QStringLiteral("list"), dir.Path() + QStringLiteral("text.dat")},
        QStringLiteral("Неверная сигнатура архива")},
       {{QStringLiteral("extract"), dir.Path() + QStringLiteral("good.dat"), QStringLiteral("b.txt")},
