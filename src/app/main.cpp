@@ -9,12 +9,14 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
+#include "app/CourseChecking.h"
 #include "app/CourseFolder.h"
 #include "app/FirstPaint.h"
 #include "app/ProgramKinds.h"
 #include "app/uMain.h"
 #include "html/PackScheme.h"
 #include "html/uHTMLEx.h"
+#include "pack/gPack.h"
 #include "platform/Messages.h"
 #include "structure/ObjectDump.h"
 #include "util/InstalledFolders.h"
@@ -78,6 +80,21 @@ bool WriteDump(const TfrmMain& window, const QString& path) {
   return file.commit();
 }
 
+// Unattended: no window and no message box; what loading would show goes to standard error.
+int CheckCourseFolder(int argc, char** argv, const RCourseChoice& course) {
+  if (!course.error.isEmpty()) {
+    platform::WriteMessageToStderr({platform::MessageKind::Error, course.error, {}, {}});
+    return 1;
+  }
+  // Fonts and pictures are read without a screen: no platform plugin is loaded.
+  QCoreApplication app(argc, argv);
+  platform::SetMessageSink(platform::WriteMessageToStderr);
+  SetProgramFolder(course.folder);
+  OpenPack(ResolveProgramPath(QStringLiteral("interface.dat")));
+  RegisterProgramKinds();
+  return RunCourseCheck(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +109,7 @@ int main(int argc, char** argv) {
   }
   // Without a course the main window would come up blank: the program says why instead.
   const RCourseChoice course = ChooseCourse(line.courseFolder, ProgramFolder(), InstalledDataFolder());
+  if (line.check) return CheckCourseFolder(argc, argv, course);
   if (!course.error.isEmpty() && !DisplayNamed()) {
     platform::WriteMessageToStderr({platform::MessageKind::Error, course.error, {}, {}});
     return 1;

@@ -79,9 +79,8 @@ Tag TagOf(QStringView inside) {
   return tag;
 }
 
-// The href of an anchor tag's inside, quoted or not; empty when it has none.
-QString HrefOf(QStringView inside) {
-  static const QString key = QStringLiteral("href");
+// An attribute of a tag's inside, quoted or not; empty when it has none.
+QString AttributeOf(QStringView inside, const QString& key) {
   const qsizetype at = inside.indexOf(key, 0, Qt::CaseInsensitive);
   if (at < 0) return {};
   qsizetype i = at + key.size();
@@ -98,6 +97,13 @@ QString HrefOf(QStringView inside) {
   qsizetype end = i;
   while (end < inside.size() && !inside[end].isSpace() && inside[end] != u'>') ++end;
   return DecodeEntities(inside.mid(i, end - i).toString());
+}
+
+const QString kHref = QStringLiteral("href");
+const QString kSrc = QStringLiteral("src");
+
+void AppendBounded(QStringList& list, const QString& value) {
+  if (!value.isEmpty() && list.size() < kMaxPageLinks) list.append(value);
 }
 
 bool IsHeading(const QString& name) {
@@ -142,13 +148,16 @@ class PageReader {
     const QStringView inside = QStringView(html_).mid(open + 1, end - open - 1);
     const Tag tag = TagOf(inside);
     const qsizetype after = close < 0 ? html_.size() : close + 1;
+    if (!tag.closing) ReadReferences(tag, inside);
     if (!tag.closing && (tag.name == u"script" || tag.name == u"style")) return SkipTo(tag.name, after);
-    if (!tag.closing && tag.name == u"a" && page_.links.size() < kMaxPageLinks) {
-      const QString href = HrefOf(inside);
-      if (!href.isEmpty()) page_.links.append(href);
-    }
     Enter(tag);
     return after;
+  }
+
+  void ReadReferences(const Tag& tag, QStringView inside) {
+    if (tag.name == u"a") AppendBounded(page_.links, AttributeOf(inside, kHref));
+    if (tag.name == u"link") AppendBounded(page_.sources, AttributeOf(inside, kHref));
+    AppendBounded(page_.sources, AttributeOf(inside, kSrc));
   }
 
   // Past the end tag of a script or style element.
