@@ -141,7 +141,10 @@ class TCourseCheck {
 
   std::optional<RTextFile> ReadList(const QString& name) {
     const std::optional<RCappedFile> read = ReadCapped(name, kMaxListFileBytes);
-    if (!read) return std::nullopt;
+    if (!read) {
+      findings_.Error(name, 0, QStringLiteral("файл не читается"));
+      return std::nullopt;
+    }
     if (read->cut) {
       findings_.Error(name, 0, QStringLiteral("файл больше %1 МБ").arg(kMaxListFileBytes >> 20));
       return std::nullopt;

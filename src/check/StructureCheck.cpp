@@ -261,6 +261,9 @@ class TStructureCheck {
   }
 
   void CheckAction(const QString& action, int line, bool takesValue) {
+    // The engine skips a segment with parameters and no name: a command lost.
+    for (const QString& segment : action.split(QStringLiteral("//")))
+      if (segment.startsWith(u'*')) Error(line, QStringLiteral("команда без имени: «%1»").arg(segment));
     const TSkCommand commands(action);
     for (int i = 0; i < commands.Count(); ++i) {
       const RCommand& command = commands.Command(i);
