@@ -113,13 +113,23 @@ class TCourseCheck {
     if (read->cut)
       findings_.Warning(page, 0, QStringLiteral("страница больше %1 МБ: ссылки проверены только в начале")
                                      .arg(kMaxScannedPageBytes >> 20));
-    const PageText text = ExtractPageText(read->bytes);
+    const PageText text = ExtractPageReferences(read->bytes);
     const RPlace here{page, 0};
-    for (const QString& link : text.links) ReachPage(LinkedFileName(page, link), here);
+    const QString folder = FolderOf(page);
+    for (const QString& link : text.links) ReachPage(Linked(folder, link), here);
     for (const QString& source : text.sources) {
-      const QString name = LinkedFileName(page, source);
+      const QString name = Linked(folder, source);
       if (!name.isEmpty() && Exists(name, here)) CheckPicture(name);
     }
+  }
+
+  // Pages of one folder link the same few names: each is resolved once, whatever anchor follows it.
+  QString Linked(const QString& folder, const QString& href) {
+    const qsizetype anchor = href.indexOf(u'#');
+    const QString key = folder + u'\x1f' + (anchor < 0 ? href : href.left(anchor));
+    const auto known = linked_.constFind(key);
+    if (known != linked_.cend()) return *known;
+    return *linked_.insert(key, LinkedFileName(folder, href));
   }
 
   void ReachTree(const QString& name, const RPlace& from) {
@@ -183,6 +193,7 @@ class TCourseCheck {
   QSet<QString> reachedPages_;
   QSet<QString> pictures_;
   QHash<QString, bool> exists_;
+  QHash<QString, QString> linked_;  // folder and href -> the name they give
   std::deque<QString> pages_;
 };
 

@@ -126,7 +126,7 @@ class TStructureCheck {
       return;
     }
     if (type == kNone) return;
-    const QSet<QString> known = KnownKeys(type, kind);
+    const QSet<QString>& known = KnownKeys(type, kind);
     QSet<QString> seen;
     for (const RIniEntry& entry : ini_.Entries(section)) {
       const QString key = entry.key.toLower();
@@ -144,7 +144,10 @@ class TStructureCheck {
     if (type == kPopMenu) CheckMenuKeys(section);
   }
 
-  QSet<QString> KnownKeys(const QString& type, const RKindInfo* kind) const {
+  // Built once per kind and window.
+  const QSet<QString>& KnownKeys(const QString& type, const RKindInfo* kind) {
+    const auto known = knownKeys_.constFind(type);
+    if (known != knownKeys_.cend()) return *known;
     QStringList keys{QStringLiteral("type"), QStringLiteral("master")};
     if (type == kPopMenu) {
       keys << TSkStract::MenuKeyNames();
@@ -152,7 +155,7 @@ class TStructureCheck {
       keys << TSkStract::CommonKeyNames();
       keys << (kind ? kind->keys : TSkStract::FormKeyNames() << owner_.formKeys);
     }
-    return QSet<QString>(keys.cbegin(), keys.cend());
+    return *knownKeys_.insert(type, QSet<QString>(keys.cbegin(), keys.cend()));
   }
 
   void CheckMaster(const QString& section, int line) {
@@ -314,6 +317,7 @@ class TStructureCheck {
   TFindings& findings_;
   QHash<QString, QString> types_;  // section, lower case -> type, lower case
   QString lastForm_;
+  QHash<QString, QSet<QString>> knownKeys_;  // type -> the keys its sections may hold
   QHash<std::uint16_t, int> shortCuts_;  // shortcut -> the line that binds it first
   std::vector<RNamedFile> named_;
 };

@@ -120,7 +120,8 @@ bool BreaksWords(const QString& name) {
 
 class PageReader {
  public:
-  explicit PageReader(const QString& html) : html_(html) {}
+  enum class Reading { Everything, ReferencesOnly };
+  PageReader(const QString& html, Reading reading) : html_(html), withText_(reading == Reading::Everything) {}
 
   PageText Read() {
     qsizetype i = 0;
@@ -179,6 +180,7 @@ class PageReader {
   }
 
   void AddText(QStringView text) {
+    if (!withText_) return;
     switch (part_) {
       case Part::Title:
         page_.title.append(text);
@@ -199,6 +201,7 @@ class PageReader {
   }
 
   const QString& html_;
+  const bool withText_;
   PageText page_;
   QString heading_;
   Part part_ = Part::Body;
@@ -208,7 +211,12 @@ class PageReader {
 
 PageText ExtractPageText(QByteArrayView html) {
   const QString text = platform::DecodeContentText(html);
-  return PageReader(text).Read();
+  return PageReader(text, PageReader::Reading::Everything).Read();
+}
+
+PageText ExtractPageReferences(QByteArrayView html) {
+  const QString text = platform::DecodeContentText(html);
+  return PageReader(text, PageReader::Reading::ReferencesOnly).Read();
 }
 
 QString FoldYo(QString text) {

@@ -16,6 +16,9 @@ struct PageText {
 // Never trusts the page: a missing end tag ends at the end of the text, and no more than kMaxPageLinks
 // links (and no more sources) are kept. Scripts and style sheets give no text.
 PageText ExtractPageText(QByteArrayView html);
+// The links and sources alone, title, headings and body left empty: what a check of the course's
+// links reads.
+PageText ExtractPageReferences(QByteArrayView html);
 inline constexpr int kMaxPageLinks = 2000;
 
 // "ё" read as "е" (and "Ё" as "Е"): learners seldom type the letter, and books do not always print it.
