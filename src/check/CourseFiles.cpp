@@ -10,7 +10,8 @@ std::optional<RCappedFile> ReadCapped(const QString& name, qint64 cap) {
   const std::unique_ptr<QIODevice> device = OpenPackDevice(name);
   if (!device) return std::nullopt;
   RCappedFile file;
-  file.bytes = device->read(cap);
+  // Read asks for a buffer of the size it is given: never more than the file holds.
+  file.bytes = device->read(qMin(cap, device->size()));
   file.cut = device->size() > file.bytes.size();
   return file;
 }

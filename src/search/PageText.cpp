@@ -1,6 +1,7 @@
 #include "search/PageText.h"
 
 #include <QHash>
+#include <QSet>
 
 #include "platform/CodePage.h"
 
@@ -102,6 +103,15 @@ QString AttributeOf(QStringView inside, const QString& key) {
 const QString kHref = QStringLiteral("href");
 const QString kSrc = QStringLiteral("src");
 
+// The tags whose src the engine loads with the page.
+bool LoadsSource(const QString& name) {
+  static const QSet<QString> tags{QStringLiteral("img"),   QStringLiteral("script"), QStringLiteral("iframe"),
+                                  QStringLiteral("frame"), QStringLiteral("embed"),  QStringLiteral("source"),
+                                  QStringLiteral("audio"), QStringLiteral("video"),  QStringLiteral("input"),
+                                  QStringLiteral("track")};
+  return tags.contains(name);
+}
+
 void AppendBounded(QStringList& list, const QString& value) {
   if (!value.isEmpty() && list.size() < kMaxPageLinks) list.append(value);
 }
@@ -156,9 +166,13 @@ class PageReader {
   }
 
   void ReadReferences(const Tag& tag, QStringView inside) {
-    if (tag.name == u"a") AppendBounded(page_.links, AttributeOf(inside, kHref));
-    if (tag.name == u"link") AppendBounded(page_.sources, AttributeOf(inside, kHref));
-    AppendBounded(page_.sources, AttributeOf(inside, kSrc));
+    if (tag.name == u"a") {
+      AppendBounded(page_.links, AttributeOf(inside, kHref));
+    } else if (tag.name == u"link") {
+      AppendBounded(page_.sources, AttributeOf(inside, kHref));
+    } else if (LoadsSource(tag.name)) {
+      AppendBounded(page_.sources, AttributeOf(inside, kSrc));
+    }
   }
 
   // Past the end tag of a script or style element.

@@ -10,7 +10,7 @@ struct PageText {
   QStringList headings;
   QString body;        // the text outside the title and headings, words separated by single spaces
   QStringList links;   // href values as the page writes them, in page order
-  QStringList sources;  // what the page loads with it: src values of any tag, href of link tags
+  QStringList sources;  // what the page loads with it: src values of img, script and the like, href of link tags
 };
 
 // Never trusts the page: a missing end tag ends at the end of the text, and no more than kMaxPageLinks

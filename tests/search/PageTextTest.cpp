@@ -23,6 +23,23 @@ TEST(PageTextTest, LinksInPageOrderWhateverTheirQuotes) {
             (QStringList{QStringLiteral("ch2.htm"), QStringLiteral("ch3.htm#a"), QStringLiteral("ch4.htm")}));
 }
 
+// What the page loads with it: pictures, scripts and style sheets; a script's own text gives none.
+TEST(PageTextTest, SourcesOfTheTagsThatLoadThem) {
+  const QByteArray html =
+      "<link rel=stylesheet href=\"book.css\"><script src='a.js'>var s = '<img src=no.png>';</script>"
+      "<p data-src=\"x.png\">text</p><IMG SRC=\"img/a.gif\"><a href=\"ch2.htm\"><img src=b.png></a>";
+  const QStringList sources{QStringLiteral("book.css"), QStringLiteral("a.js"), QStringLiteral("img/a.gif"),
+                            QStringLiteral("b.png")};
+  const PageText page = ExtractPageText(html);
+  EXPECT_EQ(page.sources, sources);
+  EXPECT_EQ(page.links, QStringList{QStringLiteral("ch2.htm")});
+  EXPECT_EQ(page.body, QStringLiteral("text"));
+  const PageText references = ExtractPageReferences(html);
+  EXPECT_EQ(references.sources, sources);
+  EXPECT_EQ(references.links, page.links);
+  EXPECT_TRUE(references.body.isEmpty());
+}
+
 TEST(PageTextTest, BrokenMarkupEndsWithTheText) {
   const struct {
     const char* html;
