@@ -12,8 +12,8 @@
 #include "RecordingReporter.h"
 #include "app/ProgramKinds.h"
 #include "check/CourseCheck.h"
-#include "pack/gPackUtils.h"
 #include "pack/gPack.h"
+#include "pack/gPackUtils.h"
 #include "platform/CodePage.h"
 #include "pupilpack/PackWriter.h"
 #include "util/uUtils.h"
@@ -31,12 +31,14 @@ constexpr double kSecondsGoal = 2.0;
 QString PageName(int i) { return QStringLiteral("content\\p%1.htm").arg(i % kPages); }
 
 QByteArray Page(int i) {
-  QString html = QStringLiteral("<html><head><title>Страница %1</title><link rel=\"stylesheet\" href=\"book.css\">"
-                                "</head><body><h1>Страница %1</h1>\n")
+  QString html = QStringLiteral(
+                     "<html><head><title>Страница %1</title><link rel=\"stylesheet\" href=\"book.css\">"
+                     "</head><body><h1>Страница %1</h1>\n")
                      .arg(i);
   for (int p = 0; p < kParagraphs; ++p)
-    html += QStringLiteral("<p>Текст абзаца %1 страницы %2, довольно длинный, чтобы страница весила как глава "
-                           "учебника. <a href=\"p%3.htm#s%1\">Дальше</a> и <a href=\"p%4.htm\">ещё</a>.</p>\n")
+    html += QStringLiteral(
+                "<p>Текст абзаца %1 страницы %2, довольно длинный, чтобы страница весила как глава "
+                "учебника. <a href=\"p%3.htm#s%1\">Дальше</a> и <a href=\"p%4.htm\">ещё</a>.</p>\n")
                 .arg(p)
                 .arg(i)
                 .arg((i + 1) % kPages)
@@ -46,30 +48,37 @@ QByteArray Page(int i) {
 
 // A window with a view, its table of contents and a row of buttons that run actions on them.
 QByteArray Window(int w) {
-  QString text = QStringLiteral("[frm%1]\r\ntype=form\r\ncaption=Окно %1\r\nwidth=800\r\nheight=600\r\n"
-                                "[panel_top]\r\ntype=panel\r\nalign=top\r\nheight=40\r\n"
-                                "[html]\r\ntype=html\r\nalign=client\r\nload=%2\r\nlink_tree_ex=contents\r\n"
-                                "[contents]\r\ntype=tree_ex\r\nalign=left\r\nwidth=200\r\nload=content\\toc%1.txt\r\n"
-                                "action=html_load*html\r\nlink_html=html\r\n")
+  QString text = QStringLiteral(
+                     "[frm%1]\r\ntype=form\r\ncaption=Окно %1\r\nwidth=800\r\nheight=600\r\n"
+                     "[panel_top]\r\ntype=panel\r\nalign=top\r\nheight=40\r\n"
+                     "[html]\r\ntype=html\r\nalign=client\r\nload=%2\r\nlink_tree_ex=contents\r\n"
+                     "[contents]\r\ntype=tree_ex\r\nalign=left\r\nwidth=200\r\nload=content\\toc%1.txt\r\n"
+                     "action=html_load*html\r\nlink_html=html\r\n")
                      .arg(w)
                      .arg(PageName(w * kPagesPerWindow));
   for (int b = 0; b < 10; ++b)
-    text += QStringLiteral("[but%1]\r\ntype=sp_button\r\nmaster=panel_top\r\nleft=%2\r\ntop=4\r\nwidth=32\r\n"
-                           "hint=Кнопка %1\r\nfont=Arial*9*#000000*b\r\naction=html_load*html*%3//treeex_go*contents*%3\r\n")
-                .arg(b)
-                .arg(b * 36)
-                .arg(PageName(w * kPagesPerWindow + b));
+    text +=
+        QStringLiteral(
+            "[but%1]\r\ntype=sp_button\r\nmaster=panel_top\r\nleft=%2\r\ntop=4\r\nwidth=32\r\n"
+            "hint=Кнопка %1\r\nfont=Arial*9*#000000*b\r\naction=html_load*html*%3//treeex_go*contents*%3\r\n")
+            .arg(b)
+            .arg(b * 36)
+            .arg(PageName(w * kPagesPerWindow + b));
   if (w == 0)
     for (int other = 1; other < kWindows; ++other)
-      text += QStringLiteral("[open%1]\r\ntype=button\r\nmaster=panel_top\r\naction=form_show*struct_w%1.txt\r\n").arg(other);
+      text +=
+          QStringLiteral("[open%1]\r\ntype=button\r\nmaster=panel_top\r\naction=form_show*struct_w%1.txt\r\n")
+              .arg(other);
   return platform::EncodeCp1251(text);
 }
 
 QByteArray Tree(int w) {
   QString text;
   for (int i = 0; i < kPagesPerWindow; ++i)
-    text += QStringLiteral("%1Страница %2;%3\r\n").arg(i == 0 ? QString() : QStringLiteral("\t")).arg(i).arg(
-        PageName(w * kPagesPerWindow + i));
+    text += QStringLiteral("%1Страница %2;%3\r\n")
+                .arg(i == 0 ? QString() : QStringLiteral("\t"))
+                .arg(i)
+                .arg(PageName(w * kPagesPerWindow + i));
   return platform::EncodeCp1251(text);
 }
 
@@ -84,7 +93,9 @@ std::vector<PackRecord> CourseRecords() {
   std::vector<PackRecord> records;
   for (int i = 0; i < kPages; ++i) records.push_back({Name(PageName(i)), Page(i)});
   for (int w = 0; w < kWindows; ++w) {
-    records.push_back({Name(w == 0 ? QStringLiteral("struct_main.txt") : QStringLiteral("struct_w%1.txt").arg(w)), Window(w)});
+    records.push_back(
+        {Name(w == 0 ? QStringLiteral("struct_main.txt") : QStringLiteral("struct_w%1.txt").arg(w)),
+         Window(w)});
     records.push_back({Name(QStringLiteral("content\\toc%1.txt").arg(w)), Tree(w)});
   }
   records.push_back({Name(QStringLiteral("content\\book.css")), "body { margin: 1em; }\n"});
@@ -139,7 +150,8 @@ void PrintReport(const RecordingReporter& t) {
   PrintRatio("the check / reading every file", check, read);
   std::printf("\nGoals: at most %.1fx reading every file (median): %s\n", kRatioGoal,
               Verdict(check.median >= 0 && check.median <= kRatioGoal * read.median));
-  std::printf("       under %.0f s (median): %s\n", kSecondsGoal, Verdict(check.median >= 0 && check.median < kSecondsGoal));
+  std::printf("       under %.0f s (median): %s\n", kSecondsGoal,
+              Verdict(check.median >= 0 && check.median < kSecondsGoal));
 }
 
 }  // namespace

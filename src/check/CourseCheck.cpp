@@ -13,6 +13,7 @@
 #include "pack/uIniFiles.h"
 #include "platform/CodePage.h"
 #include "platform/DiskNames.h"
+#include "platform/LogicalNames.h"
 #include "search/IndexedPages.h"
 #include "search/PageText.h"
 
@@ -30,18 +31,14 @@ QString PackNameOf(const QString& name) { return LinkedFileName(QString(), name)
 
 QStringList LinesOf(const QByteArray& bytes) { return SplitTextLines(platform::DecodeContentText(bytes)); }
 
-QString FolderOf(const QString& name) {
-  const qsizetype slash = name.lastIndexOf(u'\\');
-  return slash < 0 ? QString() : name.left(slash + 1);
-}
-
 bool IsPageName(const QString& name) { return name.endsWith(u".htm") || name.endsWith(u".html"); }
 
 class TCourseCheck {
  public:
   TFindings Run(const std::vector<RWindowFile>& windows) {
     for (const RWindowFile& window : windows) ReachStructure(window.fileName, window.owner, {});
-    for (const QString& page : CheckTestFiles(findings_)) ReachPage(PackNameOf(page), {QStringLiteral("options.txt"), 0});
+    for (const QString& page : CheckTestFiles(findings_))
+      ReachPage(PackNameOf(page), {QStringLiteral("options.txt"), 0});
     while (!pages_.empty()) {
       const QString page = pages_.front();
       pages_.pop_front();
@@ -66,10 +63,10 @@ class TCourseCheck {
     if (structures_.contains(key)) return;
     structures_.insert(key);
     if (!Exists(name, from.file.isEmpty() ? RPlace{name, 0} : from)) return;
-    const std::optional<RTextFile> text = ReadList(name);
-    if (!text) return;
+    const std::optional<QStringList> lines = ReadList(name);
+    if (!lines) return;
     TIniText ini;
-    ini.SetLines(text->lines);
+    ini.SetLines(*lines);
     for (const RNamedFile& named : CheckStructure(ini, name, owner, findings_))
       Follow(named, {name, named.line});
   }
@@ -111,11 +108,12 @@ class TCourseCheck {
     const std::optional<RCappedFile> read = ReadCapped(page, kMaxScannedPageBytes);
     if (!read) return;
     if (read->cut)
-      findings_.Warning(page, 0, QStringLiteral("страница больше %1 МБ: ссылки проверены только в начале")
-                                     .arg(kMaxScannedPageBytes >> 20));
+      findings_.Warning(page, 0,
+                        QStringLiteral("страница больше %1 МБ: ссылки проверены только в начале")
+                            .arg(kMaxScannedPageBytes >> 20));
     const PageText text = ExtractPageReferences(read->bytes);
     const RPlace here{page, 0};
-    const QString folder = FolderOf(page);
+    const QString folder = platform::FolderOfName(page);
     for (const QString& link : text.links) ReachPage(Linked(folder, link), here);
     for (const QString& source : text.sources) {
       const QString name = Linked(folder, source);
@@ -137,19 +135,15 @@ class TCourseCheck {
     if (trees_.contains(key)) return;
     trees_.insert(key);
     if (!Exists(name, from)) return;
-    const std::optional<RTextFile> text = ReadList(name);
-    if (!text) return;
-    for (int i = 0; i < text->lines.size(); ++i) {
-      const QString link = ParseTreeLine(text->lines[i]).link.trimmed();
+    const std::optional<QStringList> lines = ReadList(name);
+    if (!lines) return;
+    for (int i = 0; i < lines->size(); ++i) {
+      const QString link = ParseTreeLine(lines->at(i)).link.trimmed();
       if (!link.isEmpty()) ReachPage(PackNameOf(link), {name, i + 1});
     }
   }
 
-  struct RTextFile {
-    QStringList lines;
-  };
-
-  std::optional<RTextFile> ReadList(const QString& name) {
+  std::optional<QStringList> ReadList(const QString& name) {
     const std::optional<RCappedFile> read = ReadCapped(name, kMaxListFileBytes);
     if (!read) {
       findings_.Error(name, 0, QStringLiteral("файл не читается"));
@@ -159,7 +153,7 @@ class TCourseCheck {
       findings_.Error(name, 0, QStringLiteral("файл больше %1 МБ").arg(kMaxListFileBytes >> 20));
       return std::nullopt;
     }
-    return RTextFile{LinesOf(read->bytes)};
+    return LinesOf(read->bytes);
   }
 
   void CheckPicture(const QString& name) {
@@ -167,8 +161,11 @@ class TCourseCheck {
     pictures_.insert(name.toLower());
     const QSize size = PictureSizeOf(name);
     if (size.width() > kLargePicture || size.height() > kLargePicture)
-      findings_.Warning(name, 0, QStringLiteral("картинка %1×%2 пикселей: больше %3")
-                                     .arg(size.width()).arg(size.height()).arg(kLargePicture));
+      findings_.Warning(name, 0,
+                        QStringLiteral("картинка %1×%2 пикселей: больше %3")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(kLargePicture));
   }
 
   // Pages of the pack that no window, tree or page leads to; question banks' folders hold the test
@@ -178,12 +175,13 @@ class TCourseCheck {
     QStringList pages;
     for (const TData& entry : PackState().directory) {
       const QString name = platform::DecodeCp1251(entry.name).toLower();
-      if (name.endsWith(u".xml")) questionFolders.insert(FolderOf(name));
+      if (name.endsWith(u".xml")) questionFolders.insert(platform::FolderOfName(name));
       if (IsPageName(name)) pages.append(name);
     }
     pages.sort();
     for (const QString& page : pages)
-      if (!reachedPages_.contains(page) && !questionFolders.contains(FolderOf(page)) && !page.endsWith(u"journal.htm"))
+      if (!reachedPages_.contains(page) && !questionFolders.contains(platform::FolderOfName(page)) &&
+          !page.endsWith(u"journal.htm"))
         findings_.Warning(page, 0, QStringLiteral("на страницу не ведёт ни одна ссылка"));
   }
 

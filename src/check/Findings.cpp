@@ -1,8 +1,10 @@
 #include "check/Findings.h"
 
 QString FindingLine(const RFinding& finding) {
-  const QString place = finding.line > 0 ? QStringLiteral("%1:%2").arg(finding.file).arg(finding.line) : finding.file;
-  const QString severity = finding.severity == Severity::Error ? QStringLiteral("error") : QStringLiteral("warning");
+  const QString place =
+      finding.line > 0 ? QStringLiteral("%1:%2").arg(finding.file).arg(finding.line) : finding.file;
+  const QString severity =
+      finding.severity == Severity::Error ? QStringLiteral("error") : QStringLiteral("warning");
   return QStringLiteral("%1: %2: %3").arg(place, severity, finding.text);
 }
 

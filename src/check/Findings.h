@@ -21,7 +21,9 @@ inline constexpr int kMaxFindings = 5000;
 class TFindings {
  public:
   void Error(const QString& file, int line, const QString& text) { Add({file, line, Severity::Error, text}); }
-  void Warning(const QString& file, int line, const QString& text) { Add({file, line, Severity::Warning, text}); }
+  void Warning(const QString& file, int line, const QString& text) {
+    Add({file, line, Severity::Warning, text});
+  }
   const std::vector<RFinding>& All() const { return findings_; }
   bool HasErrors() const { return errors_ > 0; }
 

@@ -16,21 +16,23 @@ const QHash<QString, ValueForm>& FormsByName() {
   static const QHash<QString, ValueForm> forms = [] {
     QHash<QString, ValueForm> map;
     for (const char* name :
-         {"top", "left", "width", "height", "min_width", "max_width", "min_height", "max_height", "count_line",
-          "group", "font_size", "max_scale", "min_scale", "width_fix", "print_column", "width_cell", "width_table",
-          "height_table", "line", "row", "size_bordur", "width_one_row", "width_row", "max", "min", "height_line",
-          "margin", "separate"})
+         {"top",        "left",        "width",        "height",        "min_width",   "max_width",
+          "min_height", "max_height",  "count_line",   "group",         "font_size",   "max_scale",
+          "min_scale",  "width_fix",   "print_column", "width_cell",    "width_table", "height_table",
+          "line",       "row",         "size_bordur",  "width_one_row", "width_row",   "max",
+          "min",        "height_line", "margin",       "separate"})
       map.insert(QLatin1String(name), ValueForm::Integer);
-    for (const char* name : {"color", "color_select", "color_bg", "color_bg_select", "color_text",
-                             "color_text_select", "color_track", "color_scroll", "color_noteven", "color_even",
-                             "color_fix", "color_separat", "color_polosa", "hint_color", "hint_font_color"})
+    for (const char* name :
+         {"color", "color_select", "color_bg", "color_bg_select", "color_text", "color_text_select",
+          "color_track", "color_scroll", "color_noteven", "color_even", "color_fix", "color_separat",
+          "color_polosa", "hint_color", "hint_font_color"})
       map.insert(QLatin1String(name), ValueForm::Colour);
-    for (const char* name : {"font", "font_select", "font_fix", "font_cell", "font_caption", "font_number",
-                             "message_font"})
+    for (const char* name :
+         {"font", "font_select", "font_fix", "font_cell", "font_caption", "font_number", "message_font"})
       map.insert(QLatin1String(name), ValueForm::Font);
     for (const char* name : {"link_tree_ex", "link_tree", "label_title", "link_html", "menu", "but_next",
-                             "but_prev", "but_next_tree", "but_prev_tree", "track_bar", "html_title", "min_link",
-                             "next_button", "prev_button"})
+                             "but_prev", "but_next_tree", "but_prev_tree", "track_bar", "html_title",
+                             "min_link", "next_button", "prev_button"})
       map.insert(QLatin1String(name), ValueForm::ObjectName);
     map.insert(QStringLiteral("anchor"), ValueForm::Anchor);
     map.insert(QStringLiteral("cursor"), ValueForm::Cursor);

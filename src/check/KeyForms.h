@@ -13,7 +13,7 @@ enum class ValueForm {
   SizeWithPercent,
   Action,
   ActionTemplate,  // an action the value of an item joins as its last parameter (a menu's glob_action)
-  ActionList,  // a menu's ";"-separated actions, one per item
+  ActionList,      // a menu's ";"-separated actions, one per item
   ObjectName,
   ObjectList,  // ";"-separated (enable_control)
   ObjectPair,  // "*"-separated (but_max)

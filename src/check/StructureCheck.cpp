@@ -27,7 +27,8 @@ bool IsEngineSection(const QString& type) {
 
 // A parameter known only when the action runs: an event's value or the learner's choice of a file.
 bool KnownWhenRun(const QString& parameter) {
-  return parameter.contains(kInsert) || parameter.startsWith(QStringLiteral("open_file"), Qt::CaseInsensitive);
+  return parameter.contains(kInsert) ||
+         parameter.startsWith(QStringLiteral("open_file"), Qt::CaseInsensitive);
 }
 
 // Kinds whose action is a template: the event's value joins it as the last parameter, or the view's
@@ -51,18 +52,52 @@ const QHash<QString, RArity>& Arities() {
     QHash<QString, RArity> map;
     for (const char* name : {"form_mini", "form_maxi"}) map.insert(QLatin1String(name), {0, 0});
     map.insert(QStringLiteral("form_close"), {0, 1});
-    for (const char* name :
-         {"click_but", "click_spbut", "form_show", "media_pause", "media_stop", "media_play", "flash_view",
-          "flash_play", "flash_pause", "flash_stop", "html_back", "html_forward", "html_copy", "html_sel_all",
-          "html_print", "html_preview", "html_go_top", "grid_print", "tree_back", "tree_forward",
-          "tree_del_favorite", "tree_add_favorite", "treeex_add_favorite", "treeex_check_all",
-          "treeex_un_check_all", "treeex_show_or_hide", "tree_show_or_hide", "treeex_next", "treeex_prev",
-          "tree_next", "tree_prev", "tree_expand", "tree_collapse", "split_show_or_hide", "panel_show_or_hide",
-          "parpanel_show_or_hide", "spbutton_show_or_hide", "button_show_or_hide", "img_save_as",
-          "img_wallpaper", "img_print", "sbutton_down", "help_id"})
+    for (const char* name : {"click_but",
+                             "click_spbut",
+                             "form_show",
+                             "media_pause",
+                             "media_stop",
+                             "media_play",
+                             "flash_view",
+                             "flash_play",
+                             "flash_pause",
+                             "flash_stop",
+                             "html_back",
+                             "html_forward",
+                             "html_copy",
+                             "html_sel_all",
+                             "html_print",
+                             "html_preview",
+                             "html_go_top",
+                             "grid_print",
+                             "tree_back",
+                             "tree_forward",
+                             "tree_del_favorite",
+                             "tree_add_favorite",
+                             "treeex_add_favorite",
+                             "treeex_check_all",
+                             "treeex_un_check_all",
+                             "treeex_show_or_hide",
+                             "tree_show_or_hide",
+                             "treeex_next",
+                             "treeex_prev",
+                             "tree_next",
+                             "tree_prev",
+                             "tree_expand",
+                             "tree_collapse",
+                             "split_show_or_hide",
+                             "panel_show_or_hide",
+                             "parpanel_show_or_hide",
+                             "spbutton_show_or_hide",
+                             "button_show_or_hide",
+                             "img_save_as",
+                             "img_wallpaper",
+                             "img_print",
+                             "sbutton_down",
+                             "help_id"})
       map.insert(QLatin1String(name), {1, 1});
-    for (const char* name : {"spbutton_down", "menu_show", "visible", "enabled", "img_visible", "run", "help",
-                             "label"})
+    for (const char* name :
+         {"spbutton_down", "menu_show", "visible", "enabled", "img_visible", "run", "help", "label"})
       map.insert(QLatin1String(name), {1, 2});
     for (const char* name : {"media_load", "flash_load", "html_load", "html_go_history", "combo_load",
                              "tree_go_history", "treeex_go", "tree_go", "img_load"})
@@ -80,16 +115,20 @@ struct RCommandFile {
 
 const QHash<QString, RCommandFile>& CommandFiles() {
   static const QHash<QString, RCommandFile> files{
-      {QStringLiteral("form_show"), {0, Role::Structure}}, {QStringLiteral("html_load"), {1, Role::Page}},
-      {QStringLiteral("img_load"), {1, Role::File}},       {QStringLiteral("combo_load"), {1, Role::File}},
-      {QStringLiteral("media_load"), {1, Role::DiskFile}}, {QStringLiteral("flash_load"), {1, Role::DiskFile}},
+      {QStringLiteral("form_show"), {0, Role::Structure}},
+      {QStringLiteral("html_load"), {1, Role::Page}},
+      {QStringLiteral("img_load"), {1, Role::File}},
+      {QStringLiteral("combo_load"), {1, Role::File}},
+      {QStringLiteral("media_load"), {1, Role::DiskFile}},
+      {QStringLiteral("flash_load"), {1, Role::DiskFile}},
   };
   return files;
 }
 
 class TStructureCheck {
  public:
-  TStructureCheck(const TIniText& ini, const QString& fileName, const RWindowOwner& owner, TFindings& findings)
+  TStructureCheck(const TIniText& ini, const QString& fileName, const RWindowOwner& owner,
+                  TFindings& findings)
       : ini_(ini), file_(fileName), owner_(owner), findings_(findings) {}
 
   std::vector<RNamedFile> Run() {
@@ -99,7 +138,8 @@ class TStructureCheck {
       return {};
     }
     for (const RIniRepeat& repeat : ini_.RepeatedSections())
-      Error(repeat.line, QStringLiteral("раздел [%1] уже был в строке %2").arg(repeat.section).arg(repeat.firstLine));
+      Error(repeat.line,
+            QStringLiteral("раздел [%1] уже был в строке %2").arg(repeat.section).arg(repeat.firstLine));
     for (const QString& section : sections) {
       const QString type = ini_.ReadString(section, QStringLiteral("type")).toLower();
       types_.insert(section.toLower(), type);
@@ -191,7 +231,8 @@ class TStructureCheck {
         CheckObject(entry.value, entry.line);
         break;
       case ValueForm::ObjectList:
-        for (const QString& name : entry.value.split(u';', Qt::SkipEmptyParts)) CheckObject(name.trimmed(), entry.line);
+        for (const QString& name : entry.value.split(u';', Qt::SkipEmptyParts))
+          CheckObject(name.trimmed(), entry.line);
         break;
       case ValueForm::ObjectPair:
         for (const QString& name : entry.value.split(u'*', Qt::SkipEmptyParts)) CheckObject(name, entry.line);
@@ -211,7 +252,8 @@ class TStructureCheck {
       if (key == u"ico" || key == u"skin")
         Name(Role::File, ResolveProgramPath(first), entry.line);
       else if (key == u"splash")
-        Name(Role::File, platform::LowerExtensionOf(first) == u".jpg" ? first : ResolveProgramPath(first), entry.line);
+        Name(Role::File, platform::LowerExtensionOf(first) == u".jpg" ? first : ResolveProgramPath(first),
+             entry.line);
       return;
     }
     if (key == u"bmp") Name(Role::File, value, entry.line);
@@ -236,7 +278,8 @@ class TStructureCheck {
     for (const QString& list : {QStringLiteral("key"), QStringLiteral("last_key")})
       for (const RIniEntry& entry : ini_.Entries(section))
         if (entry.key.compare(list, Qt::CaseInsensitive) == 0)
-          for (const QString& key : entry.value.split(u';', Qt::SkipEmptyParts)) CheckShortCut(key, entry.line);
+          for (const QString& key : entry.value.split(u';', Qt::SkipEmptyParts))
+            CheckShortCut(key, entry.line);
   }
 
   void CheckHotKeys(const QString& section) {
@@ -258,7 +301,8 @@ class TStructureCheck {
     }
     const auto first = shortCuts_.constFind(code);
     if (first != shortCuts_.cend())
-      Warning(line, QStringLiteral("клавиша %1 уже назначена в строке %2: действует первая").arg(text).arg(*first));
+      Warning(line,
+              QStringLiteral("клавиша %1 уже назначена в строке %2: действует первая").arg(text).arg(*first));
     else
       shortCuts_.insert(code, line);
   }
@@ -288,9 +332,11 @@ class TStructureCheck {
     const auto arity = Arities().constFind(command.name);
     const int given = static_cast<int>(parameters.size()) + (getsValue ? 1 : 0);
     if (arity != Arities().cend() && (given < arity->least || given > arity->most)) {
-      const QString wanted = arity->least == arity->most ? QString::number(arity->least)
-                                                         : QStringLiteral("%1–%2").arg(arity->least).arg(arity->most);
-      Error(line, QStringLiteral("команда %1: параметров %2, а нужно %3").arg(command.name).arg(given).arg(wanted));
+      const QString wanted = arity->least == arity->most
+                                 ? QString::number(arity->least)
+                                 : QStringLiteral("%1–%2").arg(arity->least).arg(arity->most);
+      Error(line,
+            QStringLiteral("команда %1: параметров %2, а нужно %3").arg(command.name).arg(given).arg(wanted));
     }
     if (CommandNamesObject(command.name) && !parameters.isEmpty()) CheckObject(parameters[0], line);
     const auto file = CommandFiles().constFind(command.name);
@@ -318,13 +364,13 @@ class TStructureCheck {
   QHash<QString, QString> types_;  // section, lower case -> type, lower case
   QString lastForm_;
   QHash<QString, QSet<QString>> knownKeys_;  // type -> the keys its sections may hold
-  QHash<std::uint16_t, int> shortCuts_;  // shortcut -> the line that binds it first
+  QHash<std::uint16_t, int> shortCuts_;      // shortcut -> the line that binds it first
   std::vector<RNamedFile> named_;
 };
 
 }  // namespace
 
-std::vector<RNamedFile> CheckStructure(const TIniText& ini, const QString& fileName, const RWindowOwner& owner,
-                                       TFindings& findings) {
+std::vector<RNamedFile> CheckStructure(const TIniText& ini, const QString& fileName,
+                                       const RWindowOwner& owner, TFindings& findings) {
   return TStructureCheck(ini, fileName, owner, findings).Run();
 }

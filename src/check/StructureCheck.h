@@ -31,5 +31,5 @@ struct RWindowOwner {
 };
 
 // The engine's kinds and commands come from the kind registry.
-std::vector<RNamedFile> CheckStructure(const TIniText& ini, const QString& fileName, const RWindowOwner& owner,
-                                       TFindings& findings);
+std::vector<RNamedFile> CheckStructure(const TIniText& ini, const QString& fileName,
+                                       const RWindowOwner& owner, TFindings& findings);

@@ -4,6 +4,7 @@
 #include "pack/gPack.h"
 #include "pack/gPackUtils.h"
 #include "testengine/QuestionFile.h"
+#include "util/uKeepData.h"
 #include "util/uUtils.h"
 
 namespace {
@@ -12,28 +13,13 @@ const QString kOptions = QStringLiteral("options.txt");
 // Question banks and templates are read whole by the test engine; past this the checker refuses them.
 constexpr qint64 kMaxTestFileBytes = 16 * 1024 * 1024;
 
-// options.txt as name=value lines, with the line of each name.
-class TOptionLines {
- public:
-  explicit TOptionLines(const QStringList& lines) : lines_(lines) {}
-
-  QString Value(const QString& name) const { return lines_.value(LineOf(name) - 1).section(u'=', 1); }
-
-  // From 1; 0 when the name is not there.
-  int LineOf(const QString& name) const {
-    for (int i = 0; i < lines_.size(); ++i) {
-      const qsizetype at = lines_[i].indexOf(u'=');
-      if (at >= 0 && QStringView(lines_[i]).left(at).compare(name, Qt::CaseInsensitive) == 0) return i + 1;
-    }
-    return 0;
-  }
-
- private:
-  QStringList lines_;
-};
+// The line of a name in options.txt, from 1; 0 when it is not there.
+int LineOf(const TKeepData& options, const QString& name) { return options.IndexOf(name) + 1; }
 
 int LineAtOffset(const QByteArray& bytes, qsizetype offset) {
-  return static_cast<int>(QByteArrayView(bytes).first(qBound<qsizetype>(0, offset, bytes.size())).count('\n')) + 1;
+  return static_cast<int>(
+             QByteArrayView(bytes).first(qBound<qsizetype>(0, offset, bytes.size())).count('\n')) +
+         1;
 }
 
 class TTestFilesCheck {
@@ -42,18 +28,20 @@ class TTestFilesCheck {
 
   QStringList Run() {
     if (!PackFileExists(kOptions)) return {};
-    const TOptionLines options(LoadPackList(kOptions));
-    for (const char* name : {"timer"}) CheckNumber(options, QLatin1String(name), options.Value(QLatin1String(name)));
+    TKeepData options;
+    options.SetLines(LoadPackList(kOptions));
+    const QString timer = QStringLiteral("timer");
+    CheckNumber(options, timer, options.ReadString(timer));
     for (const char* name : {"count_test", "type_test", "need_title", "from_test", "to_test"})
-      for (const QString& item : options.Value(QLatin1String(name)).split(u';', Qt::SkipEmptyParts))
+      for (const QString& item : options.ReadString(QLatin1String(name)).split(u';', Qt::SkipEmptyParts))
         CheckNumber(options, QLatin1String(name), item);
-    dirTest_ = options.Value(QStringLiteral("dir_test"));
+    dirTest_ = options.ReadString(QStringLiteral("dir_test"));
     for (const char* name : {"header.htm", "footer.htm"}) CheckExists(dirTest_ + QLatin1String(name), 0);
-    const QStringList counts = options.Value(QStringLiteral("count_test")).split(u';');
-    const QStringList banks = options.Value(QStringLiteral("file_test")).split(u';', Qt::SkipEmptyParts);
-    const int banksLine = options.LineOf(QStringLiteral("file_test"));
+    const QStringList counts = options.ReadString(QStringLiteral("count_test")).split(u';');
+    const QStringList banks = options.ReadString(QStringLiteral("file_test")).split(u';', Qt::SkipEmptyParts);
+    const int banksLine = LineOf(options, QStringLiteral("file_test"));
     for (int i = 0; i < banks.size(); ++i) CheckBank(banks[i].trimmed(), CountOf(counts.value(i)), banksLine);
-    const QString before = options.Value(QStringLiteral("before_test"));
+    const QString before = options.ReadString(QStringLiteral("before_test"));
     return before.isEmpty() ? QStringList() : QStringList{before};
   }
 
@@ -66,12 +54,13 @@ class TTestFilesCheck {
     }
   }
 
-  void CheckNumber(const TOptionLines& options, const QString& name, const QString& value) {
+  void CheckNumber(const TKeepData& options, const QString& name, const QString& value) {
     if (value.isEmpty()) return;
     try {
       ParseInteger(value.trimmed());
     } catch (const ConversionError& error) {
-      findings_.Error(kOptions, options.LineOf(name), QStringLiteral("%1: %2").arg(name, QString::fromUtf8(error.what())));
+      findings_.Error(kOptions, LineOf(options, name),
+                      QStringLiteral("%1: %2").arg(name, QString::fromUtf8(error.what())));
     }
   }
 
@@ -90,7 +79,8 @@ class TTestFilesCheck {
     }
     const TQuestionFile bank(read->bytes);
     if (!bank.IsXml()) {
-      findings_.Error(name, LineAtOffset(read->bytes, bank.ErrorOffset()), QStringLiteral("файл не разбирается как XML"));
+      findings_.Error(name, LineAtOffset(read->bytes, bank.ErrorOffset()),
+                      QStringLiteral("файл не разбирается как XML"));
       return;
     }
     if (!bank.Root()) {
@@ -111,8 +101,11 @@ class TTestFilesCheck {
       if (questions == 0)
         findings_.Error(name, line, QStringLiteral("группа %1 пуста").arg(label));
       else if (questions < count)
-        findings_.Error(name, line, QStringLiteral("в группе %1 вопросов %2, а count_test просит %3")
-                                        .arg(label).arg(questions).arg(count));
+        findings_.Error(name, line,
+                        QStringLiteral("в группе %1 вопросов %2, а count_test просит %3")
+                            .arg(label)
+                            .arg(questions)
+                            .arg(count));
     }
   }
 

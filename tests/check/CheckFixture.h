@@ -38,7 +38,8 @@ class CheckFixture : public ::testing::Test {
   // The main window alone, with the main window's commands.
   QStringList CheckMainWindow() const {
     const QStringList names = TfrmMain::CommandNames();
-    return Lines(CheckCourse({{QStringLiteral("struct_main.txt"), {QSet<QString>(names.cbegin(), names.cend()), {}}}}));
+    return Lines(CheckCourse(
+        {{QStringLiteral("struct_main.txt"), {QSet<QString>(names.cbegin(), names.cend()), {}}}}));
   }
 
   static QStringList Lines(const TFindings& findings) {

@@ -12,8 +12,8 @@ const QString kForm = QStringLiteral("[main]\ntype=form\n");
 
 struct BrokenCourse {
   const char* fault;
-  const char* sections;      // after the form, from line 3 on
-  const char* otherFile;     // a second file of the course, or nullptr
+  const char* sections;   // after the form, from line 3 on
+  const char* otherFile;  // a second file of the course, or nullptr
   const char* otherText;
   const char* expectedLine;  // the one line reported
 };
@@ -43,7 +43,8 @@ const BrokenCourse kBrokenCourses[] = {
     {"not a number", "[b]\ntype=button\nleft=1O\n", nullptr, nullptr,
      "struct_main.txt:5: error: ключ left: \"1O\" — не целое число"},
     {"not a colour", "[t]\ntype=tree\ncolor=#GGHHII\n", nullptr, nullptr,
-     "struct_main.txt:5: error: ключ color: \"#GGHHII\" — не цвет: нужно шестнадцатеричное число BBGGRR или #RRGGBB"},
+     "struct_main.txt:5: error: ключ color: \"#GGHHII\" — не цвет: нужно шестнадцатеричное число BBGGRR или "
+     "#RRGGBB"},
     {"not a font", "[b]\ntype=button\nfont=Arial*big\n", nullptr, nullptr,
      "struct_main.txt:5: error: ключ font: \"big\" — не целое число"},
     {"anchor short of a field", "[b]\ntype=button\nanchor=1 2 3\n", nullptr, nullptr,
@@ -68,18 +69,20 @@ const BrokenCourse kBrokenCourses[] = {
      "struct_main.txt:5: error: файл content\\none.jpg не найден"},
     {"window an action opens", "[b]\ntype=button\naction=form_show*struct_none.txt\n", nullptr, nullptr,
      "struct_main.txt:5: error: файл struct_none.txt не найден"},
-    {"page a menu item loads", "[m]\ntype=pop_menu\ncaption=A;B\naction=nil;html_load*h*gone.htm\n[h]\ntype=html\n",
-     nullptr, nullptr, "struct_main.txt:6: error: файл gone.htm не найден"},
-    {"link of a page", "[h]\ntype=html\nload=a.htm\n", "a.htm", "<p><a href=\"sub/nowhere.htm#top\">x</a></p>",
-     "a.htm: error: файл sub\\nowhere.htm не найден"},
+    {"page a menu item loads",
+     "[m]\ntype=pop_menu\ncaption=A;B\naction=nil;html_load*h*gone.htm\n[h]\ntype=html\n", nullptr, nullptr,
+     "struct_main.txt:6: error: файл gone.htm не найден"},
+    {"link of a page", "[h]\ntype=html\nload=a.htm\n", "a.htm",
+     "<p><a href=\"sub/nowhere.htm#top\">x</a></p>", "a.htm: error: файл sub\\nowhere.htm не найден"},
     {"picture of a page", "[h]\ntype=html\nload=a.htm\n", "a.htm", "<img src='img/none.png'>",
      "a.htm: error: файл img\\none.png не найден"},
-    {"tree line pointing nowhere", "[t]\ntype=tree_ex\nload=toc.txt\n", "toc.txt", "Оглавление;toc.txt\n\tГлава 2;ch9.htm\n",
-     "toc.txt:2: error: файл ch9.htm не найден"},
+    {"tree line pointing nowhere", "[t]\ntype=tree_ex\nload=toc.txt\n", "toc.txt",
+     "Оглавление;toc.txt\n\tГлава 2;ch9.htm\n", "toc.txt:2: error: файл ch9.htm не найден"},
     {"unknown hot key", "[k]\ntype=hot_key\nquit=Hyper+Q*form_close\n", nullptr, nullptr,
      "struct_main.txt:5: error: клавиша \"Hyper+Q\" не распознана"},
-    {"hot key bound twice", "[k]\ntype=hot_key\na=F5*form_mini\n[m]\ntype=pop_menu\ncaption=A\naction=form_maxi\nkey=f5\n",
-     nullptr, nullptr, "struct_main.txt:10: warning: клавиша f5 уже назначена в строке 5: действует первая"},
+    {"hot key bound twice",
+     "[k]\ntype=hot_key\na=F5*form_mini\n[m]\ntype=pop_menu\ncaption=A\naction=form_maxi\nkey=f5\n", nullptr,
+     nullptr, "struct_main.txt:10: warning: клавиша f5 уже назначена в строке 5: действует первая"},
 };
 
 INSTANTIATE_TEST_SUITE_P(OneFaultEach, BrokenCourses, ::testing::ValuesIn(kBrokenCourses),
@@ -96,8 +99,9 @@ TEST_F(CheckFixture, AJunkCourseIsFollowedOnceAndTheCheckEnds) {
                   "[main]\ntype=form\n[b]\ntype=button\naction=form_show*struct_a.txt\n"
                   "[h]\ntype=html\nload=big.htm\n[t]\ntype=tree\nload=toc.txt\n");
   WriteCourseFile("struct_a.txt", "[a]\ntype=form\naction=form_show*struct_b.txt\n");
-  WriteCourseFile("struct_b.txt", "[b]\ntype=form\naction=form_show*struct_a.txt//form_show*struct_junk.txt\n"
-                                  "[x]\ntype=gizmo\n");
+  WriteCourseFile("struct_b.txt",
+                  "[b]\ntype=form\naction=form_show*struct_a.txt//form_show*struct_junk.txt\n"
+                  "[x]\ntype=gizmo\n");
   QByteArray junk(64 * 1024, '\0');
   for (qsizetype i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 7919) % 251);
   dir.Write("struct_junk.txt", junk);
@@ -106,7 +110,8 @@ TEST_F(CheckFixture, AJunkCourseIsFollowedOnceAndTheCheckEnds) {
   dir.Write("big.htm", big);
   WriteCourseFile("toc.txt", "Сам себе;toc.txt\nСтраница;big.htm\n");
   const QStringList lines = CheckMainWindow();
-  EXPECT_EQ(lines.count("struct_b.txt:4: error: объект x имеет неизвестный тип gizmo"), 1) << lines.join('\n').toStdString();
+  EXPECT_EQ(lines.count("struct_b.txt:4: error: объект x имеет неизвестный тип gizmo"), 1)
+      << lines.join('\n').toStdString();
   EXPECT_EQ(lines.count("big.htm: warning: страница больше 4 МБ: ссылки проверены только в начале"), 1);
   EXPECT_TRUE(lines.filter("struct_junk.txt").size() >= 1) << "the binary file is checked as any other";
   EXPECT_EQ(QSet<QString>(lines.cbegin(), lines.cend()).size(), lines.size()) << "a line is reported once";

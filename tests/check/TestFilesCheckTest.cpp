@@ -44,17 +44,21 @@ TEST_P(BrokenTests, ReportTheFaultAtItsLine) {
 }
 
 const BrokenTest kBrokenTests[] = {
-    {"timer that is no number", "options.txt", "dir_test=test\\\ncount_test=2\nfile_test=test\\a1.xml\ntimer=ten\n",
+    {"timer that is no number", "options.txt",
+     "dir_test=test\\\ncount_test=2\nfile_test=test\\a1.xml\ntimer=ten\n",
      "options.txt:4: error: timer: \"ten\" — не целое число"},
     {"count that is no number", "options.txt", "dir_test=test\\\ncount_test=2;two\nfile_test=test\\a1.xml\n",
      "options.txt:2: error: count_test: \"two\" — не целое число"},
     {"bank that is missing", "options.txt", "dir_test=test\\\ncount_test=2\nfile_test=test\\a2.xml\n",
      "options.txt:3: error: файл test\\a2.xml не найден"},
-    {"template that is missing", "test/footer.htm", nullptr, "options.txt: error: файл test\\footer.htm не найден"},
+    {"template that is missing", "test/footer.htm", nullptr,
+     "options.txt: error: файл test\\footer.htm не найден"},
     {"bank that is no XML", "test/a1.xml", "<LISTDATA>\n<g>\n<q/>\n</g\n</LISTDATA>\n",
      "test\\a1.xml:5: error: файл не разбирается как XML"},
-    {"bank without LISTDATA", "test/a1.xml", "<LIST>\n</LIST>\n", "test\\a1.xml: error: в файле нет элемента LISTDATA"},
-    {"empty group", "test/a1.xml", "<LISTDATA template=\"q.htm\">\n<g>\n<q/>\n<q/>\n</g>\n<later/>\n</LISTDATA>\n",
+    {"bank without LISTDATA", "test/a1.xml", "<LIST>\n</LIST>\n",
+     "test\\a1.xml: error: в файле нет элемента LISTDATA"},
+    {"empty group", "test/a1.xml",
+     "<LISTDATA template=\"q.htm\">\n<g>\n<q/>\n<q/>\n</g>\n<later/>\n</LISTDATA>\n",
      "test\\a1.xml:6: error: группа later пуста"},
     {"group smaller than its count", "options.txt", "dir_test=test\\\ncount_test=3\nfile_test=test\\a1.xml\n",
      "test\\a1.xml:2: error: в группе g вопросов 2, а count_test просит 3"},
@@ -70,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(OneFaultEach, BrokenTests, ::testing::ValuesIn(kBrokenT
 
 TEST_F(CheckFixture, SoundTestFilesGiveNothingAndLeadToThePageBeforeTheTest) {
   for (const auto& [name, text] : SoundTestFiles()) WriteCourseFile(name, text);
-  WriteCourseFile("options.txt", "dir_test=test\\\ncount_test=2\nfile_test=test\\a1.xml\nbefore_test=test\\b.htm\n");
+  WriteCourseFile("options.txt",
+                  "dir_test=test\\\ncount_test=2\nfile_test=test\\a1.xml\nbefore_test=test\\b.htm\n");
   TFindings findings;
   EXPECT_EQ(CheckTestFiles(findings), QStringList{"test\\b.htm"});
   EXPECT_TRUE(Lines(findings).isEmpty()) << Lines(findings).join('\n').toStdString();
