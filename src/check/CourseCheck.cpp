@@ -101,7 +101,11 @@ class TCourseCheck {
     if (reachedPages_.contains(page)) return;
     if (!Exists(page, from)) return;
     reachedPages_.insert(page);
-    if (IsPageName(page)) pages_.push_back(page);
+    // A page links pictures too: they open in the picture window.
+    if (IsPageName(page))
+      pages_.push_back(page);
+    else
+      CheckPicture(page);
   }
 
   void ScanPage(const QString& page) {
@@ -112,12 +116,12 @@ class TCourseCheck {
                         QStringLiteral("страница больше %1 МБ: ссылки проверены только в начале")
                             .arg(kMaxScannedPageBytes >> 20));
     const PageText text = ExtractPageReferences(read->bytes);
-    const RPlace here{page, 0};
     const QString folder = platform::FolderOfName(page);
-    for (const QString& link : text.links) ReachPage(Linked(folder, link), here);
-    for (const QString& source : text.sources) {
-      const QString name = Linked(folder, source);
-      if (!name.isEmpty() && Exists(name, here)) CheckPicture(name);
+    for (qsizetype i = 0; i < text.links.size(); ++i)
+      ReachPage(Linked(folder, text.links[i]), {page, text.linkLines[i]});
+    for (qsizetype i = 0; i < text.sources.size(); ++i) {
+      const QString name = Linked(folder, text.sources[i]);
+      if (!name.isEmpty() && Exists(name, {page, text.sourceLines[i]})) CheckPicture(name);
     }
   }
 

@@ -12,10 +12,10 @@ enum class Part { Body, Title, Heading };
 
 const QHash<QString, QChar>& NamedEntities() {
   static const QHash<QString, QChar> entities{
-      {QStringLiteral("amp"), u'&'},     {QStringLiteral("lt"), u'<'},      {QStringLiteral("gt"), u'>'},
-      {QStringLiteral("quot"), u'"'},    {QStringLiteral("apos"), u'\''},   {QStringLiteral("nbsp"), u' '},
-      {QStringLiteral("mdash"), u'—'},   {QStringLiteral("ndash"), u'–'},   {QStringLiteral("laquo"), u'«'},
-      {QStringLiteral("raquo"), u'»'},   {QStringLiteral("hellip"), u'…'},  {QStringLiteral("shy"), u'\u00AD'},
+      {QStringLiteral("amp"), u'&'},   {QStringLiteral("lt"), u'<'},     {QStringLiteral("gt"), u'>'},
+      {QStringLiteral("quot"), u'"'},  {QStringLiteral("apos"), u'\''},  {QStringLiteral("nbsp"), u' '},
+      {QStringLiteral("mdash"), u'—'}, {QStringLiteral("ndash"), u'–'},  {QStringLiteral("laquo"), u'«'},
+      {QStringLiteral("raquo"), u'»'}, {QStringLiteral("hellip"), u'…'}, {QStringLiteral("shy"), u'\u00AD'},
   };
   return entities;
 }
@@ -112,8 +112,10 @@ bool LoadsSource(const QString& name) {
   return tags.contains(name);
 }
 
-void AppendBounded(QStringList& list, const QString& value) {
-  if (!value.isEmpty() && list.size() < kMaxPageLinks) list.append(value);
+void AppendBounded(QStringList& list, QList<int>& lines, const QString& value, int line) {
+  if (value.isEmpty() || list.size() >= kMaxPageLinks) return;
+  list.append(value);
+  lines.append(line);
 }
 
 bool IsHeading(const QString& name) {
@@ -159,20 +161,27 @@ class PageReader {
     const QStringView inside = QStringView(html_).mid(open + 1, end - open - 1);
     const Tag tag = TagOf(inside);
     const qsizetype after = close < 0 ? html_.size() : close + 1;
-    if (!tag.closing) ReadReferences(tag, inside);
+    if (!tag.closing) ReadReferences(tag, inside, LineAt(open));
     if (!tag.closing && (tag.name == u"script" || tag.name == u"style")) return SkipTo(tag.name, after);
     Enter(tag);
     return after;
   }
 
-  void ReadReferences(const Tag& tag, QStringView inside) {
+  void ReadReferences(const Tag& tag, QStringView inside, int line) {
     if (tag.name == u"a") {
-      AppendBounded(page_.links, AttributeOf(inside, kHref));
+      AppendBounded(page_.links, page_.linkLines, AttributeOf(inside, kHref), line);
     } else if (tag.name == u"link") {
-      AppendBounded(page_.sources, AttributeOf(inside, kHref));
+      AppendBounded(page_.sources, page_.sourceLines, AttributeOf(inside, kHref), line);
     } else if (LoadsSource(tag.name)) {
-      AppendBounded(page_.sources, AttributeOf(inside, kSrc));
+      AppendBounded(page_.sources, page_.sourceLines, AttributeOf(inside, kSrc), line);
     }
+  }
+
+  // Tags are read in page order: the lines are counted on from the last tag asked about.
+  int LineAt(qsizetype offset) {
+    line_ += static_cast<int>(QStringView(html_).mid(counted_, offset - counted_).count(u'\n'));
+    counted_ = offset;
+    return line_;
   }
 
   // Past the end tag of a script or style element.
@@ -216,6 +225,8 @@ class PageReader {
 
   const QString& html_;
   const bool withText_;
+  qsizetype counted_ = 0;  // where the lines are counted to
+  int line_ = 1;
   PageText page_;
   QString heading_;
   Part part_ = Part::Body;

@@ -6,10 +6,11 @@ namespace {
 
 TEST(PageTextTest, TitleHeadingsAndBodyAreApart) {
   const PageText page = ExtractPageText(
-      QStringLiteral("<html><head><meta charset=\"utf-8\"><title> Глава&nbsp;1 </title>"
-                     "<style>p { color: red }</style><script>var лес = 1;</script></head>"
-                     "<body><h1>Лес</h1><p>Деревья&amp;кусты</p><!-- скрыто --><h2 id=a>Ярусы <b>леса</b></h2>"
-                     "<p>Мох<br>трава</p></body></html>")
+      QStringLiteral(
+          "<html><head><meta charset=\"utf-8\"><title> Глава&nbsp;1 </title>"
+          "<style>p { color: red }</style><script>var лес = 1;</script></head>"
+          "<body><h1>Лес</h1><p>Деревья&amp;кусты</p><!-- скрыто --><h2 id=a>Ярусы <b>леса</b></h2>"
+          "<p>Мох<br>трава</p></body></html>")
           .toUtf8());
   EXPECT_EQ(page.title, QStringLiteral("Глава 1"));
   EXPECT_EQ(page.headings, (QStringList{QStringLiteral("Лес"), QStringLiteral("Ярусы леса")}));
@@ -18,9 +19,11 @@ TEST(PageTextTest, TitleHeadingsAndBodyAreApart) {
 
 TEST(PageTextTest, LinksInPageOrderWhateverTheirQuotes) {
   const PageText page = ExtractPageText(
-      "<a href=\"ch2.htm\">2</a><a class=x href='ch3.htm#a'>3</a><a href=ch4.htm>4</a><a name=x>no</a>");
+      "<a href=\"ch2.htm\">2</a><a class=x href='ch3.htm#a'>3</a>\r\n<!-- a\n<a href=no.htm> -->\n"
+      "<a href=ch4.htm>4</a><a name=x>no</a>");
   EXPECT_EQ(page.links,
             (QStringList{QStringLiteral("ch2.htm"), QStringLiteral("ch3.htm#a"), QStringLiteral("ch4.htm")}));
+  EXPECT_EQ(page.linkLines, (QList<int>{1, 1, 4}));
 }
 
 // What the page loads with it: pictures, scripts and style sheets; a script's own text gives none.
@@ -32,6 +35,7 @@ TEST(PageTextTest, SourcesOfTheTagsThatLoadThem) {
                             QStringLiteral("b.png")};
   const PageText page = ExtractPageText(html);
   EXPECT_EQ(page.sources, sources);
+  EXPECT_EQ(page.sourceLines, (QList<int>{1, 1, 1, 1}));
   EXPECT_EQ(page.links, QStringList{QStringLiteral("ch2.htm")});
   EXPECT_EQ(page.body, QStringLiteral("text"));
   const PageText references = ExtractPageReferences(html);
