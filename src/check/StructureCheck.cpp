@@ -159,8 +159,10 @@ class TStructureCheck {
       return;
     }
     if (kind) CheckMaster(section, line);
-    if (kind && lastForm_.isEmpty())
+    if (kind && lastForm_.isEmpty() && !formMissingTold_) {
+      formMissingTold_ = true;
       Error(line, QStringLiteral("объект %1: в файле нет раздела с type=form").arg(section));
+    }
     if (type == kHotKey) {
       CheckHotKeys(section);
       return;
@@ -363,6 +365,7 @@ class TStructureCheck {
   TFindings& findings_;
   QHash<QString, QString> types_;  // section, lower case -> type, lower case
   QString lastForm_;
+  bool formMissingTold_ = false;             // once per file, at the first object
   QHash<QString, QSet<QString>> knownKeys_;  // type -> the keys its sections may hold
   QHash<std::uint16_t, int> shortCuts_;      // shortcut -> the line that binds it first
   std::vector<RNamedFile> named_;

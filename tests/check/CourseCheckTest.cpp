@@ -88,6 +88,13 @@ const BrokenCourse kBrokenCourses[] = {
      nullptr, "struct_main.txt:10: warning: клавиша f5 уже назначена в строке 5: действует первая"},
 };
 
+// Objects with nowhere to go: the file is told once, at the first of them.
+TEST_F(CheckFixture, AWindowWithoutAFormIsToldOnce) {
+  WriteCourseFile("struct_main.txt", "[b]\ntype=button\n[l]\ntype=label\n");
+  EXPECT_EQ(CheckMainWindow(),
+            QStringList{"struct_main.txt:1: error: объект b: в файле нет раздела с type=form"});
+}
+
 INSTANTIATE_TEST_SUITE_P(OneFaultEach, BrokenCourses, ::testing::ValuesIn(kBrokenCourses),
                          [](const auto& info) {
                            QString name = QString::fromUtf8(info.param.fault);
