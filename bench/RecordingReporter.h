@@ -57,3 +57,6 @@ inline void PrintRatio(const char* what, const RSpread& a, const RSpread& b) {
   if (a.median < 0 || b.median < 0) return (void)std::printf("  %-40s not run\n", what);
   std::printf("  %-40s %10.3f %10.3f %10.3f\n", what, a.min / b.min, a.median / b.median, a.max / b.max);
 }
+
+// How a goal came out, for the last lines of a report.
+inline const char* Verdict(bool met) { return met ? "met" : "MISSED"; }

@@ -244,8 +244,6 @@ BENCHMARK(BM_QueryThreeWords)->Repetitions(kQueryRepetitions)->Unit(benchmark::k
 BENCHMARK(BM_BareThreeWords)->Repetitions(kQueryRepetitions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QueryOneWordWithSnippets)->Repetitions(kQueryRepetitions)->Unit(benchmark::kMicrosecond);
 
-const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
-
 void PrintReport(const RecordingReporter& t) {
   const RSpread build = t.Spread("BM_BuildIndex/iterations:1");
   const RSpread bareBuild = t.Spread("BM_BareTermGenerator/iterations:1");

@@ -29,6 +29,8 @@ RCommandLine ParseCommandLine(const QStringList& arguments) {
       line.positional << arg;
     } else if (arg == "--") {
       optionsEnded = true;
+    } else if (arg == "--check") {
+      line.check = true;
     } else if (arg == "--help") {
       line.help = true;
     } else if (arg == "--version") {
@@ -50,6 +52,8 @@ QString CommandLineHelp() {
       "\n"
       "  --course DIR         папка курса (interface.dat и driver) или её interface.dat;\n"
       "                       по умолчанию папка программы, иначе установленный демонстрационный курс\n"
+      "  --check              проверить курс без окон: по строке на каждую ошибку (файл:строка: error: ...);\n"
+      "                       код выхода 1, когда ошибки есть\n"
       "  --dump-objects FILE  записать объекты главного окна в FILE (JSON) и выйти\n"
       "  --screenshot FILE    сохранить снимок главного окна в FILE (PNG) и выйти\n"
       "  --first-paint[=empty]  вывести время до первой отрисовки окна (мс) и выйти\n"

@@ -11,6 +11,7 @@ struct RCommandLine {
   // --first-paint[=empty]: print the milliseconds from process start to the first painted main
   // window (or to an empty window) and exit; the start-up benchmark runs the program this way.
   QString firstPaint;
+  bool check = false;    // --check: check the course, report every fault found, and exit
   bool help = false;
   bool version = false;
   QStringList positional;  // what remains, in order (argument 1 first)

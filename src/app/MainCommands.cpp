@@ -73,6 +73,8 @@ void TfrmMain::ShowSearchWindow(const QString& text, bool run) {
   if (searchWindow_->Edit) searchWindow_->Edit->setFocus();
 }
 
+QStringList TfrmMain::CommandNames() { return ApplicationCommands().Names(); }
+
 // Only the first command runs; the rest of the string is never run.
 void TfrmMain::HandleCommand(const RHelpAction& action) { ApplicationCommands().Run(*this, action); }
 

@@ -10,12 +10,14 @@
 #include <optional>
 
 #include "app/CommandLine.h"
+#include "app/CourseChecking.h"
 #include "app/CourseFolder.h"
 #include "app/FirstPaint.h"
 #include "app/ProgramKinds.h"
 #include "app/uMain.h"
 #include "html/PackScheme.h"
 #include "html/uHTMLEx.h"
+#include "pack/gPack.h"
 #include "pack/uIniFiles.h"
 #include "platform/AtomicFile.h"
 #include "platform/Messages.h"
@@ -123,6 +125,21 @@ int DumpObjectsOf(const QString& returnProgram, const QString& path) {
   return 1;
 }
 
+// Unattended: no window and no message box; what loading would show goes to standard error.
+int CheckCourseFolder(int argc, char** argv, const RCourseChoice& course) {
+  if (!course.error.isEmpty()) {
+    platform::WriteMessageToStderr({platform::MessageKind::Error, course.error, {}, {}});
+    return 1;
+  }
+  // Fonts and pictures are read without a screen: no platform plugin is loaded.
+  QCoreApplication app(argc, argv);
+  platform::SetMessageSink(platform::WriteMessageToStderr);
+  SetProgramFolder(course.folder);
+  OpenPack(ResolveProgramPath(QStringLiteral("interface.dat")));
+  RegisterProgramKinds();
+  return RunCourseCheck(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,6 +154,7 @@ int main(int argc, char** argv) {
   }
   // Without a course the main window would come up blank: the program says why instead.
   const RCourseChoice course = ChooseCourse(line.courseFolder, ProgramFolder(), InstalledDataFolder());
+  if (line.check) return CheckCourseFolder(argc, argv, course);
   if (!course.error.isEmpty() && !DisplayNamed()) {
     platform::WriteMessageToStderr({platform::MessageKind::Error, course.error, {}, {}});
     return 1;

@@ -32,6 +32,8 @@ class TfrmMain : public TSkForm {
  public:
   explicit TfrmMain(const QString& returnProgram, QWidget* owner = nullptr);
   ~TfrmMain() override;
+  // The commands the window's owner callback runs, for the course checker.
+  static QStringList CommandNames();
 
   TSkStract& Structure() const { return *stract_; }
   const QString& ReturnProgram() const { return returnProgram_; }

@@ -56,12 +56,16 @@ void TSkScrollBox::resizeEvent(QResizeEvent* event) {
   FitPage();
 }
 
-void TSkScrollBox::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+const KeyTable<TSkScrollBox>& TSkScrollBox::Keys() {
   using S = TSkScrollBox;
   static const KeyTable<S> keys = {
       {QStringLiteral("color"), [](S& s, TSkStract&, const QString& v) { s.SetColour(ParseColor(v)); }},
       {QStringLiteral("anchor"), AnchorKey<S>},
       {QStringLiteral("skin"), SkinObjectKey<S>},
   };
-  RunKey(keys, *this, stract, key, value);
+  return keys;
+}
+
+void TSkScrollBox::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  RunKey(Keys(), *this, stract, key, value);
 }

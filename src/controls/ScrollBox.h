@@ -15,6 +15,8 @@ class TSkScrollBox : public QScrollArea, public ISkControl {
   void SetColour(const QColor& colour);
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  // The keys of the kind, known without a control.
+  static const KeyTable<TSkScrollBox>& Keys();
   std::optional<RHelpAction> EventAction(TSkStract&) override { return std::nullopt; }
   QWidget* ChildParent() override { return page_; }
 

@@ -44,7 +44,8 @@ void RegisterControlKind(const QString& name, bool container,
                            auto* control = new T(master);
                            wire(*control, stract, section);
                            return control;
-                         }});
+                         },
+                         T::Keys().keys()});
 }
 
 void RegisterKinds() {

@@ -18,7 +18,8 @@ void RegisterKinds() {
                            QObject::connect(tree, &TSkTree::treeClick, &stract,
                                             [tree, &stract] { stract.ControlEvent(tree); });
                            return tree;
-                         }});
+                         },
+                         TSkTree::Keys().keys()});
   RegisterKind(RKindInfo{QStringLiteral("tree_ex"), Kind::TreeEx, false,
                          [](TSkStract& stract, QWidget* master, const QString&) -> QWidget* {
                            auto* tree = new TSkTreeEx(master);
@@ -31,7 +32,8 @@ void RegisterKinds() {
                            QObject::connect(tree, &TSkTreeEx::keyDown, &stract,
                                             [tree, &stract](int keyCode) { stract.KeyEvent(tree, keyCode); });
                            return tree;
-                         }});
+                         },
+                         TSkTreeEx::Keys().keys()});
 }
 
 void RegisterTreeExCommands() {

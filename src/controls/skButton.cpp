@@ -83,7 +83,7 @@ void TSkButton::resizeEvent(QResizeEvent* event) {
   if (wordWrap_) ShowCaption();
 }
 
-void TSkButton::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+const KeyTable<TSkButton>& TSkButton::Keys() {
   static const KeyTable<TSkButton> keys = {
       {QStringLiteral("text_align"),
        [](TSkButton& b, TSkStract&, const QString& v) { b.SetTextAlign(ParseTextAlignment(v)); }},
@@ -102,7 +102,11 @@ void TSkButton::ApplyKey(TSkStract& stract, const QString& key, const QString& v
          if (!sheet.isEmpty()) b.SetSkinSheet(sheet);
        }},
   };
-  RunKey(keys, *this, stract, key, value);
+  return keys;
+}
+
+void TSkButton::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  RunKey(Keys(), *this, stract, key, value);
 }
 
 void TSkButton::AfterKeys(TSkStract&, const QString& name) {

@@ -21,6 +21,8 @@ class TSkButton : public QPushButton, public TSkActionControl {
   void ShowOrHide();
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  // The keys of the kind, known without a control.
+  static const KeyTable<TSkButton>& Keys();
   void AfterKeys(TSkStract& stract, const QString& name) override;
   std::optional<RHelpAction> EventAction(TSkStract& stract) override;
   QString DisplayText() const override { return caption_; }

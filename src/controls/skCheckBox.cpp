@@ -27,7 +27,7 @@ std::optional<RHelpAction> TSkCheckBox::EventAction(TSkStract& stract) {
   return RHelpAction{action, 0, 0, 0, this};
 }
 
-void TSkCheckBox::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+const KeyTable<TSkCheckBox>& TSkCheckBox::Keys() {
   using C = TSkCheckBox;
   static const KeyTable<C> keys = {
       {QStringLiteral("anchor"), AnchorKey<C>},
@@ -38,7 +38,11 @@ void TSkCheckBox::ApplyKey(TSkStract& stract, const QString& key, const QString&
        [](C& c, TSkStract&, const QString& v) { c.setChecked(ParseBool(v, false)); }},
       {QStringLiteral("enable_control"), [](C& c, TSkStract&, const QString& v) { c.SetEnableList(v); }},
   };
-  RunKey(keys, *this, stract, key, value);
+  return keys;
+}
+
+void TSkCheckBox::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  RunKey(Keys(), *this, stract, key, value);
 }
 
 QVariantMap TSkCheckBox::DumpFacts() const {

@@ -15,6 +15,8 @@ class TSkCheckBox : public QCheckBox, public TSkActionControl {
   void SetEnableList(const QString& value);
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  // The keys of the kind, known without a control.
+  static const KeyTable<TSkCheckBox>& Keys();
   // The click: the enable list follows the state, then the action runs with "1" or "0".
   std::optional<RHelpAction> EventAction(TSkStract& stract) override;
   QString DisplayText() const override { return text(); }

@@ -66,7 +66,7 @@ void TSkComboBox::keyReleaseEvent(QKeyEvent* event) {
 
 void TSkComboBox::wheelEvent(QWheelEvent* event) { event->accept(); }
 
-void TSkComboBox::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+const KeyTable<TSkComboBox>& TSkComboBox::Keys() {
   using C = TSkComboBox;
   static const KeyTable<C> keys = {
       {QStringLiteral("anchor"), AnchorKey<C>},
@@ -86,7 +86,11 @@ void TSkComboBox::ApplyKey(TSkStract& stract, const QString& key, const QString&
          if (!sheet.isEmpty()) c.SetSkinSheet(sheet);
        }},
   };
-  RunKey(keys, *this, stract, key, value);
+  return keys;
+}
+
+void TSkComboBox::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  RunKey(Keys(), *this, stract, key, value);
 }
 
 std::optional<RHelpAction> TSkComboBox::EventAction(TSkStract&) {

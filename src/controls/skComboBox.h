@@ -26,6 +26,8 @@ class TSkComboBox : public QComboBox, public TSkActionControl {
   void SetSkinSheet(const QString& sheet) { setStyleSheet(sheet); }
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  // The keys of the kind, known without a control.
+  static const KeyTable<TSkComboBox>& Keys();
   std::optional<RHelpAction> EventAction(TSkStract& stract) override;
   QString DisplayText() const override { return currentText(); }
   QVariantMap DumpFacts() const override;

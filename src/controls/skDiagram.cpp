@@ -97,7 +97,7 @@ void PixelKey(D& diagram, TSkStract&, const QString& value) {
 
 }  // namespace
 
-void TskDiagram::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+const KeyTable<TskDiagram>& TskDiagram::Keys() {
   static const KeyTable<D> keys = {
       {QStringLiteral("anchor"), AnchorKey<D>},
       {QStringLiteral("hint"), HintKey<D>},
@@ -112,7 +112,11 @@ void TskDiagram::ApplyKey(TSkStract& stract, const QString& key, const QString& 
       {QStringLiteral("separate"), PixelKey<&RBarLook::separatorHeight>},
       {QStringLiteral("load"), [](D& d, TSkStract&, const QString& v) { d.LoadDiagram(v); }},
   };
-  RunKey(keys, *this, stract, key, value);
+  return keys;
+}
+
+void TskDiagram::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  RunKey(Keys(), *this, stract, key, value);
 }
 
 QVariantMap TskDiagram::DumpFacts() const {

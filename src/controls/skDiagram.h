@@ -32,6 +32,8 @@ class TskDiagram : public QWidget, public ISkControl {
   void ClearBars();
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  // The keys of the kind, known without a control.
+  static const KeyTable<TskDiagram>& Keys();
   std::optional<RHelpAction> EventAction(TSkStract&) override { return std::nullopt; }
   QVariantMap DumpFacts() const override;
 

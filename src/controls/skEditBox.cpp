@@ -84,7 +84,7 @@ QString TSkEditBox::KeyAction(TSkStract&, int keyCode) {
   return keyCode == kEnterKeyCode ? ActionText() : QString();
 }
 
-void TSkEditBox::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+const KeyTable<TSkEditBox>& TSkEditBox::Keys() {
   using E = TSkEditBox;
   static const KeyTable<E> keys = {
       {QStringLiteral("anchor"), AnchorKey<E>},
@@ -95,7 +95,11 @@ void TSkEditBox::ApplyKey(TSkStract& stract, const QString& key, const QString& 
       {QStringLiteral("min_link"),
        [](E& e, TSkStract& s, const QString& v) { e.SetMinLink(s.Get<TSkEditBox>(v)); }},
   };
-  RunKey(keys, *this, stract, key, value);
+  return keys;
+}
+
+void TSkEditBox::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  RunKey(Keys(), *this, stract, key, value);
 }
 
 QVariantMap TSkEditBox::DumpFacts() const {

@@ -24,6 +24,8 @@ class TSkEditBox : public QLineEdit, public TSkActionControl {
   void ApplyMinimum();
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  // The keys of the kind, known without a control.
+  static const KeyTable<TSkEditBox>& Keys();
   std::optional<RHelpAction> EventAction(TSkStract&) override { return std::nullopt; }
   QString KeyAction(TSkStract& stract, int keyCode) override;
   QString DisplayText() const override { return text(); }

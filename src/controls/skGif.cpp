@@ -55,10 +55,14 @@ void TSkGif::mousePressEvent(QMouseEvent* event) {
   HandPressToWindow(this, event->button());
 }
 
-void TSkGif::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+const KeyTable<TSkGif>& TSkGif::Keys() {
   static const KeyTable<TSkGif> keys = {
       {QStringLiteral("anchor"), AnchorKey<TSkGif>},
       {QStringLiteral("load"), [](TSkGif& g, TSkStract&, const QString& v) { g.LoadGif(v); }},
   };
-  RunKey(keys, *this, stract, key, value);
+  return keys;
+}
+
+void TSkGif::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  RunKey(Keys(), *this, stract, key, value);
 }

@@ -18,6 +18,8 @@ class TSkGif : public QLabel, public ISkControl {
   void LoadGif(const QString& name);
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  // The keys of the kind, known without a control.
+  static const KeyTable<TSkGif>& Keys();
   std::optional<RHelpAction> EventAction(TSkStract&) override { return std::nullopt; }
   QVariantMap DumpFacts() const override { return {{QStringLiteral("file"), fileName_}}; }
 

@@ -123,7 +123,7 @@ void TSkGrid::SetColour(std::optional<QColor>& field, const QString& text) {
   field = ParseColor(text);
 }
 
-void TSkGrid::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+const KeyTable<TSkGrid>& TSkGrid::Keys() {
   using G = TSkGrid;
   static const KeyTable<G> keys = {
       {QStringLiteral("anchor"), AnchorKey<G>},
@@ -146,7 +146,11 @@ void TSkGrid::ApplyKey(TSkStract& stract, const QString& key, const QString& val
       {QStringLiteral("load"), [](G& g, TSkStract&, const QString& v) { g.LoadCells(v); }},
       {QStringLiteral("skin"), SkinObjectKey<G>},
   };
-  RunKey(keys, *this, stract, key, value);
+  return keys;
+}
+
+void TSkGrid::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  RunKey(Keys(), *this, stract, key, value);
 }
 
 std::optional<RHelpAction> TSkGrid::EventAction(TSkStract&) { return std::nullopt; }

@@ -49,6 +49,8 @@ class TSkGrid : public QTableWidget, public ISkControl {
   RGridPage PrintPage() const;
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  // The keys of the kind, known without a control.
+  static const KeyTable<TSkGrid>& Keys();
   std::optional<RHelpAction> EventAction(TSkStract& stract) override;
   QVariantMap DumpFacts() const override;
 

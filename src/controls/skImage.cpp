@@ -160,7 +160,7 @@ void TSkImage::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
 }
 
-void TSkImage::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+const KeyTable<TSkImage>& TSkImage::Keys() {
   using I = TSkImage;
   static const KeyTable<I> keys = {
       {QStringLiteral("action"), ActionKey<I>},
@@ -181,7 +181,11 @@ void TSkImage::ApplyKey(TSkStract& stract, const QString& key, const QString& va
       {QStringLiteral("move"),
        [](I& i, TSkStract&, const QString& v) { i.MovesWindow = ParseBool(v, false); }},
   };
-  RunKey(keys, *this, stract, key, value);
+  return keys;
+}
+
+void TSkImage::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  RunKey(Keys(), *this, stract, key, value);
 }
 
 std::optional<RHelpAction> TSkImage::EventAction(TSkStract&) {

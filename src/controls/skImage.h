@@ -52,6 +52,8 @@ class TSkImage : public QWidget, public TSkActionControl, public ISkScalable {
   static const QString kSaveFilter;
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  // The keys of the kind, known without a control.
+  static const KeyTable<TSkImage>& Keys();
   std::optional<RHelpAction> EventAction(TSkStract& stract) override;
   QVariantMap DumpFacts() const override;
 

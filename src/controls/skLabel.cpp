@@ -90,7 +90,7 @@ void TSkLabel::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
 }
 
-void TSkLabel::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+const KeyTable<TSkLabel>& TSkLabel::Keys() {
   using L = TSkLabel;
   static const KeyTable<L> keys = {
       {QStringLiteral("url"), [](L& l, TSkStract&, const QString& v) { l.SetUrlLook(ParseBool(v, false)); }},
@@ -110,7 +110,11 @@ void TSkLabel::ApplyKey(TSkStract& stract, const QString& key, const QString& va
        [](L& l, TSkStract&, const QString& v) { l.SetAutoSize(ParseBool(v, false)); }},
       {QStringLiteral("skin"), SkinObjectKey<L>},
   };
-  RunKey(keys, *this, stract, key, value);
+  return keys;
+}
+
+void TSkLabel::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  RunKey(Keys(), *this, stract, key, value);
 }
 
 void TSkLabel::ShowTitleOf(TSkStract& stract, const QString& htmlName) {

@@ -22,6 +22,8 @@ class TSkLabel : public QLabel, public TSkActionControl {
   void FitCaption();
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  // The keys of the kind, known without a control.
+  static const KeyTable<TSkLabel>& Keys();
   std::optional<RHelpAction> EventAction(TSkStract& stract) override;
   QString DisplayText() const override { return text(); }
   QVariantMap DumpFacts() const override;

@@ -64,7 +64,7 @@ void TSkListBox::mouseDoubleClickEvent(QMouseEvent* event) {
   emit dblClicked();
 }
 
-void TSkListBox::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+const KeyTable<TSkListBox>& TSkListBox::Keys() {
   using L = TSkListBox;
   static const KeyTable<L> keys = {
       {QStringLiteral("anchor"), AnchorKey<L>},
@@ -77,7 +77,11 @@ void TSkListBox::ApplyKey(TSkStract& stract, const QString& key, const QString& 
        }},
       {QStringLiteral("skin"), SkinObjectKey<L>},
   };
-  RunKey(keys, *this, stract, key, value);
+  return keys;
+}
+
+void TSkListBox::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  RunKey(Keys(), *this, stract, key, value);
 }
 
 void TSkListBox::AfterKeys(TSkStract& stract, const QString&) {

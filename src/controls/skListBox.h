@@ -24,6 +24,8 @@ class TSkListBox : public QListWidget, public TSkActionControl {
   QString LongItemText(const QListWidgetItem* item) const;
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  // The keys of the kind, known without a control.
+  static const KeyTable<TSkListBox>& Keys();
   void AfterKeys(TSkStract& stract, const QString& name) override;
   std::optional<RHelpAction> EventAction(TSkStract& stract) override;
   QString DisplayText() const override;

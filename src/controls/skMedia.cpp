@@ -132,7 +132,7 @@ void TSkMedia::SendTrackAction(const QString& command) {
   OnAction(action);
 }
 
-void TSkMedia::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+const KeyTable<TSkMedia>& TSkMedia::Keys() {
   using T = TSkMedia;
   static const KeyTable<T> keys = {
       {QStringLiteral("anchor"), AnchorKey<T>},
@@ -140,7 +140,11 @@ void TSkMedia::ApplyKey(TSkStract& stract, const QString& key, const QString& va
       {QStringLiteral("track_bar"),
        [](T& m, TSkStract& s, const QString& v) { m.LinkTrackBar(s.Get<TSkTrackBar>(v)); }},
   };
-  RunKey(keys, *this, stract, key, value);
+  return keys;
+}
+
+void TSkMedia::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  RunKey(Keys(), *this, stract, key, value);
 }
 
 QVariantMap TSkMedia::DumpFacts() const {

@@ -2,7 +2,7 @@
 
 #include "util/uUtils.h"
 
-void TSkPanel::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+const KeyTable<TSkPanelBase>& TSkPanel::Keys() {
   using P = TSkPanelBase;
   static const KeyTable<P> keys = {
       {QStringLiteral("visible_ex"),
@@ -16,5 +16,9 @@ void TSkPanel::ApplyKey(TSkStract& stract, const QString& key, const QString& va
       {QStringLiteral("min_height"), MinHeightKey},
       {QStringLiteral("skin"), SkinObjectKey<P>},
   };
-  RunKey(keys, static_cast<P&>(*this), stract, key, value);
+  return keys;
+}
+
+void TSkPanel::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  RunKey(Keys(), static_cast<TSkPanelBase&>(*this), stract, key, value);
 }

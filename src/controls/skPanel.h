@@ -10,6 +10,8 @@ class TSkPanel : public TSkPanelBase {
   explicit TSkPanel(QWidget* parent) : TSkPanelBase(parent) {}
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  // The keys of the kind, known without a control.
+  static const KeyTable<TSkPanelBase>& Keys();
   // A panel takes its percentages once, when its width or height key is applied.
   bool FollowsWindowSize() const override { return false; }
 };

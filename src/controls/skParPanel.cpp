@@ -13,7 +13,7 @@ void TParentPanel::SetColour(const QColor& colour) {
   repaint();
 }
 
-void TParentPanel::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+const KeyTable<TSkPanelBase>& TParentPanel::Keys() {
   using P = TSkPanelBase;
   static const KeyTable<P> keys = {
       {QStringLiteral("anchor"), AnchorKey<P>},
@@ -24,7 +24,11 @@ void TParentPanel::ApplyKey(TSkStract& stract, const QString& key, const QString
       {QStringLiteral("color"),
        [](P& p, TSkStract&, const QString& v) { static_cast<TParentPanel&>(p).SetColour(ParseColor(v)); }},
   };
-  RunKey(keys, static_cast<P&>(*this), stract, key, value);
+  return keys;
+}
+
+void TParentPanel::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  RunKey(Keys(), static_cast<TSkPanelBase&>(*this), stract, key, value);
 }
 
 void TParentPanel::AfterKeys(TSkStract& stract, const QString&) {

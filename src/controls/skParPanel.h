@@ -12,6 +12,8 @@ class TParentPanel : public TSkPanelBase {
   void SetColour(const QColor& colour);
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  // The keys of the kind, known without a control.
+  static const KeyTable<TSkPanelBase>& Keys();
   void AfterKeys(TSkStract& stract, const QString& name) override;
   bool FollowsWindowSize() const override { return true; }
 };

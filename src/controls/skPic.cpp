@@ -10,10 +10,14 @@ void TSkPic::mousePressEvent(QMouseEvent* event) {
   HandPressToWindow(this, event->button());
 }
 
-void TSkPic::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+const KeyTable<TSkPic>& TSkPic::Keys() {
   static const KeyTable<TSkPic> keys = {
       {QStringLiteral("anchor"), AnchorKey<TSkPic>},
       {QStringLiteral("skin"), SkinObjectKey<TSkPic>},
   };
-  RunKey(keys, *this, stract, key, value);
+  return keys;
+}
+
+void TSkPic::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  RunKey(Keys(), *this, stract, key, value);
 }

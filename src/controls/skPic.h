@@ -12,6 +12,8 @@ class TSkPic : public QWidget, public ISkControl {
   explicit TSkPic(QWidget* parent);
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  // The keys of the kind, known without a control.
+  static const KeyTable<TSkPic>& Keys();
   std::optional<RHelpAction> EventAction(TSkStract&) override { return std::nullopt; }
   QVariantMap DumpFacts() const override { return {{QStringLiteral("skin"), ThemeObjectOf(this)}}; }
 

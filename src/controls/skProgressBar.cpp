@@ -6,13 +6,17 @@ TSkProgressBar::TSkProgressBar(QWidget* parent) : QProgressBar(parent) {
   setTextVisible(false);
 }
 
-void TSkProgressBar::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+const KeyTable<TSkProgressBar>& TSkProgressBar::Keys() {
   using P = TSkProgressBar;
   static const KeyTable<P> keys = {
       {QStringLiteral("anchor"), AnchorKey<P>},
       {QStringLiteral("hint"), HintKey<P>},
   };
-  RunKey(keys, *this, stract, key, value);
+  return keys;
+}
+
+void TSkProgressBar::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  RunKey(Keys(), *this, stract, key, value);
 }
 
 QVariantMap TSkProgressBar::DumpFacts() const { return {{QStringLiteral("position"), value()}}; }

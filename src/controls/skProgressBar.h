@@ -11,6 +11,8 @@ class TSkProgressBar : public QProgressBar, public ISkControl {
   explicit TSkProgressBar(QWidget* parent);
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  // The keys of the kind, known without a control.
+  static const KeyTable<TSkProgressBar>& Keys();
   std::optional<RHelpAction> EventAction(TSkStract&) override { return std::nullopt; }
   QVariantMap DumpFacts() const override;
 };

@@ -4,7 +4,7 @@
 
 TSkRadioButton::TSkRadioButton(QWidget* parent) : QRadioButton(parent) { setFocusPolicy(Qt::StrongFocus); }
 
-void TSkRadioButton::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+const KeyTable<TSkRadioButton>& TSkRadioButton::Keys() {
   using R = TSkRadioButton;
   static const KeyTable<R> keys = {
       {QStringLiteral("anchor"), AnchorKey<R>},
@@ -14,7 +14,11 @@ void TSkRadioButton::ApplyKey(TSkStract& stract, const QString& key, const QStri
       {QStringLiteral("check"),
        [](R& r, TSkStract&, const QString& v) { r.setChecked(ParseBool(v, false)); }},
   };
-  RunKey(keys, *this, stract, key, value);
+  return keys;
+}
+
+void TSkRadioButton::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  RunKey(Keys(), *this, stract, key, value);
 }
 
 QVariantMap TSkRadioButton::DumpFacts() const {

@@ -12,6 +12,8 @@ class TSkRadioButton : public QRadioButton, public TSkActionControl {
   explicit TSkRadioButton(QWidget* parent);
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  // The keys of the kind, known without a control.
+  static const KeyTable<TSkRadioButton>& Keys();
   std::optional<RHelpAction> EventAction(TSkStract&) override { return std::nullopt; }
   QString DisplayText() const override { return text(); }
   QVariantMap DumpFacts() const override;

@@ -65,7 +65,7 @@ void TSkSpeedButton::ReleaseGroupSiblings() {
     if (sibling != this && sibling->group_ == group_) sibling->setChecked(false);
 }
 
-void TSkSpeedButton::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+const KeyTable<TSkSpeedButton>& TSkSpeedButton::Keys() {
   using B = TSkSpeedButton;
   static const KeyTable<B> keys = {
       {QStringLiteral("bmp"), [](B& b, TSkStract&, const QString& v) { b.LoadGlyph(v); }},
@@ -91,7 +91,11 @@ void TSkSpeedButton::ApplyKey(TSkStract& stract, const QString& key, const QStri
        }},
       {QStringLiteral("skin"), SkinObjectKey<B>},
   };
-  RunKey(keys, *this, stract, key, value);
+  return keys;
+}
+
+void TSkSpeedButton::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  RunKey(Keys(), *this, stract, key, value);
 }
 
 void TSkSpeedButton::AfterKeys(TSkStract&, const QString& name) {

@@ -29,6 +29,8 @@ class TSkSpeedButton : public QToolButton, public TSkActionControl {
   void SetTransparent(bool on);
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  // The keys of the kind, known without a control.
+  static const KeyTable<TSkSpeedButton>& Keys();
   void AfterKeys(TSkStract& stract, const QString& name) override;
   std::optional<RHelpAction> EventAction(TSkStract& stract) override;
   QString DisplayText() const override { return text(); }

@@ -34,7 +34,7 @@ void TSkSpinEdit::ApplyLimits() {
   emit changeReported();
 }
 
-void TSkSpinEdit::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+const KeyTable<TSkSpinEdit>& TSkSpinEdit::Keys() {
   using S = TSkSpinEdit;
   static const KeyTable<S> keys = {
       {QStringLiteral("anchor"), AnchorKey<S>},
@@ -43,7 +43,11 @@ void TSkSpinEdit::ApplyKey(TSkStract& stract, const QString& key, const QString&
       {QStringLiteral("min"), [](S& s, TSkStract&, const QString& v) { s.SetLowLimit(ParseInteger(v)); }},
       {QStringLiteral("action"), ActionKey<S>},
   };
-  RunKey(keys, *this, stract, key, value);
+  return keys;
+}
+
+void TSkSpinEdit::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  RunKey(Keys(), *this, stract, key, value);
 }
 
 void TSkSpinEdit::AfterKeys(TSkStract& stract, const QString&) {

@@ -16,6 +16,8 @@ class TSkSpinEdit : public QSpinBox, public TSkActionControl {
   void SetHighLimit(double limit);
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  // The keys of the kind, known without a control.
+  static const KeyTable<TSkSpinEdit>& Keys();
   void AfterKeys(TSkStract& stract, const QString& name) override;
   std::optional<RHelpAction> EventAction(TSkStract& stract) override;
   QString DisplayText() const override { return text(); }

@@ -84,13 +84,17 @@ void TSkSplitter::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
 }
 
-void TSkSplitter::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+const KeyTable<TSkSplitter>& TSkSplitter::Keys() {
   using S = TSkSplitter;
   static const KeyTable<S> keys = {
       {QStringLiteral("action"), ActionKey<S>},
       {QStringLiteral("skin"), SkinObjectKey<S>},
   };
-  RunKey(keys, *this, stract, key, value);
+  return keys;
+}
+
+void TSkSplitter::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  RunKey(Keys(), *this, stract, key, value);
 }
 
 void TSkSplitter::AfterKeys(TSkStract&, const QString&) {

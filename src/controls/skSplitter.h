@@ -17,6 +17,8 @@ class TSkSplitter : public QWidget, public TSkActionControl {
   QWidget* ResizedControl() const;
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  // The keys of the kind, known without a control.
+  static const KeyTable<TSkSplitter>& Keys();
   void AfterKeys(TSkStract& stract, const QString& name) override;
   std::optional<RHelpAction> EventAction(TSkStract&) override { return std::nullopt; }
   QVariantMap DumpFacts() const override;

@@ -7,7 +7,7 @@ TSkTrackBar::TSkTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
   setRange(0, 10);
 }
 
-void TSkTrackBar::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+const KeyTable<TSkTrackBar>& TSkTrackBar::Keys() {
   using T = TSkTrackBar;
   static const KeyTable<T> keys = {
       {QStringLiteral("anchor"), AnchorKey<T>},
@@ -15,7 +15,11 @@ void TSkTrackBar::ApplyKey(TSkStract& stract, const QString& key, const QString&
       {QStringLiteral("hint"), HintKey<T>},
       {QStringLiteral("skin"), SkinObjectKey<T>},
   };
-  RunKey(keys, *this, stract, key, value);
+  return keys;
+}
+
+void TSkTrackBar::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  RunKey(Keys(), *this, stract, key, value);
 }
 
 QVariantMap TSkTrackBar::DumpFacts() const {

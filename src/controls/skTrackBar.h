@@ -13,6 +13,8 @@ class TSkTrackBar : public QSlider, public TSkActionControl {
   explicit TSkTrackBar(QWidget* parent);
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  // The keys of the kind, known without a control.
+  static const KeyTable<TSkTrackBar>& Keys();
   std::optional<RHelpAction> EventAction(TSkStract&) override { return std::nullopt; }
   QVariantMap DumpFacts() const override;
 

@@ -215,7 +215,7 @@ void TSkTree::mouseDoubleClickEvent(QMouseEvent* event) {
   node->setExpanded(!node->isExpanded());
 }
 
-void TSkTree::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+const KeyTable<TSkTree>& TSkTree::Keys() {
   using T = TSkTree;
   static const KeyTable<T> keys = {
       {QStringLiteral("min_width"),
@@ -252,7 +252,11 @@ void TSkTree::ApplyKey(TSkStract& stract, const QString& key, const QString& val
        [](T& t, TSkStract& s, const QString& v) { t.PrevButton = s.Get<TSkSpeedButton>(v); }},
       {QStringLiteral("skin"), SkinObjectKey<T>},
   };
-  RunKey(keys, *this, stract, key, value);
+  return keys;
+}
+
+void TSkTree::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  RunKey(Keys(), *this, stract, key, value);
 }
 
 void TSkTree::AfterKeys(TSkStract& stract, const QString&) { stract_ = &stract; }

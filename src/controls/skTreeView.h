@@ -76,6 +76,8 @@ class TSkTree : public TSkTreeWidget, public TSkActionControl, public ISkLinkedT
   void SelectLink(const QString& link) override;
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  // The keys of the kind, known without a control.
+  static const KeyTable<TSkTree>& Keys();
   void AfterKeys(TSkStract& stract, const QString& name) override;
   std::optional<RHelpAction> EventAction(TSkStract& stract) override;
   QString DisplayText() const override { return CurrentCaption(); }

@@ -149,7 +149,7 @@ void TSkTreeEx::keyPressEvent(QKeyEvent* event) {
   TSkTreeWidget::keyPressEvent(event);
 }
 
-void TSkTreeEx::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+const KeyTable<TSkTreeEx>& TSkTreeEx::Keys() {
   using T = TSkTreeEx;
   using Colour = std::optional<QColor> RColours::*;
   static const auto colourKey = [](T& t, Colour which, const QString& v) {
@@ -182,7 +182,11 @@ void TSkTreeEx::ApplyKey(TSkStract& stract, const QString& key, const QString& v
       {QStringLiteral("link_html"),
        [](T& t, TSkStract& s, const QString& v) { t.LinkHtml(s, v, &ISkLinkedView::SetLinkTreeEx); }},
   };
-  RunKey(keys, *this, stract, key, value);
+  return keys;
+}
+
+void TSkTreeEx::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  RunKey(Keys(), *this, stract, key, value);
 }
 
 std::optional<RHelpAction> TSkTreeEx::EventAction(TSkStract&) {

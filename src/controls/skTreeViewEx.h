@@ -43,6 +43,8 @@ class TSkTreeEx : public TSkTreeWidget, public TSkActionControl, public ISkLinke
   void SelectLink(const QString& link) override;
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  // The keys of the kind, known without a control.
+  static const KeyTable<TSkTreeEx>& Keys();
   std::optional<RHelpAction> EventAction(TSkStract& stract) override;
   QString KeyAction(TSkStract& stract, int keyCode) override;
   QString DisplayText() const override { return CurrentCaption(); }

@@ -34,7 +34,8 @@ void RegisterSelfActingKind(const QString& name, bool container = false,
                            };
                            if (prepare) prepare(stract, *control);
                            return control;
-                         }});
+                         },
+                         T::Keys().keys()});
 }
 
 // The parameters after the view's name, "*" included: a text to find may hold one.
@@ -50,7 +51,8 @@ void RegisterHtmlGridKind() {
                            auto* table = new TskHtmlGrid(master);
                            table->SetUpdateOn(false);
                            return table;
-                         }});
+                         },
+                         TskHtmlGrid::Keys().keys()});
 }
 
 void RegisterViewCommands() {

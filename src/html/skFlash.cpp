@@ -106,7 +106,7 @@ void TSkFlash::SendAction(const QString& text) {
   OnAction(action);
 }
 
-void TSkFlash::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+const KeyTable<TSkFlash>& TSkFlash::Keys() {
   using T = TSkFlash;
   static const KeyTable<T> keys = {
       {QStringLiteral("anchor"), AnchorKey<T>},
@@ -115,7 +115,11 @@ void TSkFlash::ApplyKey(TSkStract& stract, const QString& key, const QString& va
       {QStringLiteral("loop"), [](T& f, TSkStract&, const QString& v) { f.SetLoopOn(ParseBool(v, false)); }},
       {QStringLiteral("load"), [](T& f, TSkStract&, const QString& v) { f.LoadMovie(v); }},
   };
-  RunKey(keys, *this, stract, key, value);
+  return keys;
+}
+
+void TSkFlash::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
+  RunKey(Keys(), *this, stract, key, value);
 }
 
 QVariantMap TSkFlash::DumpFacts() const {

@@ -45,6 +45,8 @@ class TSkFlash : public TFlashPlayer, public ISkControl {
   void SyncTrackBar();
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  // The keys of the kind, known without a control.
+  static const KeyTable<TSkFlash>& Keys();
   std::optional<RHelpAction> EventAction(TSkStract&) override { return std::nullopt; }
   QVariantMap DumpFacts() const override;
 

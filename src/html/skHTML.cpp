@@ -50,8 +50,10 @@ TSkHtml::TSkHtml(QWidget* parent) : THtmlEx(parent) {
   connect(this, &THtmlEx::historyChanged, this, &TSkHtml::ShowHistoryTitle);
 }
 
+const KeyTable<TSkHtml>& TSkHtml::Keys() { return HtmlKeys(); }
+
 void TSkHtml::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
-  RunKey(HtmlKeys(), *this, stract, key, value);
+  RunKey(Keys(), *this, stract, key, value);
 }
 
 QVariantMap TSkHtml::DumpFacts() const {

@@ -8,6 +8,7 @@
 
 #include "html/uHTMLEx.h"
 #include "platform/Seam.h"
+#include "structure/KeyTable.h"
 #include "structure/KindRegistry.h"
 #include "structure/LinkedViews.h"
 #include "util/uUtils.h"
@@ -58,6 +59,8 @@ class TSkHtml : public THtmlEx, public ISkControl, public ISkLinkedView, public 
   static PictureWindowSeam PictureWindowOpener;
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  // The keys of the kind, known without a control.
+  static const KeyTable<TSkHtml>& Keys();
   std::optional<RHelpAction> EventAction(TSkStract&) override { return std::nullopt; }
   QString DisplayText() const override { return DocumentTitle(); }
   QVariantMap DumpFacts() const override;

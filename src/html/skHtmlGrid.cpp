@@ -61,8 +61,10 @@ void TskHtmlGrid::ShowTable() {
     LoadLines({html});
 }
 
+const KeyTable<TskHtmlGrid>& TskHtmlGrid::Keys() { return HtmlGridKeys(); }
+
 void TskHtmlGrid::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
-  RunKey(HtmlGridKeys(), *this, stract, key, value);
+  RunKey(Keys(), *this, stract, key, value);
 }
 
 QVariantMap TskHtmlGrid::DumpFacts() const {

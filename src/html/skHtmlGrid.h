@@ -21,6 +21,8 @@ class TskHtmlGrid : public TSkHtml {
   void ShowTable();
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  // The keys of the kind, known without a control.
+  static const KeyTable<TskHtmlGrid>& Keys();
   // The engine turns rebuilding off when it makes the object (HtmlKinds) and on again here.
   void AfterKeys(TSkStract&, const QString&) override { SetUpdateOn(true); }
   QVariantMap DumpFacts() const override;

@@ -59,8 +59,10 @@ TListImg::TListImg(QWidget* parent) : QWidget(parent), stripView_(new TSkHtml(th
   stripView_->SetShowVertBar(false);
 }
 
+const KeyTable<TListImg>& TListImg::Keys() { return StripKeys(); }
+
 void TListImg::ApplyKey(TSkStract& stract, const QString& key, const QString& value) {
-  RunKey(StripKeys(), *this, stract, key, value);
+  RunKey(Keys(), *this, stract, key, value);
 }
 
 QVariantMap TListImg::DumpFacts() const {

@@ -54,6 +54,8 @@ class TListImg : public QWidget, public TSkActionControl {
   QString HintOf(const QString& name) const;
 
   void ApplyKey(TSkStract& stract, const QString& key, const QString& value) override;
+  // The keys of the kind, known without a control.
+  static const KeyTable<TListImg>& Keys();
   std::optional<RHelpAction> EventAction(TSkStract&) override { return std::nullopt; }
   QString DisplayText() const override { return CurrentName; }
   QVariantMap DumpFacts() const override;

@@ -15,17 +15,22 @@ bool IsSectionLine(const QString& line) {
 void TIniText::SetLines(const QStringList& lines) {
   sections_.clear();
   sectionIndex_.clear();
+  repeats_.clear();
   Section* current = nullptr;
+  int number = 0;
   for (const QString& raw : lines) {
+    ++number;
     const QString line = raw.trimmed();
     if (line.isEmpty() || line.front() == QLatin1Char(';')) continue;
     if (IsSectionLine(line)) {
       const QString name = line.sliced(1, line.size() - 2).trimmed();
       // A section named again goes on where it left off, so its keys stay where a look-up finds them.
       const QString folded = name.toCaseFolded();
-      if (!sectionIndex_.contains(folded)) {
+      if (sectionIndex_.contains(folded)) {
+        repeats_.push_back({name, number, sections_[sectionIndex_.value(folded)].line});
+      } else {
         sectionIndex_.insert(folded, sections_.size());
-        sections_.push_back(Section{name, {}});
+        sections_.push_back(Section{name, number, {}});
       }
       current = &sections_[sectionIndex_.value(folded)];
       continue;
@@ -33,7 +38,7 @@ void TIniText::SetLines(const QStringList& lines) {
     const qsizetype equals = line.indexOf(QLatin1Char('='));
     // Lines before the first section and lines without '=' hold no key.
     if (current == nullptr || equals < 0) continue;
-    current->entries.push_back(Entry{line.left(equals).trimmed(), line.mid(equals + 1).trimmed()});
+    current->entries.push_back(Entry{line.left(equals).trimmed(), line.mid(equals + 1).trimmed(), number});
   }
 }
 
@@ -66,6 +71,16 @@ QStringList TIniText::SectionValues(const QString& section) const {
   if (const Section* found = Find(section))
     for (const Entry& entry : found->entries) values.append(entry.key + QLatin1Char('=') + entry.value);
   return values;
+}
+
+int TIniText::SectionLine(const QString& section) const {
+  const Section* found = Find(section);
+  return found != nullptr ? found->line : 0;
+}
+
+std::vector<RIniEntry> TIniText::Entries(const QString& section) const {
+  const Section* found = Find(section);
+  return found != nullptr ? found->entries : std::vector<RIniEntry>{};
 }
 
 // Structure files of a few thousand sections are looked up once per key: by hash, not by a walk.

@@ -6,6 +6,20 @@
 #include <QStringList>
 #include <vector>
 
+// One key line of a section: the line number counts from 1.
+struct RIniEntry {
+  QString key;
+  QString value;
+  int line = 0;
+};
+
+// A section header that names a section again; its keys join the first one.
+struct RIniRepeat {
+  QString section;
+  int line = 0;
+  int firstLine = 0;
+};
+
 class TIniText {
  public:
   void SetLines(const QStringList& lines);
@@ -16,19 +30,22 @@ class TIniText {
   QString ReadString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
   // name=value lines of a section, in file order (duplicates included)
   QStringList SectionValues(const QString& section) const;
+  // Where things stand in the text: 0 for a section that is not there.
+  int SectionLine(const QString& section) const;
+  std::vector<RIniEntry> Entries(const QString& section) const;  // in file order, duplicates included
+  const std::vector<RIniRepeat>& RepeatedSections() const { return repeats_; }
 
  private:
-  struct Entry {
-    QString key;
-    QString value;
-  };
+  using Entry = RIniEntry;
   struct Section {
     QString name;
+    int line = 0;
     std::vector<Entry> entries;
   };
   const Section* Find(const QString& section) const;
   const Entry* FindEntry(const QString& section, const QString& key) const;
   std::vector<Section> sections_;
+  std::vector<RIniRepeat> repeats_;
   QHash<QString, size_t> sectionIndex_;  // case-folded name -> position in sections_
 };
 

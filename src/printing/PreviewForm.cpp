@@ -201,7 +201,7 @@ void TfrmPreviewForm::ShowPrintZoom() {
 
 // ---- commands
 
-void TfrmPreviewForm::HandlePreviewCommand(const RHelpAction& action) {
+const TCommandTable<TfrmPreviewForm>& TfrmPreviewForm::Commands() {
   static const TCommandTable<TfrmPreviewForm> handlers{
       UnknownCommand::ShowAction,
       {
@@ -250,8 +250,14 @@ void TfrmPreviewForm::HandlePreviewCommand(const RHelpAction& action) {
           {QStringLiteral("print_event"), [](TfrmPreviewForm& f) { f.PrintEvenPages(); }},
           {QStringLiteral("print_no_event"), [](TfrmPreviewForm& f) { f.PrintOddPages(); }},
       }};
+  return handlers;
+}
+
+QStringList TfrmPreviewForm::CommandNames() { return Commands().Names(); }
+
+void TfrmPreviewForm::HandlePreviewCommand(const RHelpAction& action) {
   // Nothing runs while there are no pages.
-  if (pages_) handlers.Run(*this, action);
+  if (pages_) Commands().Run(*this, action);
 }
 
 // ---- formatting and layout

@@ -15,6 +15,7 @@
 #include "controls/skSpeedButton.h"
 #include "html/uHTMLEx.h"
 #include "printing/PreviewToolbar.h"
+#include "structure/CommandTable.h"
 #include "structure/skCommand.h"
 #include "structure/skForm.h"
 
@@ -53,6 +54,8 @@ class TfrmPreviewForm : public TSkForm, private IPreviewToolbarControls {
   // Formats the view's page at once; FormattingCancelled tells whether that was cancelled.
   TfrmPreviewForm(QWidget* owner, THtmlEx* view);
   ~TfrmPreviewForm() override;
+  // The commands the window's owner callback runs, for the course checker.
+  static QStringList CommandNames();
 
   bool FormattingCancelled() const { return cancelled_; }
 
@@ -80,6 +83,7 @@ class TfrmPreviewForm : public TSkForm, private IPreviewToolbarControls {
   const TPreviewToolbar& Toolbar() const { return toolbar_; }
 
   // The owner callback of the toolbar's interpreter: only the first command counts.
+  static const TCommandTable<TfrmPreviewForm>& Commands();
   void HandlePreviewCommand(const RHelpAction& action);
   // True when the formatting was cancelled.
   bool FormatPages();

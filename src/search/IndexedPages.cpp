@@ -118,7 +118,7 @@ bool IsPageName(const QString& name) { return name.endsWith(u".htm") || name.end
 
 }  // namespace
 
-QString LinkedPageName(const QString& fromPage, const QString& href) {
+QString LinkedFileName(const QString& fromPage, const QString& href) {
   QString path = href.section(u'#', 0, 0).section(u'?', 0, 0).trimmed();
   if (path.isEmpty() || path.startsWith(u'$') || path.contains(u':')) return {};
   path.replace(u'/', u'\\');
@@ -131,7 +131,11 @@ QString LinkedPageName(const QString& fromPage, const QString& href) {
       parts.append(part);
     }
   }
-  const QString name = parts.join(u'\\').toLower();
+  return parts.join(u'\\').toLower();
+}
+
+QString LinkedPageName(const QString& fromPage, const QString& href) {
+  const QString name = LinkedFileName(fromPage, href);
   return IsPageName(name) ? name : QString();
 }
 

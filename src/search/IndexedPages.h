@@ -32,3 +32,6 @@ std::vector<CoursePage> CollectIndexedPages(const CourseFiles& files);
 // course folder), without its anchor; empty for a link that is no course page (a command, another
 // scheme, a picture).
 QString LinkedPageName(const QString& fromPage, const QString& href);
+// The same for a link to any file of the course; empty for a command, another scheme or a path that
+// climbs out of the course folder.
+QString LinkedFileName(const QString& fromPage, const QString& href);

@@ -1,6 +1,7 @@
 #include "search/PageText.h"
 
 #include <QHash>
+#include <QSet>
 
 #include "platform/CodePage.h"
 
@@ -11,10 +12,10 @@ enum class Part { Body, Title, Heading };
 
 const QHash<QString, QChar>& NamedEntities() {
   static const QHash<QString, QChar> entities{
-      {QStringLiteral("amp"), u'&'},     {QStringLiteral("lt"), u'<'},      {QStringLiteral("gt"), u'>'},
-      {QStringLiteral("quot"), u'"'},    {QStringLiteral("apos"), u'\''},   {QStringLiteral("nbsp"), u' '},
-      {QStringLiteral("mdash"), u'—'},   {QStringLiteral("ndash"), u'–'},   {QStringLiteral("laquo"), u'«'},
-      {QStringLiteral("raquo"), u'»'},   {QStringLiteral("hellip"), u'…'},  {QStringLiteral("shy"), u'\u00AD'},
+      {QStringLiteral("amp"), u'&'},   {QStringLiteral("lt"), u'<'},     {QStringLiteral("gt"), u'>'},
+      {QStringLiteral("quot"), u'"'},  {QStringLiteral("apos"), u'\''},  {QStringLiteral("nbsp"), u' '},
+      {QStringLiteral("mdash"), u'—'}, {QStringLiteral("ndash"), u'–'},  {QStringLiteral("laquo"), u'«'},
+      {QStringLiteral("raquo"), u'»'}, {QStringLiteral("hellip"), u'…'}, {QStringLiteral("shy"), u'\u00AD'},
   };
   return entities;
 }
@@ -79,9 +80,8 @@ Tag TagOf(QStringView inside) {
   return tag;
 }
 
-// The href of an anchor tag's inside, quoted or not; empty when it has none.
-QString HrefOf(QStringView inside) {
-  static const QString key = QStringLiteral("href");
+// An attribute of a tag's inside, quoted or not; empty when it has none.
+QString AttributeOf(QStringView inside, const QString& key) {
   const qsizetype at = inside.indexOf(key, 0, Qt::CaseInsensitive);
   if (at < 0) return {};
   qsizetype i = at + key.size();
@@ -100,6 +100,24 @@ QString HrefOf(QStringView inside) {
   return DecodeEntities(inside.mid(i, end - i).toString());
 }
 
+const QString kHref = QStringLiteral("href");
+const QString kSrc = QStringLiteral("src");
+
+// The tags whose src the engine loads with the page.
+bool LoadsSource(const QString& name) {
+  static const QSet<QString> tags{QStringLiteral("img"),   QStringLiteral("script"), QStringLiteral("iframe"),
+                                  QStringLiteral("frame"), QStringLiteral("embed"),  QStringLiteral("source"),
+                                  QStringLiteral("audio"), QStringLiteral("video"),  QStringLiteral("input"),
+                                  QStringLiteral("track")};
+  return tags.contains(name);
+}
+
+void AppendBounded(QStringList& list, QList<int>& lines, const QString& value, int line) {
+  if (value.isEmpty() || list.size() >= kMaxPageLinks) return;
+  list.append(value);
+  lines.append(line);
+}
+
 bool IsHeading(const QString& name) {
   return name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'6';
 }
@@ -114,7 +132,8 @@ bool BreaksWords(const QString& name) {
 
 class PageReader {
  public:
-  explicit PageReader(const QString& html) : html_(html) {}
+  enum class Reading { Everything, ReferencesOnly };
+  PageReader(const QString& html, Reading reading) : html_(html), withText_(reading == Reading::Everything) {}
 
   PageText Read() {
     qsizetype i = 0;
@@ -142,13 +161,27 @@ class PageReader {
     const QStringView inside = QStringView(html_).mid(open + 1, end - open - 1);
     const Tag tag = TagOf(inside);
     const qsizetype after = close < 0 ? html_.size() : close + 1;
+    if (!tag.closing) ReadReferences(tag, inside, LineAt(open));
     if (!tag.closing && (tag.name == u"script" || tag.name == u"style")) return SkipTo(tag.name, after);
-    if (!tag.closing && tag.name == u"a" && page_.links.size() < kMaxPageLinks) {
-      const QString href = HrefOf(inside);
-      if (!href.isEmpty()) page_.links.append(href);
-    }
     Enter(tag);
     return after;
+  }
+
+  void ReadReferences(const Tag& tag, QStringView inside, int line) {
+    if (tag.name == u"a") {
+      AppendBounded(page_.links, page_.linkLines, AttributeOf(inside, kHref), line);
+    } else if (tag.name == u"link") {
+      AppendBounded(page_.sources, page_.sourceLines, AttributeOf(inside, kHref), line);
+    } else if (LoadsSource(tag.name)) {
+      AppendBounded(page_.sources, page_.sourceLines, AttributeOf(inside, kSrc), line);
+    }
+  }
+
+  // Tags are read in page order: the lines are counted on from the last tag asked about.
+  int LineAt(qsizetype offset) {
+    line_ += static_cast<int>(QStringView(html_).mid(counted_, offset - counted_).count(u'\n'));
+    counted_ = offset;
+    return line_;
   }
 
   // Past the end tag of a script or style element.
@@ -170,6 +203,7 @@ class PageReader {
   }
 
   void AddText(QStringView text) {
+    if (!withText_) return;
     switch (part_) {
       case Part::Title:
         page_.title.append(text);
@@ -190,6 +224,9 @@ class PageReader {
   }
 
   const QString& html_;
+  const bool withText_;
+  qsizetype counted_ = 0;  // where the lines are counted to
+  int line_ = 1;
   PageText page_;
   QString heading_;
   Part part_ = Part::Body;
@@ -199,7 +236,12 @@ class PageReader {
 
 PageText ExtractPageText(QByteArrayView html) {
   const QString text = platform::DecodeContentText(html);
-  return PageReader(text).Read();
+  return PageReader(text, PageReader::Reading::Everything).Read();
+}
+
+PageText ExtractPageReferences(QByteArrayView html) {
+  const QString text = platform::DecodeContentText(html);
+  return PageReader(text, PageReader::Reading::ReferencesOnly).Read();
 }
 
 QString FoldYo(QString text) {

@@ -3,6 +3,7 @@
 // it does not know, with the rest of the string after it; a table runs that first command only.
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -51,6 +52,9 @@ class TCommandTable {
       : unknown_(unknown), parameters_(parameters) {
     for (const REntry& entry : entries) handlers_.insert(entry.name, entry.handler);
   }
+
+  // The commands the table holds, for the course checker.
+  QStringList Names() const { return handlers_.keys(); }
 
   // Runs the first command of the text handed over; the rest of the string never runs.
   void Run(Owner& owner, const RHelpAction& action) const {

@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <map>
+
+#include "util/uUtils.h"
 
 namespace {
 
@@ -107,4 +110,17 @@ QCursor SkCursor(int number) {
   auto found = made.find(number);
   if (found == made.end()) found = made.insert(number, MakeCursor(number));
   return *found;
+}
+
+int CursorNumberOf(const QString& value) {
+  static const std::map<QString, int> names{{"crdefault", 0},     {"crnone", -1},       {"crarrow", -2},
+                                            {"crcross", -3},      {"cribeam", -4},      {"crsize", -5},
+                                            {"crsizenesw", -6},   {"crsizens", -7},     {"crsizenwse", -8},
+                                            {"crsizewe", -9},     {"cruparrow", -10},   {"crhourglass", -11},
+                                            {"crdrag", -12},      {"crnodrop", -13},    {"crhsplit", -14},
+                                            {"crvsplit", -15},    {"crmultidrag", -16}, {"crsqlwait", -17},
+                                            {"crno", -18},        {"crappstart", -19},  {"crhelp", -20},
+                                            {"crhandpoint", -21}, {"crsizeall", -22}};
+  const auto it = names.find(value.toLower());
+  return it != names.end() ? it->second : ParseInteger(value);
 }

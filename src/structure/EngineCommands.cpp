@@ -177,12 +177,12 @@ void RegisterEngineCommands() {
                     [](RCommandCall& call) { call.stract.Window()->MinimizeFrame(); });
     RegisterCommand(QStringLiteral("form_maxi"), FormMaximize);
     RegisterCommand(QStringLiteral("form_show"), FormShow);
-    RegisterCommand(QStringLiteral("menu_show"), MenuShow);
+    RegisterCommand(QStringLiteral("menu_show"), MenuShow, Registration::New, FirstParameter::ObjectName);
     RegisterCommand(QStringLiteral("menu_del_favore"),
                     [](RCommandCall& call) { call.stract.DeleteFavorite(call.command.parameterText.toString()); });
     RegisterCommand(QStringLiteral("run"), Run);
-    RegisterCommand(QStringLiteral("visible"), Visible);
-    RegisterCommand(QStringLiteral("enabled"), Enabled);
+    RegisterCommand(QStringLiteral("visible"), Visible, Registration::New, FirstParameter::ObjectName);
+    RegisterCommand(QStringLiteral("enabled"), Enabled, Registration::New, FirstParameter::ObjectName);
     RegisterCommand(QStringLiteral("help_id"), [](RCommandCall& call) { call.stract.SetHelpId(call.p1); });
     RegisterCommand(QStringLiteral("help"), Help);
     RegisterCommand(QStringLiteral("test"), [](RCommandCall& call) {

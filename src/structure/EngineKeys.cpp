@@ -44,20 +44,6 @@ std::optional<Qt::CursorShape> CursorShapeOf(int number) {
   return it == shapes.end() ? std::nullopt : std::optional(it->second);
 }
 
-// A cursor value: a name of the cursor table ("crHandPoint") or its number; throws for other text.
-int CursorNumberOf(const QString& value) {
-  static const std::map<QString, int> names{{"crdefault", 0},     {"crnone", -1},       {"crarrow", -2},
-                                            {"crcross", -3},      {"cribeam", -4},      {"crsize", -5},
-                                            {"crsizenesw", -6},   {"crsizens", -7},     {"crsizenwse", -8},
-                                            {"crsizewe", -9},     {"cruparrow", -10},   {"crhourglass", -11},
-                                            {"crdrag", -12},      {"crnodrop", -13},    {"crhsplit", -14},
-                                            {"crvsplit", -15},    {"crmultidrag", -16}, {"crsqlwait", -17},
-                                            {"crno", -18},        {"crappstart", -19},  {"crhelp", -20},
-                                            {"crhandpoint", -21}, {"crsizeall", -22}};
-  const auto it = names.find(value.toLower());
-  return it != names.end() ? it->second : ParseInteger(value);
-}
-
 void CursorKey(QWidget& control, TSkStract&, const QString& value) {
   const int number = CursorNumberOf(value);
   if (IsSkCursor(number)) {
@@ -159,6 +145,8 @@ void HistoryKey(TSkPopMenu& menu, TSkStract&, const QString& value) {
 
 // ---- Common keys -------------------------------------------------------------------------------
 
+QStringList TSkStract::CommonKeyNames() { return CommonKeys().keys(); }
+
 void TSkStract::ApplyCommonKeys(QWidget* control, const QString& name, const KeyList& keys) {
   // Reverse iterators rather than a reversed view: clang's ranges reject QList's iterators.
   ApplyTableKeys(CommonKeys(), *control, *this, name, KeyList(keys.crbegin(), keys.crend()));
@@ -215,6 +203,8 @@ const KeyTable<TSkForm>& TSkStract::FormKeys() {
   return keys;
 }
 
+QStringList TSkStract::FormKeyNames() { return FormKeys().keys() << QStringLiteral("color"); }
+
 void TSkStract::ApplyFormKeys(const QString& name, const KeyList& keys) {
   ApplyTableKeys(FormKeys(), *window_, *this, name, keys);
 }
@@ -269,6 +259,13 @@ const KeyTable<TSkPopMenu>& TSkStract::MenuKeys() {
       {QStringLiteral("history_full"), HistoryKey<&TSkPopMenu::HistoryAll>},
   };
   return keys;
+}
+
+QStringList TSkStract::MenuKeyNames() {
+  QStringList names = MenuKeys().keys();
+  for (const QString& prefix : {QString(), QStringLiteral("last_")})
+    for (const char* list : {"caption", "action", "key"}) names.append(prefix + QLatin1String(list));
+  return names;
 }
 
 // The menu's items come from its caption, action and key lists and their last_ lists.

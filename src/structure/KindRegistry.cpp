@@ -1,5 +1,6 @@
 #include "structure/KindRegistry.h"
 
+#include <QSet>
 #include <QtGlobal>
 #include <map>
 
@@ -14,6 +15,11 @@ std::map<QString, RKindInfo>& Kinds() {
 std::map<QString, CommandHandler>& Commands() {
   static std::map<QString, CommandHandler> commands;
   return commands;
+}
+
+QSet<QString>& ObjectCommands() {
+  static QSet<QString> names;
+  return names;
 }
 
 template <class Map>
@@ -44,8 +50,23 @@ bool RegisterKind(RKindInfo info, Registration registration) {
 
 const RKindInfo* FindKind(const QString& lowerCaseName) { return Find(Kinds(), lowerCaseName); }
 
-bool RegisterCommand(const QString& lowerCaseName, CommandHandler handler, Registration registration) {
-  return Install(Commands(), "command", lowerCaseName.toLower(), std::move(handler), registration);
+bool RegisterCommand(const QString& lowerCaseName, CommandHandler handler, Registration registration,
+                     FirstParameter firstParameter) {
+  const QString key = lowerCaseName.toLower();
+  if (!Install(Commands(), "command", key, std::move(handler), registration)) return false;
+  if (firstParameter == FirstParameter::ObjectName)
+    ObjectCommands().insert(key);
+  else
+    ObjectCommands().remove(key);
+  return true;
 }
 
 const CommandHandler* FindCommand(const QString& lowerCaseName) { return Find(Commands(), lowerCaseName); }
+
+bool CommandNamesObject(const QString& lowerCaseName) { return ObjectCommands().contains(lowerCaseName); }
+
+QStringList CommandNames() {
+  QStringList names;
+  for (const auto& [name, handler] : Commands()) names.append(name);
+  return names;
+}

@@ -101,6 +101,7 @@ struct RKindInfo {
   // Creates the control with its parent; wires its events to the interpreter. The engine names it,
   // applies its keys and registers it.
   std::function<QWidget*(TSkStract& stract, QWidget* master, const QString& name)> create;
+  QStringList keys = {};  // the kind's own keys, lower case, beside the common keys
 };
 
 // What registering a name that is registered already does.
@@ -121,6 +122,12 @@ struct RCommandCall {
   const RHelpAction& incoming;
 };
 using CommandHandler = std::function<void(RCommandCall& call)>;
+// What the first parameter of a command is; an object name is looked up in the window that runs it.
+enum class FirstParameter { Value, ObjectName };
 bool RegisterCommand(const QString& lowerCaseName, CommandHandler handler,
-                     Registration registration = Registration::New);
+                     Registration registration = Registration::New,
+                     FirstParameter firstParameter = FirstParameter::Value);
 const CommandHandler* FindCommand(const QString& lowerCaseName);
+bool CommandNamesObject(const QString& lowerCaseName);
+// Every registered command name, sorted.
+QStringList CommandNames();

@@ -17,7 +17,7 @@ void RegisterTargetCommand(const QString& name, TargetState state, Run run) {
   RegisterCommand(name, [run, state](RCommandCall& call) {
     T* target = call.stract.GetTarget<T>(call.p1);
     if (target && (state == TargetState::Any || target->isVisible())) run(*target, call);
-  });
+  }, Registration::New, FirstParameter::ObjectName);
 }
 
 template <class T, class Run>

@@ -127,6 +127,12 @@ class TSkStract : public QObject {
   // Resolves one command parameter: an open_file(.ext) parameter asks for a file now.
   static QString EvaluateParameter(const QString& parameter);
 
+  // The keys the engine reads itself, lower case, known without a window (EngineKeys.cpp): the
+  // common keys of every object, the form's keys, and a menu's keys with its item lists.
+  static QStringList CommonKeyNames();
+  static QStringList FormKeyNames();
+  static QStringList MenuKeyNames();
+
  private:
   template <class T>
   T* Typed(QObject* object, const QString& name) {

@@ -25,14 +25,17 @@ void TKeepData::LoadFromStream(QIODevice& stream) {
 }
 
 QString TKeepData::ReadString(const QString& name) const {
-  for (const QString& line : lines_) {
-    const qsizetype at = line.indexOf(QLatin1Char('='));
-    if (at < 0) continue;
+  const int index = IndexOf(name);
+  return index < 0 ? QString() : lines_[index].mid(lines_[index].indexOf(QLatin1Char('=')) + 1).trimmed();
+}
+
+int TKeepData::IndexOf(const QString& name) const {
+  for (int i = 0; i < lines_.size(); ++i) {
+    const qsizetype at = lines_[i].indexOf(QLatin1Char('='));
     // Blanks around "=" are allowed, as in structure files.
-    if (QStringView(line).left(at).trimmed().compare(name, Qt::CaseInsensitive) == 0)
-      return line.mid(at + 1).trimmed();
+    if (at >= 0 && QStringView(lines_[i]).left(at).trimmed().compare(name, Qt::CaseInsensitive) == 0) return i;
   }
-  return {};
+  return -1;
 }
 
 int TKeepData::ReadInteger(const QString& name) const {

@@ -167,7 +167,7 @@ void TfrmSearch::FormCreate() {
   stract_->LoadStructure();
   for (const QString& section : stract_->Ini()->Sections())
     if (stract_->Ini()->ReadString(section, QStringLiteral("type")).compare(u"form", Qt::CaseInsensitive) == 0)
-      TargetView = stract_->Ini()->ReadString(section, QStringLiteral("view"));
+      TargetView = stract_->Ini()->ReadString(section, kTargetViewKey);
   if (TargetView.isEmpty()) TargetView = kDefaultView;
   Edit = qobject_cast<TSkEditBox*>(stract_->FindSilently(QStringLiteral("edit_search"), Kind::EditBox));
   Results = qobject_cast<TSkHtml*>(stract_->FindSilently(QStringLiteral("html_results"), Kind::Html));
@@ -193,6 +193,8 @@ void TfrmSearch::BindSearch() {
 }
 
 void TfrmSearch::HandleSearchCommand(const RHelpAction& action) { SearchCommands().Run(*this, action); }
+
+QStringList TfrmSearch::CommandNames() { return SearchCommands().Names(); }
 
 void TfrmSearch::ShowText(const QString& text, bool run) {
   if (Edit) Edit->setText(text);

@@ -39,6 +39,10 @@ class TfrmSearch : public TSkForm {
   // mainStructure: the interpreter of the window whose view shows a chosen page.
   TfrmSearch(TCourseSearch& search, TSkStract& mainStructure, QWidget* owner = nullptr);
   ~TfrmSearch() override;
+  // The commands the window's owner callback runs, for the course checker.
+  static QStringList CommandNames();
+  // The key of its form section that names the view a chosen page opens in.
+  static inline const QString kTargetViewKey = QStringLiteral("view");
 
   QString TargetView;  // the form key view; "html" when it has none
   QPointer<TSkEditBox> Edit;

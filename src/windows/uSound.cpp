@@ -108,11 +108,15 @@ void TfrmSound::UpdateSoundLabel() {
 }
 
 // Only play is the window's own; other commands are ignored.
-void TfrmSound::HandleSoundCommand(const RHelpAction& action) {
+const TCommandTable<TfrmSound>& TfrmSound::Commands() {
   static const TCommandTable<TfrmSound> commands{UnknownCommand::Ignore,
                                                  {{QStringLiteral("play"), [](TfrmSound& w) { w.Play(); }}}};
-  commands.Run(*this, action);
+  return commands;
 }
+
+QStringList TfrmSound::CommandNames() { return Commands().Names(); }
+
+void TfrmSound::HandleSoundCommand(const RHelpAction& action) { Commands().Run(*this, action); }
 
 void TfrmSound::Play() {
   --playsLeft_;

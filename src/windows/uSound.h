@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+#include "structure/CommandTable.h"
 #include "structure/skCommand.h"
 #include "structure/skForm.h"
 
@@ -35,9 +36,12 @@ class TfrmSound : public TSkForm {
   void UpdateSoundLabel();
 
   TSkStract& Structure() const { return *stract_; }
+  // The commands the window's owner callback runs, for the course checker.
+  static QStringList CommandNames();
 
  private:
   void FormCreate();
+  static const TCommandTable<TfrmSound>& Commands();
   void HandleSoundCommand(const RHelpAction& action);
   // Uses up one play, plays the file and closes the window.
   void Play();

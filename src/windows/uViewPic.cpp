@@ -103,13 +103,17 @@ void TfrmViewPic::FitToPicture() {
   SyncClientGeometry();
 }
 
-void TfrmViewPic::HandlePictureCommand(const RHelpAction& action) {
+const TCommandTable<TfrmViewPic>& TfrmViewPic::Commands() {
   static const TCommandTable<TfrmViewPic> commands{
       UnknownCommand::ShowName,
       {{QStringLiteral("save_as"), [](TfrmViewPic& w) { w.SavePictureAs(); }},
        {QStringLiteral("wallpaper"), [](TfrmViewPic& w) { w.SetAsWallpaper(); }}}};
-  commands.Run(*this, action);
+  return commands;
 }
+
+QStringList TfrmViewPic::CommandNames() { return Commands().Names(); }
+
+void TfrmViewPic::HandlePictureCommand(const RHelpAction& action) { Commands().Run(*this, action); }
 
 // The picture's own bytes, unchanged, whatever its kind.
 void TfrmViewPic::SavePictureAs() {

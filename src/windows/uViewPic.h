@@ -29,6 +29,8 @@ class TfrmViewPic : public TSkForm {
   // PictureName resolved against the folder of DocumentPath.
   QString ShownPicturePath() const;
   TSkStract* Structure() const { return stract_.get(); }
+  // The commands the window's owner callback runs, for the course checker.
+  static QStringList CommandNames();
 
   // What the window asks of the learner and of the desktop; tests replace them.
   using SaveDialogSeam = platform::Seam<QString(QWidget* owner, const QString& suggestedFile, const QString& filter)>;
@@ -38,6 +40,7 @@ class TfrmViewPic : public TSkForm {
 
  private:
   void FormCreate();
+  static const TCommandTable<TfrmViewPic>& Commands();
   void HandlePictureCommand(const RHelpAction& action);
   void FitToPicture();
   void SavePictureAs();

@@ -45,4 +45,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"unknown_option", {"--fast"}, "", "", "", "Неизвестный параметр: --fast", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The check takes no value: the course it checks is the one --course names, before or after it.
+TEST(CommandLine, CheckIsAFlagBesideTheCourse) {
+  for (const QStringList& args :
+       {QStringList{"--check", "--course", "/opt/c"}, QStringList{"--course=/opt/c", "--check"}}) {
+    const RCommandLine line = ParseCommandLine(args);
+    EXPECT_TRUE(line.check);
+    EXPECT_EQ(line.courseFolder, "/opt/c");
+    EXPECT_TRUE(line.positional.isEmpty());
+    EXPECT_TRUE(line.error.isEmpty());
+  }
+  EXPECT_FALSE(ParseCommandLine({"--course", "/opt/c"}).check);
+}
+
 }  // namespace

@@ -9,9 +9,10 @@ import re
 import sys
 
 # The libraries from the bottom up; each may include itself and those before it.
-LAYERS = 'platform util pack search structure controls html printing windows testengine app'.split()
+LAYERS = 'platform util pack search structure controls html printing windows testengine check app'.split()
 # Libraries that may include fewer than everything below them.
-NARROWER = {'testengine': {'platform', 'util', 'pack', 'testengine'}}
+NARROWER = {'testengine': {'platform', 'util', 'pack', 'testengine'},
+            'check': {'platform', 'util', 'pack', 'search', 'structure', 'testengine', 'check'}}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
 

@@ -42,6 +42,24 @@ TEST(IniText, SectionsAndKeysKeepFileOrder) {
   EXPECT_TRUE(ini.Keys(QStringLiteral("nothing")).isEmpty());
 }
 
+// The checker reports by line: the lines count blanks and comments, and a section named again is told.
+TEST(IniText, KeepsTheLineOfEverySectionAndKey) {
+  const TIniText ini = Parsed(kStructure);
+  EXPECT_EQ(ini.SectionLine(QStringLiteral("main")), 3);
+  EXPECT_EQ(ini.SectionLine(QStringLiteral("button1")), 10);
+  EXPECT_EQ(ini.SectionLine(QStringLiteral("nothing")), 0);
+  std::vector<std::pair<QString, int>> keys;
+  for (const RIniEntry& entry : ini.Entries(QStringLiteral("MAIN"))) keys.emplace_back(entry.key, entry.line);
+  const std::vector<std::pair<QString, int>> expected{{QStringLiteral("Type"), 4},  {QStringLiteral("type"), 5},
+                                                      {QStringLiteral("caption"), 6}, {QStringLiteral("extra"), 14},
+                                                      {QStringLiteral("empty"), 15}};
+  EXPECT_EQ(keys, expected);
+  ASSERT_EQ(ini.RepeatedSections().size(), 1u);
+  EXPECT_EQ(ini.RepeatedSections()[0].section, QStringLiteral("MAIN"));
+  EXPECT_EQ(ini.RepeatedSections()[0].line, 13);
+  EXPECT_EQ(ini.RepeatedSections()[0].firstLine, 3);
+}
+
 TEST(IniText, LookUpIgnoresCaseAndTakesTheFirstKey) {
   const TIniText ini = Parsed(kStructure);
   struct Case {

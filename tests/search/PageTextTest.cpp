@@ -6,10 +6,11 @@ namespace {
 
 TEST(PageTextTest, TitleHeadingsAndBodyAreApart) {
   const PageText page = ExtractPageText(
-      QStringLiteral("<html><head><meta charset=\"utf-8\"><title> Глава&nbsp;1 </title>"
-                     "<style>p { color: red }</style><script>var лес = 1;</script></head>"
-                     "<body><h1>Лес</h1><p>Деревья&amp;кусты</p><!-- скрыто --><h2 id=a>Ярусы <b>леса</b></h2>"
-                     "<p>Мох<br>трава</p></body></html>")
+      QStringLiteral(
+          "<html><head><meta charset=\"utf-8\"><title> Глава&nbsp;1 </title>"
+          "<style>p { color: red }</style><script>var лес = 1;</script></head>"
+          "<body><h1>Лес</h1><p>Деревья&amp;кусты</p><!-- скрыто --><h2 id=a>Ярусы <b>леса</b></h2>"
+          "<p>Мох<br>трава</p></body></html>")
           .toUtf8());
   EXPECT_EQ(page.title, QStringLiteral("Глава 1"));
   EXPECT_EQ(page.headings, (QStringList{QStringLiteral("Лес"), QStringLiteral("Ярусы леса")}));
@@ -18,9 +19,29 @@ TEST(PageTextTest, TitleHeadingsAndBodyAreApart) {
 
 TEST(PageTextTest, LinksInPageOrderWhateverTheirQuotes) {
   const PageText page = ExtractPageText(
-      "<a href=\"ch2.htm\">2</a><a class=x href='ch3.htm#a'>3</a><a href=ch4.htm>4</a><a name=x>no</a>");
+      "<a href=\"ch2.htm\">2</a><a class=x href='ch3.htm#a'>3</a>\r\n<!-- a\n<a href=no.htm> -->\n"
+      "<a href=ch4.htm>4</a><a name=x>no</a>");
   EXPECT_EQ(page.links,
             (QStringList{QStringLiteral("ch2.htm"), QStringLiteral("ch3.htm#a"), QStringLiteral("ch4.htm")}));
+  EXPECT_EQ(page.linkLines, (QList<int>{1, 1, 4}));
+}
+
+// What the page loads with it: pictures, scripts and style sheets; a script's own text gives none.
+TEST(PageTextTest, SourcesOfTheTagsThatLoadThem) {
+  const QByteArray html =
+      "<link rel=stylesheet href=\"book.css\"><script src='a.js'>var s = '<img src=no.png>';</script>"
+      "<p data-src=\"x.png\">text</p><IMG SRC=\"img/a.gif\"><a href=\"ch2.htm\"><img src=b.png></a>";
+  const QStringList sources{QStringLiteral("book.css"), QStringLiteral("a.js"), QStringLiteral("img/a.gif"),
+                            QStringLiteral("b.png")};
+  const PageText page = ExtractPageText(html);
+  EXPECT_EQ(page.sources, sources);
+  EXPECT_EQ(page.sourceLines, (QList<int>{1, 1, 1, 1}));
+  EXPECT_EQ(page.links, QStringList{QStringLiteral("ch2.htm")});
+  EXPECT_EQ(page.body, QStringLiteral("text"));
+  const PageText references = ExtractPageReferences(html);
+  EXPECT_EQ(references.sources, sources);
+  EXPECT_EQ(references.links, page.links);
+  EXPECT_TRUE(references.body.isEmpty());
 }
 
 TEST(PageTextTest, BrokenMarkupEndsWithTheText) {

@@ -55,4 +55,22 @@ TEST_F(Registrations, TheEnginesCommandsRegisterOnceHoweverOftenTheyAreAskedFor)
   EXPECT_TRUE(log.Warnings().isEmpty()) << log.Warnings().join('\n').toStdString();
 }
 
+// The course checker looks the first parameter up as an object only where the registration says so;
+// a refused registration leaves the flag of the first.
+TEST_F(Registrations, ACommandSaysWhetherItsFirstParameterNamesAnObject) {
+  ASSERT_TRUE(RegisterCommand("registry_target", ProbeCommand("first"), Registration::Replace,
+                              FirstParameter::ObjectName));
+  EXPECT_TRUE(CommandNamesObject("registry_target"));
+  {
+    const WarningCapture log;
+    EXPECT_FALSE(RegisterCommand("registry_target", ProbeCommand("refused")));
+  }
+  EXPECT_TRUE(CommandNamesObject("registry_target"));
+  ASSERT_TRUE(RegisterCommand("registry_target", ProbeCommand("value"), Registration::Replace));
+  EXPECT_FALSE(CommandNamesObject("registry_target"));
+  EXPECT_TRUE(CommandNamesObject("visible"));
+  EXPECT_FALSE(CommandNamesObject("form_show"));
+  EXPECT_TRUE(CommandNames().contains("registry_target"));
+}
+
 }  // namespace

@@ -290,6 +290,11 @@ TEST_F(PupilpackTest, InitWritesASkeletonCourseThatPacksAndOpensWithoutAMessage)
   EXPECT_TRUE(QString::fromUtf8(create.out).contains(QStringLiteral("3 of them scrambled")))
       << create.out.toStdString();
 
+  const ToolRun check = Pupilbench({QStringLiteral("--check"), QStringLiteral("--course"), Source()}, dir.Path());
+  EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
+  EXPECT_FALSE(check.out.contains(": error:") || check.out.contains(": warning:")) << check.out.toStdString();
+  EXPECT_TRUE(check.err.isEmpty()) << check.err.toStdString();
+
   const QString dump = dir.Path() + QStringLiteral("dump.json");
   const ToolRun run =
       Pupilbench({QStringLiteral("--course"), Source(), QStringLiteral("--dump-objects"), dump}, dir.Path());
