@@ -108,12 +108,17 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/pupilbench.png")));
   LoadQtTranslations(app);
   if (dumping) platform::SetMessageSink(platform::WriteMessageToStderr);
+  // A run nobody watches (the end-to-end tests) gives the answer to the program's questions here.
+  const QByteArray answer = qgetenv("PUPILBENCH_ANSWER_QUESTIONS");
+  if (answer == "yes" || answer == "no")
+    platform::SetMessageSink(platform::StderrSinkAnswering(answer == "yes"));
   if (!course.error.isEmpty()) {
     platform::ShowMessage(platform::MessageKind::Error, course.error);
     return 1;
   }
   SetProgramFolder(course.folder);
-  if (!line.courseFolder.isEmpty()) TSkForm::RestartParameters = QStringLiteral("--course \"%1\"").arg(course.folder);
+  if (!line.courseFolder.isEmpty())
+    TSkForm::RestartParameters = QStringLiteral("--course \"%1\"").arg(course.folder);
 
   if (line.firstPaint == "empty") {
     QWidget empty;
@@ -130,5 +135,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   window.show();
+  QTimer::singleShot(0, &window, &TfrmMain::OfferTestInProgress);
   return app.exec();
 }

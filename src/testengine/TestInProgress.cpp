@@ -169,8 +169,10 @@ std::optional<RTestInProgress> TestInProgressOf(const QByteArray& bytes) {
 bool SaveTestInProgress(const QString& dirJournal, const RTestInProgress& saved) {
   const QString folder = JournalFolder(dirJournal);
   if (!QDir().mkpath(folder)) {
-    platform::ShowMessage(platform::MessageKind::Error, QStringLiteral("Не удалось создать папку %1")
-                                                            .arg(QDir::toNativeSeparators(folder)));
+    platform::ShowMessage(
+        platform::MessageKind::Error,
+        QStringLiteral("Не удалось создать папку %1: незаконченный тест не сохраняется")
+            .arg(QDir::toNativeSeparators(folder)));
     return false;
   }
   return WriteFileAtomically(TestInProgressFile(dirJournal), TestInProgressBytes(saved));

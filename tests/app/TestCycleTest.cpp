@@ -338,8 +338,10 @@ TEST_F(TestCycle, AJournalThatCannotBeWrittenIsReportedAndTheReportStillShows) {
   RunAndWait("go_examen");
   RunAndWait("test_examen");
   EXPECT_EQ(PageShown(), "report");
-  ASSERT_EQ(messages.Texts().size(), 1);
-  EXPECT_TRUE(messages.Texts().first().startsWith(QStringLiteral("Не удалось создать папку журнала")));
+  // The test in progress could not be kept either; that is said once, when the test opens.
+  ASSERT_EQ(messages.Texts().size(), 2);
+  EXPECT_TRUE(messages.Texts()[0].endsWith(QStringLiteral("незаконченный тест не сохраняется")));
+  EXPECT_TRUE(messages.Texts()[1].startsWith(QStringLiteral("Не удалось создать папку журнала")));
   EXPECT_FALSE(Button("but_diary").isEnabled());
   EXPECT_FALSE(Button("but_rep_test").isHidden());
 }
