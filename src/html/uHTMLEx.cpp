@@ -129,7 +129,11 @@ THtmlEx::THtmlEx(QWidget* parent)
   page_->scripts().insert(PageBridgeScript());
   channel_->registerObject(QString::fromLatin1(TPageBridge::kChannelName), bridge_);
   page_->setWebChannel(channel_);
-  bridge_->onLinkClick = [this](const QString& href, const QUrl& resolved) { LinkClicked(href, resolved); };
+  // From the event loop: what a click starts may wait for the page, whose answers cannot arrive while
+  // the channel is still delivering the click.
+  bridge_->onLinkClick = [this](const QString& href, const QUrl& resolved) {
+    QTimer::singleShot(0, this, [this, href, resolved] { LinkClicked(href, resolved); });
+  };
   bridge_->onState = [this](const RScrollState& state) { ApplyState(state); };
   bridge_->onLinkHover = [this](const QString& href) { LinkHovered(href); };
   bridge_->onFormChange = [this] { emit formChanged(); };

@@ -68,6 +68,22 @@ TEST_F(TestCycle, EachCommandOfTheTableFromAnOpenTest) {
   }
 }
 
+TEST_F(TestCycle, ACommandLinkOfAPageStartsTheTestWithoutWaitingOnThePage) {
+  WriteCourseFile("test/before.htm",
+                  "<html><head><title>start</title></head><body><a id=\"go\" href=\"$go_examen\">Тест</a>"
+                  "</body></html>\n");
+  window.reset();
+  OpenWindow();
+  QElapsedTimer took;
+  took.start();
+  ASSERT_TRUE(Js("document.getElementById('go').click(); true").toBool());
+  while (!Button("but_test_examen").isVisible() && took.elapsed() < 15000) RunEvents(20);
+  // Each wait on the page would otherwise run to its time limit.
+  EXPECT_LT(took.elapsed(), THtmlEx::kScriptTimeoutMs);
+  EXPECT_EQ(PageShown(), "test");
+  EXPECT_TRUE(window->TestOpen());
+}
+
 TEST_F(TestCycle, ShowTestBringsTheMainPageBackToTheFront) {
   // A cover page before the main one; the test objects are on the second page.
   WriteCourseFile("struct_main.txt", "[frmCover]\ntype=form\n" + QString::fromUtf8(kMainStructure));
