@@ -180,7 +180,7 @@ QWebEngineProfile* PackProfile() {
 }
 
 bool PageMayRequest(const QUrl& url, bool readByScript) {
-  if (url.isLocalFile() || url.scheme() == QLatin1String("file")) return false;
+  if (url.isLocalFile()) return false;
   return !readByScript || !IsPackUrl(url) || IsCoursePackUrl(url);
 }
 
