@@ -181,7 +181,7 @@ void TfrmMain::KeepTestInProgress() {
   if (!keepingTest_ || !testOpen_ || !html) return;
   const QList<RPageControl> page = html->ReadFormControls();
   if (!page.isEmpty()) savedAnswers_ = FormControlsOf(page);
-  const RTestInProgress saved{CourseIdentity(), test_, savedAnswers_, options_.timer,
+  const RTestInProgress saved{CourseIdentity(), test_, savedAnswers_, countdown_.TimerMinutes(),
                               countdown_.RemainingSeconds()};
   // The message of a failed save is said once; the test goes on without being kept.
   if (!SaveTestInProgress(options_.dirJournal, saved)) StopKeepingTest();

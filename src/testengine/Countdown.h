@@ -29,6 +29,8 @@ class TCountdown {
   RTick Tick();
   int RemainingSeconds() const { return remaining_; }
   int ElapsedSeconds() const;  // timer * 60 - remaining seconds
+  // The time of the test it counts down.
+  int TimerMinutes() const { return timerMinutes_; }
 
  private:
   RTick Step();
