@@ -41,7 +41,7 @@ void TfrmMain::OfferTestInProgress() {
   if (!saved) return;
   if (platform::AskYesNo(QStringLiteral("Продолжить незаконченный тест?")))
     ResumeTest(*saved);
-  else
+  else if (!testOpen_)  // a page's script may have begun a test, and its save, meanwhile
     RemoveTestInProgress(options_.dirJournal);
 }
 

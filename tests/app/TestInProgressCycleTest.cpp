@@ -139,6 +139,23 @@ TEST_F(TestInProgressCycle, AtTheNextStartNoDiscardsTheSave) {
   EXPECT_TRUE(messages.Texts().isEmpty()) << "nothing is left to offer";
 }
 
+TEST_F(TestInProgressCycle, NoKeepsTheSaveOfATestBegunWhileTheQuestionWasOpen) {
+  AnswerTest();
+  StartAgain();
+  // The start page's script begins a test while the learner reads the question.
+  const platform::MessageSink previous = platform::SetMessageSink([this](const platform::MessageRequest& r) {
+    RunAndWait("go_examen");
+    r.answer(false);
+  });
+  window->OfferTestInProgress();
+  platform::SetMessageSink(previous);
+  EXPECT_TRUE(window->TestOpen());
+  const std::optional<RTestInProgress> saved = Saved();
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->test, window->CurrentTest());
+  EXPECT_FALSE(HoldsTheAnswers(*saved));
+}
+
 TEST_F(TestInProgressCycle, AKilledRenderProcessGivesTheTestPageBackWithItsAnswers) {
   AnswerTest();
   const QStringList answers = AnswerStates();
