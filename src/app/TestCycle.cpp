@@ -163,9 +163,10 @@ void TfrmMain::ShowTestStart() {
 
 // ---- the test in progress, kept against a crash
 
+// The first save follows as soon as an answer's would, so the page comes up without waiting for it.
 void TfrmMain::StartKeepingTest() {
   keepingTest_ = true;
-  KeepTestInProgress();
+  changeTimer_.start();
   saveTimer_.start();
 }
 

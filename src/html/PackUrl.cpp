@@ -53,14 +53,17 @@ QByteArrayView WholeUtf8Prefix(QByteArrayView bytes) {
   return bytes.size() - (lead - 1) < length ? bytes.first(lead - 1) : bytes;
 }
 
+bool HasParentStep(const QString& path) {
+  return path.contains(QLatin1String("..")) &&
+         platform::WithSlashes(path).split(u'/').contains(QLatin1String(".."));
+}
+
 // A path relative to the program folder as a logical name. The engine resolves "../" itself; one left
 // here was written with escaped separators, and may climb out of the folder.
 QString UnderProgramFolder(const QString& relative) {
-  const QString slashes = platform::WithSlashes(relative);
-  if (!slashes.split(u'/').contains(QStringLiteral("..")))
-    return ProgramFolder() + platform::WithBackslashes(relative);
+  if (!HasParentStep(relative)) return ProgramFolder() + platform::WithBackslashes(relative);
   const QString folder = platform::WithSlashes(ProgramFolder());
-  const QString cleaned = QDir::cleanPath(folder + slashes);
+  const QString cleaned = QDir::cleanPath(folder + platform::WithSlashes(relative));
   if (cleaned.startsWith(folder))
     return ProgramFolder() + platform::WithBackslashes(cleaned.mid(folder.size()));
   return platform::HasDriveLetter(cleaned) ? platform::WithBackslashes(cleaned) : cleaned;

@@ -352,9 +352,10 @@ TEST_F(TestCycle, AJournalThatCannotBeWrittenIsReportedAndTheReportStillShows) {
   // A file where the journal folder should be.
   dir.Write("data/Results", "not a folder");
   RunAndWait("go_examen");
+  RunEvents(TfrmMain::kChangeDelayMs + 500);  // the first save of the test
   RunAndWait("test_examen");
   EXPECT_EQ(PageShown(), "report");
-  // The test in progress could not be kept either; that is said once, when the test opens.
+  // The test in progress could not be kept either; that is said once, as the test opens.
   ASSERT_EQ(messages.Texts().size(), 2);
   EXPECT_TRUE(messages.Texts()[0].endsWith(QStringLiteral("незаконченный тест не сохраняется")));
   EXPECT_TRUE(messages.Texts()[1].startsWith(QStringLiteral("Не удалось создать папку журнала")));

@@ -72,10 +72,10 @@ class TestInProgressCycle : public SmallCourse {
   }
 };
 
-TEST_F(TestInProgressCycle, ANewTestIsSavedAtOnceAndEveryAnswerSoonAfter) {
+TEST_F(TestInProgressCycle, ANewTestAndEveryAnswerAreSavedSoonAfter) {
   RunAndWait("go_examen");
+  ASSERT_TRUE(WaitForSave([](const RTestInProgress&) { return true; }, TfrmMain::kChangeDelayMs + 2000));
   const std::optional<RTestInProgress> fresh = Saved();
-  ASSERT_TRUE(fresh.has_value());
   EXPECT_EQ(fresh->test, window->CurrentTest());
   EXPECT_EQ(fresh->timerMinutes, 20);
   EXPECT_FALSE(HoldsTheAnswers(*fresh));
@@ -86,6 +86,7 @@ TEST_F(TestInProgressCycle, ANewTestIsSavedAtOnceAndEveryAnswerSoonAfter) {
 
 TEST_F(TestInProgressCycle, TheTimeLeftIsSavedWhileNothingChanges) {
   RunAndWait("go_examen");
+  ASSERT_TRUE(WaitForSave([](const RTestInProgress&) { return true; }, TfrmMain::kChangeDelayMs + 2000));
   const int first = Saved()->remainingSeconds;
   EXPECT_TRUE(WaitForSave([&](const RTestInProgress& s) { return s.remainingSeconds <= first - 9; },
                           TfrmMain::kSaveIntervalMs + 2000));
@@ -150,10 +151,9 @@ TEST_F(TestInProgressCycle, NoKeepsTheSaveOfATestBegunWhileTheQuestionWasOpen) {
   window->OfferTestInProgress();
   platform::SetMessageSink(previous);
   EXPECT_TRUE(window->TestOpen());
-  const std::optional<RTestInProgress> saved = Saved();
-  ASSERT_TRUE(saved.has_value());
-  EXPECT_EQ(saved->test, window->CurrentTest());
-  EXPECT_FALSE(HoldsTheAnswers(*saved));
+  EXPECT_TRUE(WaitForSave([&](const RTestInProgress& s) { return s.test == window->CurrentTest(); },
+                          TfrmMain::kChangeDelayMs + 2000));
+  EXPECT_FALSE(HoldsTheAnswers(*Saved()));
 }
 
 TEST_F(TestInProgressCycle, AKilledRenderProcessGivesTheTestPageBackWithItsAnswers) {
