@@ -15,6 +15,7 @@
 #include "structure/skUseStract.h"
 #include "testengine/Journal.h"
 #include "testengine/TestCheck.h"
+#include "testengine/TestInProgress.h"
 #include "util/uUtils.h"
 #include "windows/uSound.h"
 
@@ -25,31 +26,67 @@ void ShowError(const QString& text) {
 }  // namespace
 
 void TfrmMain::BuildTest() {
-  testOpen_ = true;
-  ApplyScreenControls(*stract_, TScreenState::Building, false);
-  ShowProgress();
-  timer_.stop();
+  EnterTestBuilding();
   SetTimerCaption(countdown_.Restart(options_.timer));
-  TSkHtml* html = Html();
-  if (html) html->SetNoSelect(true);
   test_ = ::BuildTest(options_, testConfig_, variantMode_ ? variantNumber_ : 0, random_,
                       [this](int, int) { RefreshProgressMessage(); });
   variantMode_ = false;
+  ShowBuiltTest();
+  UncheckRadioButtons();
+  EnterTestState();
+}
+
+void TfrmMain::OfferTestInProgress() {
+  const std::optional<RTestInProgress> saved = ReadTestInProgress(options_.dirJournal);
+  if (!saved) return;
+  if (platform::AskYesNo(QStringLiteral("Продолжить незаконченный тест?")))
+    ResumeTest(*saved);
+  else if (!testOpen_)  // a page's script may have begun a test, and its save, meanwhile
+    RemoveTestInProgress(options_.dirJournal);
+}
+
+// The saved pages as they were built, so the test is the one the learner was taking.
+void TfrmMain::ResumeTest(const RTestInProgress& saved) {
+  EnterTestBuilding();
+  SetTimerCaption(countdown_.Resume(saved.timerMinutes, saved.remainingSeconds));
+  test_ = saved.test;
+  ShowBuiltTest();
+  savedAnswers_ = saved.answers;
+  PutPageAnswers([&saved](const QList<RFormControl>&) { return saved.answers; });
+  EnterTestState();
+}
+
+void TfrmMain::EnterTestBuilding() {
+  testOpen_ = true;
+  StopKeepingTest();
+  savedAnswers_.clear();
+  ApplyScreenControls(*stract_, TScreenState::Building, false);
+  ShowProgress();
+  timer_.stop();
+  if (TSkHtml* html = Html()) html->SetNoSelect(true);
+}
+
+void TfrmMain::ShowBuiltTest() {
   LoadGeneratedPage(test_.testPage);
   countdown_.Start();
   timer_.start();
   HideProgress();
-  UncheckRadioButtons();
+}
+
+void TfrmMain::EnterTestState() {
   ApplyScreenControls(*stract_, TScreenState::Test, false);
-  if (html) {
+  if (TSkHtml* html = Html()) {
     html->SetDocPosition(0);
     html->SyncScrollBars();
   }
+  StartKeepingTest();
 }
 
 void TfrmMain::CheckAnswers() {
   const bool counting = countdown_.IsRunning();
   testOpen_ = false;
+  StopKeepingTest();
+  RemoveTestInProgress(options_.dirJournal);
   ShowProgress();
   rightCount_ = 0;
   ApplyScreenControls(*stract_, TScreenState::Checking, false);
@@ -90,10 +127,16 @@ void TfrmMain::ResumeUncheckedTest(bool counting) {
 
 void TfrmMain::FillRightAnswers() {
   if (!testOpen_) return;
+  PutPageAnswers(
+      [this](const QList<RFormControl>& shown) { return ::FillRightAnswers(shown, test_.textAnswers); });
+}
+
+void TfrmMain::PutPageAnswers(
+    const std::function<QList<RFormControl>(const QList<RFormControl>&)>& answersFor) {
   TSkHtml* html = Html();
   std::optional<QList<RPageControl>> page = html ? html->ReadFormControls() : std::nullopt;
   if (!page) return;
-  PutAnswers(*page, ::FillRightAnswers(FormControlsOf(*page), test_.textAnswers));
+  PutAnswers(*page, answersFor(FormControlsOf(*page)));
   html->WriteFormControls(*page);
 }
 
@@ -120,7 +163,10 @@ void TfrmMain::LoadGeneratedPage(const QString& text) {
 }
 
 void TfrmMain::ShowTestStart() {
+  // Leaving an open test refuses it.
+  if (testOpen_) RemoveTestInProgress(options_.dirJournal);
   testOpen_ = false;
+  StopKeepingTest();
   StopCountdown();
   ApplyScreenControls(*stract_, TScreenState::Start, JournalExists(options_.dirJournal));
   SetPrintMode(2);
@@ -128,6 +174,33 @@ void TfrmMain::ShowTestStart() {
     html->SetContextMenu(nullptr);
     html->LoadFile(options_.beforeTest);
   }
+}
+
+// ---- the test in progress, kept against a crash
+
+// The first save follows as soon as an answer's would, so the page comes up without waiting for it.
+void TfrmMain::StartKeepingTest() {
+  keepingTest_ = true;
+  changeTimer_.start();
+  saveTimer_.start();
+}
+
+void TfrmMain::StopKeepingTest() {
+  keepingTest_ = false;
+  saveTimer_.stop();
+  changeTimer_.stop();
+}
+
+// A page that cannot be read (its render process is gone) leaves the answers last saved.
+void TfrmMain::KeepTestInProgress() {
+  TSkHtml* html = Html();
+  if (!keepingTest_ || !testOpen_ || !html) return;
+  const std::optional<QList<RPageControl>> page = html->ReadFormControls();
+  if (page && !page->isEmpty()) savedAnswers_ = FormControlsOf(*page);
+  const RTestInProgress saved{CourseIdentity(), test_, savedAnswers_, countdown_.TimerMinutes(),
+                              countdown_.RemainingSeconds()};
+  // The message of a failed save is said once; the test goes on without being kept.
+  if (!SaveTestInProgress(options_.dirJournal, saved)) StopKeepingTest();
 }
 
 // ---- the journal

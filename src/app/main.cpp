@@ -174,12 +174,17 @@ int main(int argc, char** argv) {
   // Nobody answers an unattended run: messages go to standard error and modal windows close.
   std::optional<platform::UnattendedRun> unattendedRun;
   if (unattended) unattendedRun.emplace();
+  // A run nobody watches (the end-to-end tests) gives the answer to the program's questions here.
+  const QByteArray answer = qgetenv("PUPILBENCH_ANSWER_QUESTIONS");
+  if (answer == "yes" || answer == "no")
+    platform::SetMessageSink(platform::StderrSinkAnswering(answer == "yes"));
   if (!course.error.isEmpty()) {
     platform::ShowMessage(platform::MessageKind::Error, course.error);
     return 1;
   }
   SetProgramFolder(course.folder);
-  if (!line.courseFolder.isEmpty()) TSkForm::RestartParameters = QStringLiteral("--course \"%1\"").arg(course.folder);
+  if (!line.courseFolder.isEmpty())
+    TSkForm::RestartParameters = QStringLiteral("--course \"%1\"").arg(course.folder);
 
   if (line.firstPaint == "empty") {
     QWidget empty;
@@ -192,5 +197,6 @@ int main(int argc, char** argv) {
   if (!line.firstPaint.isEmpty()) return ReportFirstPaint(window);
   if (!line.screenshot.isEmpty()) return SaveScreenshot(window, line.screenshot);
   window.show();
+  QTimer::singleShot(0, &window, &TfrmMain::OfferTestInProgress);
   return app.exec();
 }

@@ -32,6 +32,11 @@ TfrmMain::TfrmMain(const QString& returnProgram, QWidget* owner)
   setObjectName("frmMain");
   timer_.setInterval(kCountdownIntervalMs);
   connect(&timer_, &QTimer::timeout, this, &TfrmMain::TimerTimer);
+  saveTimer_.setInterval(kSaveIntervalMs);
+  connect(&saveTimer_, &QTimer::timeout, this, &TfrmMain::KeepTestInProgress);
+  changeTimer_.setInterval(kChangeDelayMs);
+  changeTimer_.setSingleShot(true);
+  connect(&changeTimer_, &QTimer::timeout, this, &TfrmMain::KeepTestInProgress);
   CreateKeyboardActions();
   FormCreate();
 }
@@ -73,6 +78,13 @@ void TfrmMain::FormCreate() {
   if (TSkHtml* html = Html()) {
     html->SetNoSelect(true);
     connect(html, &THtmlEx::loadProgress, this, &TfrmMain::HtmlLoadProgress);
+    connect(html, &THtmlEx::formChanged, this, [this] {
+      if (keepingTest_) changeTimer_.start();
+    });
+    connect(html, &THtmlEx::reloadedAfterCrash, this, [this] {
+      if (testOpen_ && keepingTest_)
+        PutPageAnswers([this](const QList<RFormControl>&) { return savedAnswers_; });
+    });
   }
   htmlMenu_ = TestObject<TSkPopMenu>(QStringLiteral("menu_html"));
   timerLabel_ = TestObject<TSkLabel>(QStringLiteral("label_timer"));
@@ -90,6 +102,8 @@ void TfrmMain::FormCreate() {
 
 void TfrmMain::FormDestroy() {
   timer_.stop();
+  saveTimer_.stop();
+  changeTimer_.stop();
   // The interpreters destroy their controls and save what they keep before the pack goes away.
   stract_.reset();
   sound_.reset();

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "html/skHTML.h"
@@ -16,6 +17,7 @@
 #include "testengine/Countdown.h"
 #include "testengine/Options.h"
 #include "testengine/TestBuild.h"
+#include "testengine/TestCheck.h"
 #include "util/uArrayInt.h"
 #include "windows/uProgress.h"
 
@@ -26,6 +28,7 @@ class TSkStract;
 class TCourseSearch;
 class TfrmSearch;
 class TfrmSound;
+struct RTestInProgress;
 
 class TfrmMain : public TSkForm {
   Q_OBJECT
@@ -43,6 +46,9 @@ class TfrmMain : public TSkForm {
 
   // The test cycle and the screen states
   void BuildTest();
+  // At start: a test that a crash or a power cut interrupted is offered again; yes takes it up with
+  // its answers and the time it had left, no discards it.
+  void OfferTestInProgress();
   void CheckAnswers();
   void FillRightAnswers();
   void ShowTestStart();
@@ -70,6 +76,10 @@ class TfrmMain : public TSkForm {
   int PrintMode() const { return printMode_; }
   int RightCount() const { return rightCount_; }
   const QTimer& Timer() const { return timer_; }
+  // Saves the test in progress: every kSaveIntervalMs while it is open, and kChangeDelayMs after the
+  // learner last changed an answer.
+  static constexpr int kSaveIntervalMs = 10000;
+  static constexpr int kChangeDelayMs = 500;
   const TCountdown& Countdown() const { return countdown_; }
   const ROptions& Options() const { return options_; }
   const TArrayInt& TestConfig() const { return testConfig_; }
@@ -104,6 +114,15 @@ class TfrmMain : public TSkForm {
   void HtmlLoadProgress(int percent);
   void UncheckRadioButtons();
   void ResumeUncheckedTest(bool counting);
+  void EnterTestBuilding();
+  void ShowBuiltTest();
+  void EnterTestState();
+  void ResumeTest(const RTestInProgress& saved);
+  // Gives the controls of the test page what answersFor makes of the controls as the page has them.
+  void PutPageAnswers(const std::function<QList<RFormControl>(const QList<RFormControl>&)>& answersFor);
+  void StartKeepingTest();
+  void StopKeepingTest();
+  void KeepTestInProgress();
   void StopCountdown();
   void SetTimerCaption(const QString& caption);
 
@@ -127,6 +146,11 @@ class TfrmMain : public TSkForm {
   TCountdown countdown_;
   TListeningCounts listeningCounts_;
   QTimer timer_;
+  // The test in progress is saved while this is on; a save that fails turns it off for that test.
+  bool keepingTest_ = false;
+  QTimer saveTimer_;
+  QTimer changeTimer_;
+  QList<RFormControl> savedAnswers_;  // as last saved, for a page that has to be loaded again
   QRandomGenerator random_;
   QList<QAction*> actions_;
   std::unique_ptr<TSkStract> stract_;

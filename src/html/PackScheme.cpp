@@ -10,6 +10,8 @@
 #include <QUrlQuery>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
@@ -108,13 +110,40 @@ class TSchemeHandler : public QWebEngineUrlSchemeHandler {
   SchemeAnswerFunction answer_;
 };
 
+// Neither scheme may reach file:// URLs (no LocalAccessAllowed).
 void RegisterScheme(const char* name) {
   QWebEngineUrlScheme scheme(name);
   scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-  scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed |
-                  QWebEngineUrlScheme::CorsEnabled);
+  scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
   QWebEngineUrlScheme::registerScheme(scheme);
 }
+
+bool ReadByScript(QWebEngineUrlRequestInfo::ResourceType type) {
+  using Info = QWebEngineUrlRequestInfo;
+  switch (type) {
+    case Info::ResourceTypeXhr:
+    case Info::ResourceTypePing:
+    case Info::ResourceTypeCspReport:
+    case Info::ResourceTypeWorker:
+    case Info::ResourceTypeSharedWorker:
+    case Info::ResourceTypeServiceWorker:
+    case Info::ResourceTypePrefetch:
+    case Info::ResourceTypePluginResource:
+    case Info::ResourceTypeSubFrame:
+    case Info::ResourceTypeNavigationPreloadSubFrame:
+      return true;
+    default:
+      return false;
+  }
+}
+
+class TPageRequestGuard : public QWebEngineUrlRequestInterceptor {
+ public:
+  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+    if (!PageMayRequest(info.requestUrl(), ReadByScript(info.resourceType()))) info.block(true);
+  }
+};
 
 }  // namespace
 
@@ -140,12 +169,19 @@ QWebEngineProfile* PackProfile() {
   if (profile) return profile;
   profile = new QWebEngineProfile(QCoreApplication::instance());  // off the record
   InstallSchemeHandler(*profile, kPackScheme, AnswerPackRequest);
+  profile->setUrlRequestInterceptor(new TPageRequestGuard(profile));
   QWebEngineSettings* settings = profile->settings();
+  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
   // Pages without a charset of their own read as the course's single-byte code page.
   settings->setDefaultTextEncoding(QStringLiteral("windows-1251"));
   settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
   settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
   return profile;
+}
+
+bool PageMayRequest(const QUrl& url, bool readByScript) {
+  if (url.isLocalFile()) return false;
+  return !readByScript || !IsPackUrl(url) || IsCoursePackUrl(url);
 }
 
 void InstallSchemeHandler(QWebEngineProfile& profile, const char* scheme, SchemeAnswerFunction answer) {

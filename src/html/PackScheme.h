@@ -14,8 +14,14 @@ class QWebEngineProfile;
 // (no sandbox when the effective user is root, no GPU on the offscreen platform).
 void PrepareWebEngine();
 
-// The profile of every view of the program: the scheme handler installed, nothing kept on disk.
+// The profile of every view of the program: the scheme handler installed, nothing kept on disk, and
+// every request of its pages checked by PageMayRequest.
 QWebEngineProfile* PackProfile();
+
+// Pages never reach the disk by file:// URLs. What a page names in its own links, pictures, style
+// sheets, scripts and media may lie anywhere the scheme reaches; what the page's script can read back
+// (requests of XHR and fetch, beacons, workers, frames) only the files of the course.
+bool PageMayRequest(const QUrl& url, bool readByScript);
 
 struct RPackAnswer {
   std::unique_ptr<QIODevice> device;  // null: nothing to serve

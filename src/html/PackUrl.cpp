@@ -1,5 +1,7 @@
 #include "html/PackUrl.h"
 
+#include <QDir>
+
 #include "pack/gPack.h"
 #include "platform/CodePage.h"
 #include "platform/LogicalNames.h"
@@ -61,6 +63,22 @@ QString WithSingleSlashes(QString path) {
   return path;
 }
 
+bool HasParentStep(const QString& path) {
+  return path.contains(QLatin1String("..")) &&
+         platform::WithSlashes(path).split(u'/').contains(QLatin1String(".."));
+}
+
+// A path relative to the program folder as a logical name. The engine resolves "../" itself; one left
+// here was written with escaped separators, and may climb out of the folder.
+QString UnderProgramFolder(const QString& relative) {
+  if (!HasParentStep(relative)) return ProgramFolder() + platform::WithBackslashes(relative);
+  const QString folder = platform::WithSlashes(ProgramFolder());
+  const QString cleaned = QDir::cleanPath(folder + platform::WithSlashes(relative));
+  if (cleaned.startsWith(folder))
+    return ProgramFolder() + platform::WithBackslashes(cleaned.mid(folder.size()));
+  return platform::HasDriveLetter(cleaned) ? platform::WithBackslashes(cleaned) : cleaned;
+}
+
 }  // namespace
 
 QUrl PackUrlOfName(const QString& name) {
@@ -97,7 +115,12 @@ QString NameOfPackUrl(const QUrl& url) {
   const QString programPath = platform::WithSlashes(ProgramFolder()).mid(1);
   if (ProgramFolder().startsWith(QLatin1Char('/')) && relative.startsWith(programPath))
     relative.remove(0, programPath.size());
-  return ProgramFolder() + platform::WithBackslashes(relative);
+  return UnderProgramFolder(relative);
+}
+
+bool IsCoursePackUrl(const QUrl& url) {
+  const QString name = NameOfPackUrl(url);
+  return !name.isEmpty() && !platform::IsAbsoluteName(StripProgramFolder(name));
 }
 
 QString StripProgramFolder(const QString& name) { return StripPackFolder(name, ProgramFolder()); }
@@ -140,10 +163,10 @@ QByteArray TextTypeOf(ServedKind kind, QByteArrayView firstBytes, bool wholeFile
 
 QByteArray ContentTypeOf(const QString& name) {
   static const std::pair<const char*, const char*> kTypes[] = {
-      {".css", "text/css"},      {".js", "text/javascript"}, {".swf", "application/x-shockwave-flash"},
-      {".svg", "image/svg+xml"}, {".xml", "text/xml"},       {".ico", "image/x-icon"},
-      {".wasm", "application/wasm"},
-      {".htm", "text/html"},     {".html", "text/html"},     {".txt", "text/plain"}};
+      {".css", "text/css"},          {".js", "text/javascript"}, {".swf", "application/x-shockwave-flash"},
+      {".svg", "image/svg+xml"},     {".xml", "text/xml"},       {".ico", "image/x-icon"},
+      {".wasm", "application/wasm"}, {".htm", "text/html"},      {".html", "text/html"},
+      {".txt", "text/plain"}};
   const QString extension = platform::LowerExtensionOf(name);
   for (const auto& [suffix, type] : kTypes)
     if (extension == QLatin1String(suffix)) return type;

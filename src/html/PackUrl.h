@@ -26,9 +26,11 @@ inline constexpr char kPlayerScheme[] = "flash";
 // name: relative to the program folder or absolute; "..\" parts are resolved first.
 QUrl PackUrlOfName(const QString& name);
 // The absolute logical name a URL of the scheme stands for ('\' separators under the program
-// folder); empty for a URL of another scheme or host.
+// folder, "..\" parts resolved); empty for a URL of another scheme or host.
 QString NameOfPackUrl(const QUrl& url);
 bool IsPackUrl(const QUrl& url);
+// Whether the URL names a file of the course: one in the pack or under the program folder.
+bool IsCoursePackUrl(const QUrl& url);
 
 // The name without the program folder in front, when it is under it.
 QString StripProgramFolder(const QString& name);

@@ -65,6 +65,14 @@ const char kPageScript[] = R"JS(
     tell('linkClicked', [link.getAttribute('href'), link.href]);
   });
 
+  // What the learner types or chooses in a form control; the view decides how often it asks.
+  function formChanged(event) {
+    var target = event.target;
+    if (target && target.matches && target.matches('input, select, textarea')) tell('formChanged', []);
+  }
+  addEventListener('input', formChanged, true);
+  addEventListener('change', formChanged, true);
+
   function findAnchor(name) {
     try { name = decodeURIComponent(name); } catch (e) {}
     return document.getElementById(name) || document.getElementsByName(name)[0] || null;
@@ -198,6 +206,10 @@ void TPageBridge::pageState(const QVariantMap& state) {
 
 void TPageBridge::linkHovered(const QString& href) {
   if (onLinkHover) onLinkHover(href);
+}
+
+void TPageBridge::formChanged() {
+  if (onFormChange) onFormChange();
 }
 
 QWebEngineScript PageBridgeScript() {

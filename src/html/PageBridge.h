@@ -1,8 +1,8 @@
 #pragma once
 // How the C++ side and a page talk: a script of ours in every page reports link clicks (with the
-// href as the page writes it), the pointer moving onto and off links, scroll ranges and positions
-// and the title over a web channel, and offers functions that read and write the page's form
-// controls and scroll it.
+// href as the page writes it), the pointer moving onto and off links, scroll ranges and positions,
+// the title and changes of its form controls over a web channel, and offers functions that read and
+// write the page's form controls and scroll it.
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -56,11 +56,13 @@ class TPageBridge : public QObject {
   std::function<void(const QString& href, const QUrl& resolved)> onLinkClick;
   std::function<void(const RScrollState& state)> onState;
   std::function<void(const QString& href)> onLinkHover;  // empty href: off a link
+  std::function<void()> onFormChange;                    // an input or change event of a form control
 
  public slots:
   void linkClicked(const QString& href, const QString& resolved);
   void pageState(const QVariantMap& state);
   void linkHovered(const QString& href);
+  void formChanged();
 };
 
 // The script every page gets at document creation, in the page's own world.

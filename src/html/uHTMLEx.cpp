@@ -7,7 +7,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
-#include <QWheelEvent>
 #include <QWebChannel>
 #include <QWebEngineFindTextResult>
 #include <QWebEngineLoadingInfo>
@@ -16,6 +15,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "controls/ControlKeys.h"
@@ -143,6 +143,9 @@ THtmlEx::THtmlEx(QWidget* parent)
   };
   bridge_->onState = [this](const RScrollState& state) { ApplyState(state); };
   bridge_->onLinkHover = [this](const QString& href) { LinkHovered(href); };
+  bridge_->onFormChange = [this] { emit formChanged(); };
+  connect(page_, &QWebEnginePage::renderProcessTerminated, this,
+          [this](QWebEnginePage::RenderProcessTerminationStatus status) { RenderProcessEnded(status); });
   connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
     if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
       EngineLoadEnded(info.url(), info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
@@ -162,6 +165,7 @@ THtmlEx::~THtmlEx() {
   bridge_->onLinkClick = nullptr;
   bridge_->onState = nullptr;
   bridge_->onLinkHover = nullptr;
+  bridge_->onFormChange = nullptr;
   page_->navigationHook = nullptr;
   page_->disconnect(this);
   delete viewer_;
@@ -330,7 +334,27 @@ void THtmlEx::FinishLoad(bool ok, const RScrollState& state) {
   ApplyState(state);
   if (showingEntry_ && pending_.historyChange) history_.SetTitle(history_.Index(), state.title);
   if (pending_.historyChange) emit historyChanged();
+  const bool recovery = loadSerial_ == recoverySerial_;
+  if (!recovery && ok) crashesInARow_ = 0;
   emit loadFinished(ok);
+  // From the event loop: the owner asks the page for its form, which a script's answer here would hold up.
+  if (recovery && ok && crashesInARow_ == 1) QTimer::singleShot(0, this, &THtmlEx::reloadedAfterCrash);
+}
+
+// The page the view shows is loaded again where it was scrolled, without a new history entry; a page
+// that takes its render process down again is replaced by a line that says so.
+void THtmlEx::RenderProcessEnded(int status) {
+  if (status == QWebEnginePage::NormalTerminationStatus) return;
+  ++crashesInARow_;
+  if (crashesInARow_ == 1) {
+    StartLoad({pending_.url, QString(), QPoint(state_.x, state_.y), false});
+    recoverySerial_ = loadSerial_;
+    platform::ShowMessage(platform::MessageKind::Warning,
+                          QStringLiteral("Страница перестала отвечать и загружена заново."));
+  } else if (crashesInARow_ == 2) {
+    ShowCentered(QStringLiteral("Страницу не удалось показать."), QString());
+    recoverySerial_ = loadSerial_;
+  }
 }
 
 void THtmlEx::ScrollShownPage(const QString& anchor, const QPoint& position, bool historyChange) {

@@ -1,6 +1,6 @@
 // THtmlEx, the HTML view: one engine view filling the control, the engine's own scroll bars replaced by two
 // skinned bars kept in step with it, the page history and the load operations. Every file the
-// engine reads comes through the pack scheme.
+// engine reads comes through the pack scheme. A page whose render process dies is loaded again.
 #pragma once
 #include <QColor>
 #include <QMenu>
@@ -146,6 +146,11 @@ class THtmlEx : public QWidget {
   void loadFinished(bool ok);
   void historyChanged();
   void loadProgress(int percent);
+  // The learner typed or chose something in a form control of the page.
+  void formChanged();
+  // The page shown has been loaded again after its render process died; what the page held (a
+  // test's answers) is the owner's to put back.
+  void reloadedAfterCrash();
 
  protected:
   // A click on a link with its href as the page writes it; true when it is handled and the link
@@ -170,6 +175,7 @@ class THtmlEx : public QWidget {
   void ShowDocument(const QString& file, const QString& anchor, bool record);
   void OpenDocument(const QString& file, const QString& anchor, const QPoint& position, bool historyChange);
   void LoadGenerated(const QByteArray& utf8, const QString& baseFolder, const QPoint& position = {});
+  void RenderProcessEnded(int status);
   void LinkHovered(const QString& href);
   void StartLoad(const RPendingLoad& load);
   void EngineLoadEnded(const QUrl& url, bool ok);
@@ -215,6 +221,10 @@ class THtmlEx : public QWidget {
   RPendingLoad pending_;
   bool loading_ = false;
   int loadSerial_ = 0;  // tells answers of an earlier load from the current one
+  // Render processes that died since a page loaded without one dying: the first reloads the page,
+  // the second shows why there is no page, and later ones are left alone.
+  int crashesInARow_ = 0;
+  int recoverySerial_ = -1;  // the load that put a page back after a crash
   bool noSelect_ = false;
   TFindBar* findBar_ = nullptr;
   bool finding_ = false;

@@ -82,11 +82,21 @@ void ShowMessageBox(const MessageRequest& request) {
     case MessageKind::Error:
       icon = QMessageBox::Critical;
       break;
+    case MessageKind::Question:
+      icon = QMessageBox::Question;
+      break;
     case MessageKind::Plain:
       break;
   }
   const QString caption = request.caption.isEmpty() ? QCoreApplication::applicationName() : request.caption;
   QMessageBox box(icon, caption, request.text, QMessageBox::NoButton);
+  if (request.kind == MessageKind::Question) {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    const bool yes = box.exec() == QMessageBox::Yes;
+    if (request.answer) request.answer(yes);
+    return;
+  }
   if (request.yesButtonText.isEmpty()) {
     box.setStandardButtons(QMessageBox::Ok);
   } else {
@@ -135,6 +145,17 @@ void ShowMessage(MessageKind kind, const QString& text, const QString& caption) 
   ShowMessage(request);
 }
 
+bool AskYesNo(const QString& text, const QString& caption) {
+  bool yes = false;
+  MessageRequest request;
+  request.kind = MessageKind::Question;
+  request.text = text;
+  request.caption = caption;
+  request.answer = [&yes](bool answer) { yes = answer; };
+  ShowMessage(request);
+  return yes;
+}
+
 MessageSink SetMessageSink(MessageSink sink) {
   MessageSink previous = std::move(CurrentSink());
   CurrentSink() = std::move(sink);
@@ -149,6 +170,8 @@ const char* MessageKindName(MessageKind kind) {
       return "warning";
     case MessageKind::Error:
       return "error";
+    case MessageKind::Question:
+      return "question";
     case MessageKind::Plain:
       break;
   }
@@ -190,8 +213,20 @@ void ReportModalWindowClosed(QWidget& window) {
   if (const ModalWindowObserver observer = CurrentModalObserver()) observer(window);
 }
 
+MessageSink StderrSinkAnswering(bool yes) {
+  return [yes](const MessageRequest& request) {
+    WriteMessageToStderr(request);
+    if (request.answer) request.answer(yes);
+  };
+}
+
 MessageCapture::MessageCapture() {
-  previous_ = SetMessageSink([this](const MessageRequest& request) { messages_.push_back(request); });
+  previous_ = SetMessageSink([this](const MessageRequest& request) {
+    messages_.push_back(request);
+    // What the question answers to outlives neither the question nor this capture.
+    messages_.back().answer = nullptr;
+    if (request.answer) request.answer(answerYes_);
+  });
 }
 
 MessageCapture::~MessageCapture() { SetMessageSink(std::move(previous_)); }

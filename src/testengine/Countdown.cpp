@@ -28,6 +28,13 @@ QString TCountdown::Restart(int timerMinutes) {
   return Step().caption;
 }
 
+QString TCountdown::Resume(int timerMinutes, int remainingSeconds) {
+  const QString full = Restart(timerMinutes);
+  if (timerMinutes_ == 0) return full;
+  remaining_ = std::clamp(remainingSeconds, 1, timerMinutes_ * 60);
+  return FormatCountdown(remaining_);
+}
+
 TCountdown::RTick TCountdown::Tick() {
   if (!running_ || timerMinutes_ == 0) return {};
   return Step();

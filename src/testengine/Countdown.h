@@ -19,6 +19,9 @@ class TCountdown {
   // no time limit: the countdown then never runs out (it would otherwise check the test that is
   // being replaced).
   QString Restart(int timerMinutes);
+  // A test taken up again with the seconds it had left (held to 1 ... the full time); stopped, and the
+  // caption that shows that time.
+  QString Resume(int timerMinutes, int remainingSeconds);
   void Start() { running_ = true; }
   void Stop() { running_ = false; }
   bool IsRunning() const { return running_; }
@@ -26,6 +29,8 @@ class TCountdown {
   RTick Tick();
   int RemainingSeconds() const { return remaining_; }
   int ElapsedSeconds() const;  // timer * 60 - remaining seconds
+  // The time of the test it counts down.
+  int TimerMinutes() const { return timerMinutes_; }
 
  private:
   RTick Step();

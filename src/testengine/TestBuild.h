@@ -27,6 +27,7 @@ struct RBuiltTest {
   int partBCount = 0;     // questions from files of kind B
   int questionCount = 0;  // questions put on the pages, of every kind
   int lastAnswerId = 0;
+  bool operator==(const RBuiltTest&) const = default;
 };
 
 // What filling one question reads and advances.

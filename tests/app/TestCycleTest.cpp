@@ -68,6 +68,22 @@ TEST_F(TestCycle, EachCommandOfTheTableFromAnOpenTest) {
   }
 }
 
+TEST_F(TestCycle, ACommandLinkOfAPageStartsTheTestWithoutWaitingOnThePage) {
+  WriteCourseFile("test/before.htm",
+                  "<html><head><title>start</title></head><body><a id=\"go\" href=\"$go_examen\">Тест</a>"
+                  "</body></html>\n");
+  window.reset();
+  OpenWindow();
+  QElapsedTimer took;
+  took.start();
+  ASSERT_TRUE(Js("document.getElementById('go').click(); true").toBool());
+  while (!Button("but_test_examen").isVisible() && took.elapsed() < 15000) RunEvents(20);
+  // Each wait on the page would otherwise run to its time limit.
+  EXPECT_LT(took.elapsed(), THtmlEx::kScriptTimeoutMs);
+  EXPECT_EQ(PageShown(), "test");
+  EXPECT_TRUE(window->TestOpen());
+}
+
 TEST_F(TestCycle, ShowTestBringsTheMainPageBackToTheFront) {
   // A cover page before the main one; the test objects are on the second page.
   WriteCourseFile("struct_main.txt", "[frmCover]\ntype=form\n" + QString::fromUtf8(kMainStructure));
@@ -336,10 +352,13 @@ TEST_F(TestCycle, AJournalThatCannotBeWrittenIsReportedAndTheReportStillShows) {
   // A file where the journal folder should be.
   dir.Write("data/Results", "not a folder");
   RunAndWait("go_examen");
+  RunEvents(TfrmMain::kChangeDelayMs + 500);  // the first save of the test
   RunAndWait("test_examen");
   EXPECT_EQ(PageShown(), "report");
-  ASSERT_EQ(messages.Texts().size(), 1);
-  EXPECT_TRUE(messages.Texts().first().startsWith(QStringLiteral("Не удалось создать папку журнала")));
+  // The test in progress could not be kept either; that is said once, as the test opens.
+  ASSERT_EQ(messages.Texts().size(), 2);
+  EXPECT_TRUE(messages.Texts()[0].endsWith(QStringLiteral("незаконченный тест не сохраняется")));
+  EXPECT_TRUE(messages.Texts()[1].startsWith(QStringLiteral("Не удалось создать папку журнала")));
   EXPECT_FALSE(Button("but_diary").isEnabled());
   EXPECT_FALSE(Button("but_rep_test").isHidden());
 }

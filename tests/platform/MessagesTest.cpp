@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
+#include <optional>
 
 #include "StderrCapture.h"
 #include "platform/Messages.h"
@@ -59,6 +60,38 @@ TEST(Messages, KindNames) {
   EXPECT_STREQ(MessageKindName(MessageKind::Warning), "warning");
   EXPECT_STREQ(MessageKindName(MessageKind::Error), "error");
   EXPECT_STREQ(MessageKindName(MessageKind::Plain), "message");
+  EXPECT_STREQ(MessageKindName(MessageKind::Question), "question");
+}
+
+TEST(Messages, QuestionsGoThroughTheSinkAndAreAnsweredThere) {
+  MessageCapture capture;
+  EXPECT_FALSE(AskYesNo(QStringLiteral("Продолжить?"))) << "a capture answers No until told";
+  capture.AnswerQuestions(true);
+  EXPECT_TRUE(AskYesNo(QStringLiteral("Ещё раз?"), QStringLiteral("Тест")));
+  ASSERT_EQ(capture.Messages().size(), 2u);
+  EXPECT_EQ(capture.Messages()[1].kind, MessageKind::Question);
+  EXPECT_EQ(capture.Messages()[1].caption, QStringLiteral("Тест"));
+  EXPECT_EQ(capture.Texts(), (QStringList{QStringLiteral("Продолжить?"), QStringLiteral("Ещё раз?")}));
+}
+
+TEST(Messages, ASinkThatDoesNotAnswerLeavesNo) {
+  QStringList seen;
+  const MessageSink previous = SetMessageSink([&](const MessageRequest& r) { seen.append(r.text); });
+  EXPECT_FALSE(AskYesNo(QStringLiteral("Продолжить?")));
+  SetMessageSink(previous);
+  EXPECT_EQ(seen, QStringList{QStringLiteral("Продолжить?")});
+}
+
+TEST(Messages, TheAnsweringStderrSinkWritesTheQuestionAndAnswersIt) {
+  for (const bool yes : {true, false}) {
+    const MessageSink previous = SetMessageSink(StderrSinkAnswering(yes));
+    StderrCapture err;
+    const bool answer = AskYesNo(QStringLiteral("Продолжить незаконченный тест?"));
+    const QByteArray written = err.Take();
+    SetMessageSink(previous);
+    EXPECT_EQ(answer, yes);
+    EXPECT_EQ(written, QStringLiteral("question: Продолжить незаконченный тест?\n").toUtf8());
+  }
 }
 
 TEST(Messages, StderrSinkWritesKindAndText) {
@@ -87,8 +120,9 @@ struct ShownBox {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
-// Shows the request as a box, reads the box once it is up and presses its first button.
-ShownBox ShowAndRead(const MessageRequest& request) {
+// Shows the request as a box, reads the box once it is up and presses the button (its first when none
+// is named).
+ShownBox ShowAndRead(const MessageRequest& request, QMessageBox::StandardButton press = QMessageBox::NoButton) {
   ShownBox shown;
   QTimer poll;  // looks for the box until it is up, so the test never waits on a box nobody sees
   poll.setInterval(5);
@@ -108,7 +142,8 @@ ShownBox ShowAndRead(const MessageRequest& request) {
       captions.append(box->standardButton(button) == QMessageBox::Yes ? "Yes:" + button->text()
                                                                       : button->text());
     shown.buttons = captions.join('|');
-    box->buttons().first()->click();
+    QAbstractButton* pressed = press == QMessageBox::NoButton ? nullptr : box->button(press);
+    (pressed ? pressed : box->buttons().first())->click();
   });
   poll.start();
   ShowMessageBox(request);
@@ -180,4 +215,16 @@ TEST(Messages, ControlCharactersShowAsPicturesAndNothingIsCutOff) {
   StderrCapture err;
   ShowMessage(MessageKind::Error, text);
   EXPECT_EQ(err.Take(), QStringLiteral("error: до␀после␇\tстрока | ещё\n").toUtf8());
+}
+
+TEST(Messages, AQuestionBoxHasYesAndNoAndAnswersWithThePressedOne) {
+  for (const QMessageBox::StandardButton press : {QMessageBox::Yes, QMessageBox::No}) {
+    std::optional<bool> answer;
+    MessageRequest question{MessageKind::Question, "Продолжить?", {}, {}, [&](bool yes) { answer = yes; }};
+    const ShownBox box = ShowAndRead(question, press);
+    EXPECT_EQ(box.icon, QMessageBox::Question);
+    EXPECT_EQ(box.buttons.count('|'), 1) << box.buttons.toStdString();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, press == QMessageBox::Yes);
+  }
 }

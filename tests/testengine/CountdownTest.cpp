@@ -63,6 +63,26 @@ TEST(Countdown, NoTimeSetMeansNoLimit) {
   }
 }
 
+TEST(Countdown, ResumedWithTheSecondsLeftWithinTheFullTime) {
+  struct Case {
+    int saved;
+    int remaining;
+    QString caption;
+  };
+  for (const Case& c : {Case{725, 725, "00:12:05"}, Case{5000, 1200, "00:20:00"}, Case{0, 1, "00:00:01"},
+                        Case{-40, 1, "00:00:01"}}) {
+    TCountdown countdown;
+    EXPECT_EQ(countdown.Resume(20, c.saved), c.caption) << c.saved;
+    EXPECT_FALSE(countdown.IsRunning());
+    EXPECT_EQ(countdown.RemainingSeconds(), c.remaining);
+    EXPECT_EQ(countdown.ElapsedSeconds(), 1200 - c.remaining);
+  }
+  TCountdown lastSecond;
+  lastSecond.Resume(20, 1);
+  lastSecond.Start();
+  EXPECT_EQ(lastSecond.Tick().event, TCountdown::TTickEvent::TimeUp);
+}
+
 TEST(ListeningCounts, TwoPlaysPerFileNamedAnyWay) {
   platform::MessageCapture messages;
   TListeningCounts counts;
