@@ -282,12 +282,14 @@ int TPageFragment::LastOfTextRun(int first) const {
   return last;
 }
 
-QString TPageFragment::RunText(int first, int last) const {
-  qsizetype size = 0;
+// The head, the pieces from first to last and the tail, made at their size.
+QString TPageFragment::RunText(int first, int last, QStringView head, QStringView tail) const {
+  qsizetype size = head.size() + tail.size();
   for (int i = first; i <= last; ++i) size += pieces_[i].text.size();
-  QString text;
-  text.reserve(size);
-  for (int i = first; i <= last; ++i) text += pieces_[i].text;
+  QString text(size, Qt::Uninitialized);
+  QChar* out = std::copy(head.cbegin(), head.cend(), text.data());
+  for (int i = first; i <= last; ++i) out = std::copy(pieces_[i].text.cbegin(), pieces_[i].text.cend(), out);
+  std::copy(tail.cbegin(), tail.cend(), out);
   return text;
 }
 
@@ -306,8 +308,8 @@ void TPageFragment::JoinTextAcross(int first, int last) {
   if (closePiece == count || pieces_[closePiece].tag) return;
   const qsizetype closeAt = pieces_[closePiece].firstBracket;
   if (pieces_[closePiece].text[closeAt] != QLatin1Char('>')) return;
-  QString tag = pieces_[openPiece].text.sliced(openAt) % RunText(openPiece + 1, closePiece - 1) %
-                pieces_[closePiece].text.first(closeAt + 1);
+  QString tag = RunText(openPiece + 1, closePiece - 1, pieces_[openPiece].text.sliced(openAt),
+                        pieces_[closePiece].text.first(closeAt + 1));
   pieces_[openPiece] = TPageTemplate::TextPiece(pieces_[openPiece].text.first(openAt));
   for (int j = openPiece + 1; j < closePiece; ++j) pieces_[j] = {};
   pieces_[openPiece + 1] = TPageTemplate::TagPiece(Keep(std::move(tag)));
