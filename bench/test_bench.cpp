@@ -1,6 +1,6 @@
 // The test engine on a 100-question test drawn from two banks of 2,000 questions, against what any
 // generator must do at least: parse the same banks and write pages of the same size. Ends with the
-// ratio computed from the times measured in this run.
+// minimum, median and maximum of each over the repetitions of this run, and their ratios.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -362,30 +362,30 @@ void PrintWindowRatio(const char* what, const RWindowTimes& times) {
               ratio <= 1.5 ? "met" : "MISSED", times.command / times.runs, times.straight / times.runs);
 }
 
-constexpr int kRepetitions = 5;
+constexpr int kRepetitions = 10;
+constexpr double kBuildGoal = 1.5;
 BENCHMARK(BM_BuildTest)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_LoadQuestionFiles)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_ParseBanksAndCopyPages)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_CheckAnswers)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
 void PrintRatios(const RecordingReporter& times) {
-  std::printf("\nRatios from the fastest repetitions above\n");
-  const double build = times.Seconds("BM_BuildTest");
-  const double floor = times.Seconds("BM_ParseBanksAndCopyPages");
-  const double check = times.Seconds("BM_CheckAnswers");
-  if (build < 0 || floor < 0) {
-    std::printf("  %-60s %8s   <= 2\n", "BuildTest / (parse the banks + copy the pages)", "not run");
-    return;
-  }
-  std::printf("  %-60s %8.3f   %-8s %s\n", "BuildTest / (parse the banks + copy the pages)", build / floor,
-              "<= 2", build / floor <= 2 ? "met" : "MISSED");
-  const double load = times.Seconds("BM_LoadQuestionFiles");
-  if (load >= 0)
-    std::printf("  %-60s %8.3f   (info)\n",
-                "LoadQuestionFile of the banks / (parse the banks + copy the pages)", load / floor);
-  if (check >= 0)
-    std::printf("  %-60s %8.3f   (info)\n", "CheckAnswers / (parse the banks + copy the pages)",
-                check / floor);
+  const RSpread build = times.Spread("BM_BuildTest");
+  const RSpread load = times.Spread("BM_LoadQuestionFiles");
+  const RSpread floor = times.Spread("BM_ParseBanksAndCopyPages");
+  const RSpread check = times.Spread("BM_CheckAnswers");
+  std::printf("\n  %-40s %10s %10s %10s\n", "times over the repetitions", "min ms", "median ms", "max ms");
+  PrintSpread("BuildTest", build);
+  PrintSpread("LoadQuestionFile of the banks", load);
+  PrintSpread("parse the banks + copy the pages", floor);
+  PrintSpread("CheckAnswers", check);
+  std::printf("\n  %-40s %10s %10s %10s\n", "ratios to parse the banks + copy the pages", "min", "median", "max");
+  PrintRatio("BuildTest", build, floor);
+  PrintRatio("LoadQuestionFile of the banks (info)", load, floor);
+  PrintRatio("CheckAnswers (info)", check, floor);
+  const bool met = build.median >= 0 && floor.median > 0 && build.median / floor.median <= kBuildGoal;
+  std::printf("\nGoal: BuildTest at most %.1f times parse the banks + copy the pages (median): %s\n",
+              kBuildGoal, met ? "met" : "MISSED");
 }
 
 void PrintWindowRatios() {

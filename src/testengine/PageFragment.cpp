@@ -250,24 +250,28 @@ void TPageFragment::ReplaceTextAfter(int i, qsizetype count, const QString& chan
 }
 
 // Neither text holds "<" or ">", so no piece changes its kind, and an occurrence lies in one tag or in
-// one run of text pieces between two tags.
+// one run of text pieces between two tags: the occurrences found in the whole text say which.
 void TPageFragment::ReplaceInPieces(const QString& before, const QString& after) {
-  if (!Text().contains(before)) return;
+  const QString text = Text();
+  qsizetype next = text.indexOf(before);
+  if (next < 0) return;
   Changed();
-  for (int i = 0; i < static_cast<int>(pieces_.size()); ++i) {
-    if (pieces_[i].tag) {
-      if (!pieces_[i].text.contains(before)) continue;
-      pieces_[i] = TPageTemplate::TagPiece(Keep(pieces_[i].text.toString().replace(before, after)));
-      newTags_.push_back(i);
-      continue;
+  qsizetype start = 0;  // of piece i in the text
+  for (int i = 0; next >= 0 && i < static_cast<int>(pieces_.size()); ++i) {
+    const int last = pieces_[i].tag ? i : LastOfTextRun(i);
+    qsizetype end = start;
+    for (int j = i; j <= last; ++j) end += pieces_[j].text.size();
+    if (next < end) {
+      if (pieces_[i].tag) {
+        pieces_[i] = TPageTemplate::TagPiece(Keep(pieces_[i].text.toString().replace(before, after)));
+        newTags_.push_back(i);
+      } else {
+        pieces_[i] = TPageTemplate::TextPiece(Keep(RunText(i, last).replace(before, after)));
+        std::fill(pieces_.begin() + i + 1, pieces_.begin() + last + 1, RPiece{});
+      }
+      next = text.indexOf(before, end);
     }
-    const int last = LastOfTextRun(i);
-    if (last == i && !pieces_[i].text.contains(before)) continue;
-    QString run = RunText(i, last);
-    if (run.contains(before)) {
-      pieces_[i] = TPageTemplate::TextPiece(Keep(run.replace(before, after)));
-      std::fill(pieces_.begin() + i + 1, pieces_.begin() + last + 1, RPiece{});
-    }
+    start = end;
     i = last;
   }
 }
@@ -278,9 +282,14 @@ int TPageFragment::LastOfTextRun(int first) const {
   return last;
 }
 
-QString TPageFragment::RunText(int first, int last) const {
-  QString text;
-  for (int i = first; i <= last; ++i) text += pieces_[i].text;
+// The head, the pieces from first to last and the tail, made at their size.
+QString TPageFragment::RunText(int first, int last, QStringView head, QStringView tail) const {
+  qsizetype size = head.size() + tail.size();
+  for (int i = first; i <= last; ++i) size += pieces_[i].text.size();
+  QString text(size, Qt::Uninitialized);
+  QChar* out = std::copy(head.cbegin(), head.cend(), text.data());
+  for (int i = first; i <= last; ++i) out = std::copy(pieces_[i].text.cbegin(), pieces_[i].text.cend(), out);
+  std::copy(tail.cbegin(), tail.cend(), out);
   return text;
 }
 
@@ -299,9 +308,8 @@ void TPageFragment::JoinTextAcross(int first, int last) {
   if (closePiece == count || pieces_[closePiece].tag) return;
   const qsizetype closeAt = pieces_[closePiece].firstBracket;
   if (pieces_[closePiece].text[closeAt] != QLatin1Char('>')) return;
-  QString tag = pieces_[openPiece].text.sliced(openAt).toString();
-  for (int j = openPiece + 1; j < closePiece; ++j) tag += pieces_[j].text;
-  tag += pieces_[closePiece].text.first(closeAt + 1);
+  QString tag = RunText(openPiece + 1, closePiece - 1, pieces_[openPiece].text.sliced(openAt),
+                        pieces_[closePiece].text.first(closeAt + 1));
   pieces_[openPiece] = TPageTemplate::TextPiece(pieces_[openPiece].text.first(openAt));
   for (int j = openPiece + 1; j < closePiece; ++j) pieces_[j] = {};
   pieces_[openPiece + 1] = TPageTemplate::TagPiece(Keep(std::move(tag)));

@@ -73,7 +73,7 @@ class TPageFragment {
   qsizetype TextBetween(int first, int last) const;
   void ReplaceTextAfter(int i, qsizetype count, const QString& changed);
   int LastOfTextRun(int first) const;
-  QString RunText(int first, int last) const;
+  QString RunText(int first, int last, QStringView head = {}, QStringView tail = {}) const;
   void JoinTextAcross(int first, int last);
   int FirstTagPieceFolded(const QString& tag, int from) const;
   void BecomePlain();
