@@ -153,6 +153,8 @@ THtmlEx::~THtmlEx() {
   bridge_->onLinkHover = nullptr;
   page_->navigationHook = nullptr;
   page_->disconnect(this);
+  // The page answers its pending scripts as it goes; those answers belong to no load of this view.
+  ++loadSerial_;
   delete viewer_;
 }
 
