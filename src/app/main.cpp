@@ -17,6 +17,7 @@
 #include "html/uHTMLEx.h"
 #include "platform/Messages.h"
 #include "structure/ObjectDump.h"
+#include "structure/skUseStract.h"
 #include "util/InstalledFolders.h"
 #include "util/uUtils.h"
 
@@ -43,13 +44,10 @@ void LoadQtTranslations(QApplication& app) {
     app.installTranslator(translator);
 }
 
-int ReportFirstPaint(QWidget& window) {
-  OnFirstPaint(&window, [] {
-    Print(stdout, QStringLiteral("first paint: %1 ms\n").arg(MillisecondsSinceProcessStart()));
-    QCoreApplication::exit(0);
-  });
-  window.show();
-  return QCoreApplication::exec();
+// The engine view of the main window's HTML view "html"; null when the course has none.
+QWebEngineView* StartPageView(const TfrmMain& window) {
+  auto* html = qobject_cast<THtmlEx*>(window.Structure().FindSilently(QStringLiteral("html"), Kind::Html));
+  return html ? html->Viewer() : nullptr;
 }
 
 int SaveScreenshot(QWidget& window, const QString& path) {
@@ -118,11 +116,12 @@ int main(int argc, char** argv) {
   if (line.firstPaint == "empty") {
     QWidget empty;
     empty.resize(800, 600);
-    return ReportFirstPaint(empty);
+    return ReportStartupMoment(empty);
   }
   RegisterProgramKinds();
   TfrmMain window(line.ReturnProgram());
-  if (!line.firstPaint.isEmpty()) return ReportFirstPaint(window);
+  if (!line.firstPaint.isEmpty())
+    return ReportStartupMoment(window, line.firstPaint == "page" ? StartPageView(window) : nullptr);
   if (!line.screenshot.isEmpty()) return SaveScreenshot(window, line.screenshot);
   if (dumping) {
     if (WriteDump(window, line.dumpObjects)) return 0;
