@@ -20,11 +20,13 @@ constexpr int kMomentTimeoutMs = 60000;
 
 class FirstPaintFilter : public QObject {
  public:
-  FirstPaintFilter(QWidget* widget, std::function<void()> done) : QObject(widget), done_(std::move(done)) {}
+  FirstPaintFilter(QWidget* widget, std::function<void()> done)
+      : QObject(widget), widget_(widget), done_(std::move(done)) {}
 
-  bool eventFilter(QObject*, QEvent* event) override {
+  bool eventFilter(QObject* watched, QEvent* event) override {
     // The paint is handled after the filter returns, so report from the event loop.
-    if (event->type() == QEvent::Paint && done_) QTimer::singleShot(0, this, [this] { Finish(); });
+    if (event->type() == QEvent::Paint && done_ && IsPartOfWidget(watched))
+      QTimer::singleShot(0, this, [this] { Finish(); });
     return false;
   }
 
@@ -35,6 +37,12 @@ class FirstPaintFilter : public QObject {
     done_ = nullptr;
     done();
   }
+  // A widget covered whole by its children (a web view by its render widget) is painted in them alone.
+  bool IsPartOfWidget(QObject* watched) const {
+    auto* painted = qobject_cast<QWidget*>(watched);
+    return painted && (painted == widget_ || widget_->isAncestorOf(painted));
+  }
+  QWidget* widget_;
   std::function<void()> done_;
 };
 
@@ -84,7 +92,8 @@ void Print(const QString& text) {
 }  // namespace
 
 void OnFirstPaint(QWidget* widget, std::function<void()> done) {
-  widget->installEventFilter(new FirstPaintFilter(widget, std::move(done)));
+  // Watching the application sees the paints of children the widget does not have yet.
+  QCoreApplication::instance()->installEventFilter(new FirstPaintFilter(widget, std::move(done)));
 }
 
 void OnPageShown(QWebEngineView* view, std::function<void()> done) {
@@ -119,7 +128,7 @@ int ReportStartupMoment(QWidget& window, QWebEngineView* page) {
     OnPageShown(page, report);
   else
     OnFirstPaint(&window, report);
-  QTimer::singleShot(kMomentTimeoutMs, qApp, [moment] {
+  QTimer::singleShot(kMomentTimeoutMs, QCoreApplication::instance(), [moment] {
     std::fprintf(stderr, "no %s after %d ms\n", moment.toLocal8Bit().constData(), kMomentTimeoutMs);
     QCoreApplication::exit(1);
   });

@@ -8,7 +8,7 @@
 class QWebEngineView;
 class QWidget;
 
-// Calls done once, after the widget's first paint event has been handled.
+// Calls done once, after the first paint event of the widget or of one of its children has been handled.
 void OnFirstPaint(QWidget* widget, std::function<void()> done);
 // Calls done once, after the view has finished loading a page and then painted it; a load that fails
 // or is replaced by another one does not count.
