@@ -115,10 +115,12 @@ std::set<QString> StartupFiles() {
     }
   }
   for (const QString& folder :
-       {QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath), QLibraryInfo::path(QLibraryInfo::DataPath) + "/resources",
+       {QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath),
+        QLibraryInfo::path(QLibraryInfo::DataPath) + "/resources",
         QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtwebengine_locales",
         QLibraryInfo::path(QLibraryInfo::PluginsPath), QStringLiteral(PUPILBENCH_BIN_DIR "/driver")})
-    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) files.insert(it.next());
+    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+      files.insert(it.next());
   files.insert(PackPath());
   return files;
 }
@@ -144,7 +146,8 @@ QString ExtractDemo(const QTemporaryDir& dir) {
     if (name.isEmpty()) continue;
     const QString file = dir.filePath(QString(name).replace('\\', '/'));
     QDir().mkpath(QFileInfo(file).path());
-    QProcess::execute(QStringLiteral(PUPILBENCH_BIN_DIR "/pupilpack"), {"extract", PackPath(), name, "-o", file});
+    QProcess::execute(QStringLiteral(PUPILBENCH_BIN_DIR "/pupilpack"),
+                      {"extract", PackPath(), name, "-o", file});
   }
   return dir.filePath(QString(kDemoStartPage).replace('\\', '/'));
 }
@@ -210,7 +213,8 @@ void BM_FirstPaintAgainstBareView(benchmark::State& state) {
   MeasurePair(state, "first paint", Ours({"--first-paint"}), {BarePath(), {DemoStartPageFile()}});
 }
 void BM_PageShownAgainstBareView(benchmark::State& state) {
-  MeasurePair(state, "page shown, warm", Ours({"--first-paint=page"}), {BarePath(), {"--page", DemoStartPageFile()}});
+  MeasurePair(state, "page shown, warm", Ours({"--first-paint=page"}),
+              {BarePath(), {"--page", DemoStartPageFile()}});
 }
 void BM_PageShownColdAgainstBareView(benchmark::State& state) {
   static const std::set<QString> files = StartupFiles();
@@ -239,8 +243,8 @@ double Median(std::vector<double> values) {
 
 void PrintSeries(const std::string& name, const RSeries& s) {
   const auto [low, high] = std::minmax_element(s.ratios.begin(), s.ratios.end());
-  std::printf("  %-18s %5.2fx (%4.2f-%4.2f)  %7.0f %7.0f   %5.2fx %9.0f %9.0f\n", name.c_str(), Median(s.ratios),
-              *low, *high, Median(s.ours) * 1e3, Median(s.bare) * 1e3,
+  std::printf("  %-18s %5.2fx (%4.2f-%4.2f)  %7.0f %7.0f   %5.2fx %9.0f %9.0f\n", name.c_str(),
+              Median(s.ratios), *low, *high, Median(s.ours) * 1e3, Median(s.bare) * 1e3,
               Median(s.oursKilobytes) / Median(s.bareKilobytes), Median(s.oursKilobytes) / 1024,
               Median(s.bareKilobytes) / 1024);
 }
@@ -251,8 +255,9 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  std::printf("\nstart-up, pupilbench against the bare web view (the last two against an empty window);\n"
-              "time ratio median (min-max) over pairs of runs, median ms of each, peak memory ratio and MB:\n");
+  std::printf(
+      "\nstart-up, pupilbench against the bare web view (the last two against an empty window);\n"
+      "time ratio median (min-max) over pairs of runs, median ms of each, peak memory ratio and MB:\n");
   for (const auto& [name, series] : Series())
     if (!series.ratios.empty()) PrintSeries(name, series);
   return 0;
