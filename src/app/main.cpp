@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
   // The pages of the course are read through the pack scheme, which must exist before the application.
   PrepareWebEngine();
   QApplication app(argc, argv);
+  if (line.firstPaint != "empty") StartWebEngineEarly();
   QApplication::setApplicationName("pupilbench");
   QApplication::setApplicationVersion(PUPILBENCH_VERSION);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/pupilbench.png")));
