@@ -62,8 +62,8 @@ qint64 PeakKilobytesOf(const QString& processFolder) {
   return 0;
 }
 
-// The peak resident memory of this process and of every process it started, directly or not (the
-// engine's zygote starts the render processes).
+// The peak resident memory of this process and of every process it started, directly or not (with
+// the sandbox, the engine's zygote starts the render processes).
 qint64 PeakKilobytesOfProcessTree() {
   QHash<qint64, qint64> parentOf;
   const QStringList pids = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
