@@ -35,8 +35,10 @@ RCommandLine ParseCommandLine(const QStringList& arguments) {
       line.help = true;
     } else if (arg == "--version") {
       line.version = true;
-    } else if (arg == "--first-paint" || arg == "--first-paint=empty") {
-      line.firstPaint = arg == "--first-paint" ? QStringLiteral("main") : QStringLiteral("empty");
+    } else if (arg == "--first-paint") {
+      line.firstPaint = QStringLiteral("main");
+    } else if (arg == "--first-paint=empty" || arg == "--first-paint=page") {
+      line.firstPaint = arg.mid(arg.indexOf('=') + 1);
     } else if (!TakeValue("--course", arguments, i, line.courseFolder, line.error) &&
                !TakeValue("--dump-objects", arguments, i, line.dumpObjects, line.error) &&
                !TakeValue("--screenshot", arguments, i, line.screenshot, line.error)) {
@@ -56,7 +58,9 @@ QString CommandLineHelp() {
       "                       код выхода 1, когда ошибки есть\n"
       "  --dump-objects FILE  записать объекты главного окна в FILE (JSON) и выйти\n"
       "  --screenshot FILE    сохранить снимок главного окна в FILE (PNG) и выйти\n"
-      "  --first-paint[=empty]  вывести время до первой отрисовки окна (мс) и выйти\n"
+      "  --first-paint[=empty|=page]  вывести время до первой отрисовки главного окна (мс) и выйти;\n"
+      "                       empty: пустого окна, page: до загрузки и отрисовки первой страницы;\n"
+      "                       затем пиковую память программы и её процессов (КБ)\n"
       "  --help               эта справка\n"
       "  --version            версия программы\n"
       "\n"

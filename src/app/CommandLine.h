@@ -8,8 +8,9 @@ struct RCommandLine {
   QString courseFolder;  // --course DIR: a course folder, or the pack file in one
   QString dumpObjects;   // --dump-objects FILE
   QString screenshot;    // --screenshot FILE: the main window as a PNG, then exit
-  // --first-paint[=empty]: print the milliseconds from process start to the first painted main
-  // window (or to an empty window) and exit; the start-up benchmark runs the program this way.
+  // --first-paint[=empty|=page]: "main", "empty" or "page": print the milliseconds from process start
+  // to the first painted main window (or an empty window, or the first page of the view "html"
+  // loaded and painted) and exit; the start-up benchmark runs the program this way.
   QString firstPaint;
   bool check = false;    // --check: check the course, report every fault found, and exit
   bool help = false;

@@ -64,11 +64,10 @@ int RunUntilFirstPaint(QWidget& window, const std::function<void()>& painted) {
   return QCoreApplication::exec();
 }
 
-int ReportFirstPaint(QWidget& window) {
-  return RunUntilFirstPaint(window, [] {
-    Print(stdout, QStringLiteral("first paint: %1 ms\n").arg(MillisecondsSinceProcessStart()));
-    QCoreApplication::exit(0);
-  });
+// The engine view of the main window's HTML view "html"; null when the course has none.
+QWebEngineView* StartPageView(const TfrmMain& window) {
+  auto* html = qobject_cast<THtmlEx*>(window.Structure().FindSilently(QStringLiteral("html"), Kind::Html));
+  return html ? html->Viewer() : nullptr;
 }
 
 int SaveScreenshot(QWidget& window, const QString& path) {
@@ -167,6 +166,7 @@ int main(int argc, char** argv) {
   // The pages of the course are read through the pack scheme, which must exist before the application.
   PrepareWebEngine();
   QApplication app(argc, argv);
+  if (line.firstPaint != "empty") StartWebEngineEarly();
   QApplication::setApplicationName("pupilbench");
   QApplication::setApplicationVersion(PUPILBENCH_VERSION);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/pupilbench.png")));
@@ -189,12 +189,13 @@ int main(int argc, char** argv) {
   if (line.firstPaint == "empty") {
     QWidget empty;
     empty.resize(800, 600);
-    return ReportFirstPaint(empty);
+    return ReportStartupMoment(empty);
   }
   RegisterProgramKinds();
   if (dumping) return DumpObjectsOf(line.ReturnProgram(), line.dumpObjects);
   TfrmMain window(line.ReturnProgram());
-  if (!line.firstPaint.isEmpty()) return ReportFirstPaint(window);
+  if (!line.firstPaint.isEmpty())
+    return ReportStartupMoment(window, line.firstPaint == "page" ? StartPageView(window) : nullptr);
   if (!line.screenshot.isEmpty()) return SaveScreenshot(window, line.screenshot);
   window.show();
   QTimer::singleShot(0, &window, &TfrmMain::OfferTestInProgress);

@@ -72,6 +72,7 @@ void TfrmMain::FormCreate() {
   RegisterFlashControl(ProgramFolder() + QStringLiteral("driver\\Flash.ocx"));
   stract_ = std::make_unique<TSkStract>(this, "struct_main.txt");
   stract_->LoadStructure();
+  DropEarlyPage();
   stract_->SetOwnerCallback([this](const RHelpAction& action) { HandleCommand(action); });
   readingOnly_ = !HasTestControls();
   if (!readingOnly_ || PackFileExists(QStringLiteral("options.txt"))) ReadOptions(options_, testConfig_);

@@ -157,6 +157,9 @@ void PrepareWebEngine() {
   QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
   // Chromium refuses to start its sandbox as root.
   if (geteuid() == 0) AppendChromiumFlag(flags, "--no-sandbox");
+  // Without the sandbox the zygote only forks render processes, and the engine's start waits for it
+  // to come up: that wait is most of the engine's start. Render processes are then started directly.
+  if (flags.split(' ').contains("--no-sandbox")) AppendChromiumFlag(flags, "--no-zygote");
   if (qgetenv("QT_QPA_PLATFORM") == "offscreen") AppendChromiumFlag(flags, "--disable-gpu");
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

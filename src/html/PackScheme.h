@@ -11,7 +11,7 @@
 class QWebEngineProfile;
 
 // Runs before the QApplication exists: registers the pack scheme and the player's scheme and sets the engine's process flags
-// (no sandbox when the effective user is root, no GPU on the offscreen platform).
+// (no sandbox when the effective user is root, and then no zygote; no GPU on the offscreen platform).
 void PrepareWebEngine();
 
 // The profile of every view of the program: the scheme handler installed, nothing kept on disk, and

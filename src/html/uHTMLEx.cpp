@@ -17,6 +17,7 @@
 #include <QWebEngineView>
 #include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 
 #include "controls/ControlKeys.h"
 #include "html/FindBar.h"
@@ -38,6 +39,30 @@ class THtmlPage : public QWebEnginePage {
  public:
   using QWebEnginePage::QWebEnginePage;
   std::function<bool(const QUrl& url, NavigationType type, bool isMainFrame)> navigationHook;
+
+  // Loads about:blank, which starts the page's render process.
+  void StartRenderProcess() {
+    startingUp_ = true;
+    connect(this, &QWebEnginePage::loadFinished, this, &THtmlPage::RenderProcessStarted, Qt::SingleShotConnection);
+    load(QUrl(QStringLiteral("about:blank")));
+  }
+  // The engine drops a load asked for while about:blank is on its way in a new render process, so
+  // such a load waits for it.
+  void LoadWhenReady(const QUrl& url) {
+    if (startingUp_)
+      waitingUrl_ = url;
+    else
+      load(url);
+  }
+
+ private:
+  void RenderProcessStarted() {
+    startingUp_ = false;
+    if (!waitingUrl_.isEmpty()) load(std::exchange(waitingUrl_, QUrl()));
+  }
+
+  bool startingUp_ = false;
+  QUrl waitingUrl_;
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
@@ -86,6 +111,20 @@ QString DiskNameOf(const QString& name) {
 
 int linkCursor = kCursorHtmlLink;
 
+// The page StartWebEngineEarly made, until a view takes it.
+QPointer<THtmlPage>& EarlyPage() {
+  static QPointer<THtmlPage> page;
+  return page;
+}
+
+THtmlPage* TakeEarlyPageOrMake(QWidget* owner) {
+  THtmlPage* page = EarlyPage().data();
+  EarlyPage().clear();
+  if (!page) return new THtmlPage(PackProfile(), owner);
+  page->setParent(owner);
+  return page;
+}
+
 QCursor LinkCursorShape() {
   return linkCursor == kCursorHtmlLink ? QCursor(Qt::PointingHandCursor) : SkCursor(linkCursor);
 }
@@ -114,7 +153,7 @@ THtmlEx::THtmlEx(QWidget* parent)
       vertBar_(new QScrollBar(Qt::Vertical, this)),
       horzBar_(new QScrollBar(Qt::Horizontal, this)),
       viewer_(new QWebEngineView(this)),
-      page_(new THtmlPage(PackProfile(), viewer_)),
+      page_(TakeEarlyPageOrMake(viewer_)),
       channel_(new QWebChannel(page_)),
       bridge_(new TPageBridge(channel_)) {
   QPalette colours = palette();
@@ -168,10 +207,25 @@ THtmlEx::~THtmlEx() {
   bridge_->onFormChange = nullptr;
   page_->navigationHook = nullptr;
   page_->disconnect(this);
+  // The page answers its pending scripts as it goes; those answers belong to no load of this view.
+  ++loadSerial_;
   delete viewer_;
 }
 
 QWebEnginePage* THtmlEx::Page() const { return page_; }
+
+QWebEnginePage* StartWebEngineEarly() {
+  if (EarlyPage()) return EarlyPage();
+  QWebEngineProfile* profile = PackProfile();
+  auto* page = new THtmlPage(profile, profile);
+  // about:blank gives the page a render process that belongs to no site yet; the view's first page
+  // then goes on in the same process.
+  page->StartRenderProcess();
+  EarlyPage() = page;
+  return page;
+}
+
+void DropEarlyPage() { delete EarlyPage().data(); }
 
 void THtmlEx::SetShowHorzBar(bool on) {
   showHorzBar_ = on;
@@ -307,7 +361,7 @@ void THtmlEx::StartLoad(const RPendingLoad& load) {
   pending_ = load;
   loading_ = true;
   ++loadSerial_;
-  page_->load(load.url);
+  page_->LoadWhenReady(load.url);
 }
 
 void THtmlEx::EngineLoadEnded(const QUrl& url, bool ok) {

@@ -241,3 +241,10 @@ inline constexpr int kCursorHtmlLink = 1003;
 QString PictureSource(const QString& pictureName);
 // The one-line document that shows a picture alone.
 QString PictureDocumentLine(const QString& pictureName);
+
+// Starts the engine and a render process as soon as the application exists, so that they come up
+// while the program builds its window: the first view made takes this page, and its first page
+// finds the render process running. Returns the page (the same one until a view has taken it).
+QWebEnginePage* StartWebEngineEarly();
+// Frees the page StartWebEngineEarly made if no view took it: a window without a view needs none.
+void DropEarlyPage();

@@ -9,6 +9,7 @@ struct Case {
   QStringList args;
   QString course, dump, returnProgram, error;
   bool help;
+  QString firstPaint = {};
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -22,6 +23,7 @@ TEST_P(CommandLineCases, OptionsComeOutBeforePositionsCount) {
   EXPECT_EQ(line.dumpObjects, c.dump);
   EXPECT_EQ(line.ReturnProgram(), c.returnProgram);
   EXPECT_EQ(line.help, c.help);
+  EXPECT_EQ(line.firstPaint, c.firstPaint);
   EXPECT_EQ(line.error, c.error) << line.error.toStdString();
 }
 
@@ -42,7 +44,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"double_dash_ends_options", {"--", "--help", "ret"}, "", "", "ret", "", false},
         Case{"help", {"--help"}, "", "", "", "", true},
         Case{"missing_value", {"--course"}, "", "", "", "Параметр --course требует значения", false},
-        Case{"unknown_option", {"--fast"}, "", "", "", "Неизвестный параметр: --fast", false}),
+        Case{"unknown_option", {"--fast"}, "", "", "", "Неизвестный параметр: --fast", false},
+        Case{"first_paint_of_main_window", {"--first-paint", "a", "ret"}, "", "", "ret", "", false, "main"},
+        Case{"first_paint_of_empty_window", {"--first-paint=empty"}, "", "", "", "", false, "empty"},
+        Case{"first_page_shown", {"--first-paint=page"}, "", "", "", "", false, "page"},
+        Case{"unknown_first_paint",
+             {"--first-paint=chapter"},
+             "",
+             "",
+             "",
+             "Неизвестный параметр: --first-paint=chapter",
+             false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The check takes no value: the course it checks is the one --course names, before or after it.

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -182,6 +183,29 @@ TEST(DemoProgram, DumpsItsObjectsWithoutAScreen) {
   EXPECT_TRUE(view->toObject()["file"].toString().endsWith("content\\test\\before.htm"));
   EXPECT_EQ(view->toObject()["title"].toString(), "Как проходить тест")
       << "the dump waits for the start page";
+}
+
+// The moments the start-up benchmark measures, each reported once, with the memory, and followed by a
+// clean exit.
+TEST(DemoProgram, ReportsEachStartupMomentAndExits) {
+  const struct {
+    const char* option;
+    const char* moment;
+  } cases[] = {{"--first-paint", "first paint"},
+               {"--first-paint=empty", "first paint"},
+               {"--first-paint=page", "page shown"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    QProcess program;
+    program.start(BinFolder() + "/pupilbench", {c.option});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    const QString output = QString::fromUtf8(program.readAllStandardOutput());
+    const QRegularExpression report(
+        QStringLiteral("^%1: \\d+ ms\npeak memory: [1-9]\\d* kB\n$").arg(c.moment));
+    EXPECT_TRUE(report.match(output).hasMatch()) << output.toStdString();
+  }
 }
 
 }  // namespace

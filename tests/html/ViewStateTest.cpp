@@ -117,4 +117,26 @@ TEST_F(ViewStateTest, FormControlsAreReadInDocumentOrderAndWrittenBack) {
   EXPECT_EQ(view.ReadFormControls().value_or(QList<RPageControl>()).value(4).value, QStringLiteral("ответ"));
 }
 
+// The view asks the page for its scroll state when the engine has loaded it; the engine answers what is
+// still pending as the page is destroyed, and a view going away must not take that for its load.
+TEST_F(ViewStateTest, AViewDestroyedBeforeThePageAnswersReportsNoLoad) {
+  Write("page.htm", "<p>text</p>");
+  auto window = std::make_unique<QWidget>();
+  auto* view = new THtmlEx(window.get());
+  window->show();
+  QObject receiver;
+  int loadsReported = 0;
+  QObject::connect(view, &THtmlEx::loadFinished, &receiver, [&] { ++loadsReported; });
+  bool askedThePage = false;
+  QObject::connect(view->Page(), &QWebEnginePage::loadFinished, &receiver, [&] {
+    askedThePage = view->IsLoading();
+    window.release()->deleteLater();
+  });
+  ASSERT_TRUE(view->LoadFile("page.htm"));
+  ASSERT_TRUE(WaitFor([&] { return window == nullptr; }));
+  RunEvents(100);
+  EXPECT_TRUE(askedThePage);
+  EXPECT_EQ(loadsReported, 0);
+}
+
 }  // namespace
