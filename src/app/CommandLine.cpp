@@ -31,6 +31,8 @@ RCommandLine ParseCommandLine(const QStringList& arguments) {
       optionsEnded = true;
     } else if (arg == "--check") {
       line.check = true;
+    } else if (arg == "--reference") {
+      line.reference = true;
     } else if (arg == "--help") {
       line.help = true;
     } else if (arg == "--version") {
@@ -56,6 +58,7 @@ QString CommandLineHelp() {
       "                       по умолчанию папка программы, иначе установленный демонстрационный курс\n"
       "  --check              проверить курс без окон: по строке на каждую ошибку (файл:строка: error: ...);\n"
       "                       код выхода 1, когда ошибки есть\n"
+      "  --reference          вывести справочник автора: виды объектов, их ключи и команды (Markdown)\n"
       "  --dump-objects FILE  записать объекты главного окна в FILE (JSON) и выйти\n"
       "  --screenshot FILE    сохранить снимок главного окна в FILE (PNG) и выйти\n"
       "  --first-paint[=empty|=page]  вывести время до первой отрисовки главного окна (мс) и выйти;\n"

@@ -12,6 +12,7 @@ struct RCommandLine {
   // to the first painted main window (or an empty window, or the first page of the view "html"
   // loaded and painted) and exit; the start-up benchmark runs the program this way.
   QString firstPaint;
+  bool reference = false;  // --reference: print the authors' reference (Markdown) and exit
   bool check = false;    // --check: check the course, report every fault found, and exit
   bool help = false;
   bool version = false;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/AuthorReference.h"
 #include "app/CommandLine.h"
 #include "app/CourseChecking.h"
 #include "app/CourseFolder.h"
@@ -149,6 +150,12 @@ int main(int argc, char** argv) {
   }
   if (line.help || line.version) {
     Print(stdout, line.help ? CommandLineHelp() : QStringLiteral("pupilbench " PUPILBENCH_VERSION "\n"));
+    return 0;
+  }
+  if (line.reference) {
+    const QCoreApplication app(argc, argv);
+    RegisterProgramKinds();
+    std::fputs(AuthorReference().toUtf8().constData(), stdout);
     return 0;
   }
   // Without a course the main window would come up blank: the program says why instead.

@@ -65,6 +65,12 @@ const CommandHandler* FindCommand(const QString& lowerCaseName) { return Find(Co
 
 bool CommandNamesObject(const QString& lowerCaseName) { return ObjectCommands().contains(lowerCaseName); }
 
+QStringList KindNames() {
+  QStringList names;
+  for (const auto& [name, kind] : Kinds()) names.append(name);
+  return names;
+}
+
 QStringList CommandNames() {
   QStringList names;
   for (const auto& [name, handler] : Commands()) names.append(name);

@@ -112,6 +112,8 @@ enum class Registration {
 
 bool RegisterKind(RKindInfo info, Registration registration = Registration::New);
 const RKindInfo* FindKind(const QString& lowerCaseName);
+// Every registered kind name, sorted.
+QStringList KindNames();
 
 // p1 and p2 are the first two parameters after evaluation (open_file dialogs already answered).
 struct RCommandCall {
