@@ -56,6 +56,11 @@ class InstalledRuntime(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertRegex(result.stdout, r"^pupilbench \d+\.\d+\.\d+\n$")
 
+    def test_installed_demo_checks_clean(self):
+        result = run([self.program, "--check"])
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertEqual(result.stdout, "", "the installed demo has findings")
+
     def test_place_without_course_is_refused_with_message(self):
         empty = os.path.join(self.temp.name, "empty")
         os.makedirs(empty, exist_ok=True)
