@@ -17,7 +17,7 @@ void CheckCommands(const TSkCommand& commands) {
     if (command.name.isEmpty() || command.name != command.name.toLower()) std::abort();
     const TSkCommand rebuilt(commands.CommandText(i));
     if (rebuilt.Count() != 1 || !SameCommand(rebuilt.Command(0), command)) std::abort();
-    const TSkCommand following(command.rest);
+    const TSkCommand following(command.rest.toString());
     if (following.Count() != commands.Count() - i - 1) std::abort();
     for (int k = 0; k < following.Count(); ++k)
       if (!SameCommand(following.Command(k), commands.Command(i + 1 + k))) std::abort();

@@ -87,9 +87,10 @@ bool IsGrade(const QString& grade) {
 void CheckBuilt(const RBuiltTest& built, int asked) {
   if (built.partACount != built.questionCount || built.partBCount != 0) std::abort();
   if (asked >= 0 && built.questionCount > asked) std::abort();
+  // A typed-in answer takes the counter's value as it is: 0 when the template gave no input an id.
   for (const RTextAnswer& answer : built.textAnswers) {
     const int id = answer.id.toInt();
-    if (id < 1 || id > built.lastAnswerId) std::abort();
+    if (id < 0 || id > built.lastAnswerId) std::abort();
   }
 }
 
@@ -104,7 +105,7 @@ void CheckResult(const RCheckResult& result, const QList<RFormControl>& controls
 void CheckTest(const RBuiltTest& built, const ROptions& options, const QStringList& answers, int asked) {
   CheckBuilt(built, asked);
   const QList<RFormControl> controls = FormControlsOf(built.testPage);
-  const RJournalFacts facts{built.questionCount, QDate(2026, 12, 25), 60};
+  const RJournalFacts facts{QDate(2026, 12, 25), 60};
   const QList<RFormControl> answered = Answered(controls, answers);
   CheckResult(CheckAnswers(built, answered, options, facts), controls, built);
   const QList<RFormControl> right = FillRightAnswers(answered, built.textAnswers);
