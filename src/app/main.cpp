@@ -173,7 +173,6 @@ int main(int argc, char** argv) {
   // The pages of the course are read through the pack scheme, which must exist before the application.
   PrepareWebEngine();
   QApplication app(argc, argv);
-  if (line.firstPaint != "empty") StartWebEngineEarly();
   QApplication::setApplicationName("pupilbench");
   QApplication::setApplicationVersion(PUPILBENCH_VERSION);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/pupilbench.png")));
@@ -198,6 +197,7 @@ int main(int argc, char** argv) {
     empty.resize(800, 600);
     return ReportStartupMoment(empty);
   }
+  TfrmMain::StartWebEngineAhead();
   RegisterProgramKinds();
   if (dumping) return DumpObjectsOf(line.ReturnProgram(), line.dumpObjects);
   TfrmMain window(line.ReturnProgram());
