@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QJsonDocument>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmap>
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
@@ -48,6 +50,14 @@ void LoadQtTranslations(QApplication& app) {
   if (translator->load(QLocale(QLocale::Russian), "qtbase", "_",
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     app.installTranslator(translator);
+}
+
+// Read with the PNG decoder named: a picture of a format not named would have every image plug-in
+// loaded to be asked whether it reads it.
+QIcon ProgramIcon() {
+  QImageReader reader(QStringLiteral(":/pupilbench.png"), "png");
+  reader.setAutoDetectImageFormat(false);
+  return QIcon(QPixmap::fromImage(reader.read()));
 }
 
 // An unattended run that waits for a window to be painted gives up after this long.
@@ -173,10 +183,9 @@ int main(int argc, char** argv) {
   // The pages of the course are read through the pack scheme, which must exist before the application.
   PrepareWebEngine();
   QApplication app(argc, argv);
-  if (line.firstPaint != "empty") StartWebEngineEarly();
   QApplication::setApplicationName("pupilbench");
   QApplication::setApplicationVersion(PUPILBENCH_VERSION);
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/pupilbench.png")));
+  QApplication::setWindowIcon(ProgramIcon());
   LoadQtTranslations(app);
   // Nobody answers an unattended run: messages go to standard error and modal windows close.
   std::optional<platform::UnattendedRun> unattendedRun;
@@ -198,6 +207,7 @@ int main(int argc, char** argv) {
     empty.resize(800, 600);
     return ReportStartupMoment(empty);
   }
+  TfrmMain::StartWebEngineAhead();
   RegisterProgramKinds();
   if (dumping) return DumpObjectsOf(line.ReturnProgram(), line.dumpObjects);
   TfrmMain window(line.ReturnProgram());

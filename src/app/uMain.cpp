@@ -6,9 +6,12 @@
 #include <QEvent>
 
 #include "controls/skLabel.h"
+#include "html/HtmlKinds.h"
 #include "html/skHTML.h"
+#include "html/uHTMLEx.h"
 #include "html/uInstall.h"
 #include "pack/gPack.h"
+#include "pack/uIniFiles.h"
 #include "search/CourseSearch.h"
 #include "structure/skPopMenu.h"
 #include "structure/skUseStract.h"
@@ -22,6 +25,10 @@
 namespace {
 constexpr int kCountdownIntervalMs = 1000;
 constexpr int kVariantKeys = 9;
+const QString kMainStructure = QStringLiteral("struct_main.txt");
+
+// Without a pack every file is read from the disk.
+void OpenCoursePack() { OpenPackOnce(ResolveProgramPath(QStringLiteral("interface.dat"))); }
 }  // namespace
 
 TfrmMain::TfrmMain(const QString& returnProgram, QWidget* owner)
@@ -67,10 +74,9 @@ void TfrmMain::FormCreate() {
   variantMode_ = false;
   variantNumber_ = 0;
   activated_ = false;
-  // Without a pack every file is read from the disk.
-  OpenPack(ResolveProgramPath("interface.dat"));
+  OpenCoursePack();
   RegisterFlashControl(ProgramFolder() + QStringLiteral("driver\\Flash.ocx"));
-  stract_ = std::make_unique<TSkStract>(this, "struct_main.txt");
+  stract_ = std::make_unique<TSkStract>(this, kMainStructure);
   stract_->LoadStructure();
   DropEarlyPage();
   stract_->SetOwnerCallback([this](const RHelpAction& action) { HandleCommand(action); });
@@ -99,6 +105,12 @@ void TfrmMain::FormCreate() {
   else
     ShowTestStart();
   if (!progress_) progress_ = new TfrmProgress(this);
+}
+
+QWebEnginePage* TfrmMain::StartWebEngineAhead() {
+  OpenCoursePack();
+  if (!PackFileExists(kMainStructure) || !HoldsWebKind(TPakIniFile(kMainStructure))) return nullptr;
+  return StartWebEngineEarly();
 }
 
 void TfrmMain::FormDestroy() {

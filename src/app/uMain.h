@@ -22,6 +22,7 @@
 #include "windows/uProgress.h"
 
 class QAction;
+class QWebEnginePage;
 class TSkLabel;
 class TSkPopMenu;
 class TSkStract;
@@ -37,6 +38,10 @@ class TfrmMain : public TSkForm {
   ~TfrmMain() override;
   // The commands the window's owner callback runs, for the course checker.
   static QStringList CommandNames();
+  // Before the window: opens the pack and starts the web engine when struct_main.txt has a web view,
+  // which then goes on with the page started. A window without one would start the engine only to
+  // drop it: nothing is started and the answer is null.
+  static QWebEnginePage* StartWebEngineAhead();
 
   TSkStract& Structure() const { return *stract_; }
   const QString& ReturnProgram() const { return returnProgram_; }

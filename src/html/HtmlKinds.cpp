@@ -1,7 +1,9 @@
 #include "html/HtmlKinds.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWebEngineView>
+#include <algorithm>
 #include <mutex>
 
 #include "html/WindowTextSize.h"
@@ -9,11 +11,23 @@
 #include "html/skHTML.h"
 #include "html/skHtmlGrid.h"
 #include "html/skListImg.h"
+#include "pack/uIniFiles.h"
 #include "structure/TargetCommands.h"
 #include "structure/skUseStract.h"
 #include "util/uUtils.h"
 
 namespace {
+
+// Every kind this unit registers draws in the web engine.
+QSet<QString>& WebKindNames() {
+  static QSet<QString> names;
+  return names;
+}
+
+void RegisterWebKind(RKindInfo info) {
+  WebKindNames().insert(info.name);
+  RegisterKind(std::move(info));
+}
 
 void MoveInHistory(TSkHtml& view, int step) {
   view.SetHistoryIndex(view.HistoryIndex() + step);
@@ -25,7 +39,7 @@ void MoveInHistory(TSkHtml& view, int step) {
 template <class T>
 void RegisterSelfActingKind(const QString& name, bool container = false,
                             void (*prepare)(TSkStract&, T&) = nullptr) {
-  RegisterKind(RKindInfo{name, T::kKind, container,
+  RegisterWebKind(RKindInfo{name, T::kKind, container,
                          [prepare](TSkStract& stract, QWidget* master, const QString&) -> QWidget* {
                            auto* control = new T(master);
                            const QPointer<TSkStract> owner(&stract);
@@ -46,7 +60,7 @@ QString TextAfterTarget(const RCommandCall& call) {
 // A table sends no actions. It is made with rebuilding off, so that the keys of its section build
 // it once, when AfterKeys turns rebuilding on.
 void RegisterHtmlGridKind() {
-  RegisterKind(RKindInfo{QStringLiteral("html_grid"), TskHtmlGrid::kKind, false,
+  RegisterWebKind(RKindInfo{QStringLiteral("html_grid"), TskHtmlGrid::kKind, false,
                          [](TSkStract&, QWidget* master, const QString&) -> QWidget* {
                            auto* table = new TskHtmlGrid(master);
                            table->SetUpdateOn(false);
@@ -113,5 +127,13 @@ void RegisterHtmlControls() {
     RegisterHtmlGridKind();
     RegisterViewCommands();
     RegisterFlashCommands();
+  });
+}
+
+bool HoldsWebKind(const TIniText& structure) {
+  RegisterHtmlControls();
+  const QStringList sections = structure.Sections();
+  return std::any_of(sections.cbegin(), sections.cend(), [&structure](const QString& section) {
+    return WebKindNames().contains(structure.ReadString(section, QStringLiteral("type")).toLower());
   });
 }

@@ -195,6 +195,7 @@ struct OpenPackFile {
   std::shared_ptr<const platform::TMappedFile> image;  // null while no pack is open
   PackIndex index;
   std::atomic<bool> damageReported{false};  // the pack's damage is said once per opening
+  std::optional<QString> lastOpening;  // the path the last OpenPack was given, until ClosePack
 };
 
 OpenPackFile& Pack() {
@@ -375,7 +376,9 @@ QString DirectoryFault(PackDirectoryRead::Status status) {
                                                        : QStringLiteral("каталог выходит за конец файла");
 }
 
-bool OpenPack(const QString& path) {
+namespace {
+
+bool ReadPackAt(const QString& path) {
   OpenPackFile& pack = Pack();
   pack.state.packFolder = ProgramFolder();
   pack.packFolderSet = true;
@@ -407,6 +410,19 @@ bool OpenPack(const QString& path) {
   return true;
 }
 
+}  // namespace
+
+bool OpenPack(const QString& path) {
+  const bool opened = ReadPackAt(path);
+  Pack().lastOpening = path;
+  return opened;
+}
+
+bool OpenPackOnce(const QString& path) {
+  if (Pack().lastOpening != path) return OpenPack(path);
+  return PackState().packFileName == path;
+}
+
 void ClosePack() {
   OpenPackFile& pack = Pack();
   pack.index.Clear();
@@ -417,6 +433,7 @@ void ClosePack() {
   pack.state.packFileName.clear();
   pack.image.reset();  // bytes handed out keep the mapping until they go
   pack.damageReported = false;
+  pack.lastOpening.reset();
   UnscrambleBuffer() = QByteArray();
 }
 

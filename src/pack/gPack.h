@@ -40,6 +40,9 @@ struct TDatPack {
 const TDatPack& PackState();
 
 bool OpenPack(const QString& path);
+// OpenPack, unless the last OpenPack since ClosePack was given the same path: the pack is not read a
+// second time, nor its damage said twice, when the start-up opened it before the main window does.
+bool OpenPackOnce(const QString& path);
 void ClosePack();
 // Index of the record the name denotes (the last of equal names), or -1.
 int FindPackEntry(const QString& name);

@@ -6,6 +6,8 @@
 #include "WarningCapture.h"
 #include "app/AuthorReference.h"
 #include "app/ProgramKinds.h"
+#include "html/HtmlKinds.h"
+#include "pack/uIniFiles.h"
 #include "structure/KindRegistry.h"
 
 namespace {
@@ -18,6 +20,16 @@ TEST(ProgramKinds, RegisteringAgainRefusesNothingAndKeepsEveryKindAndCommand) {
   for (const char* kind : {"button", "tree_ex", "html"}) EXPECT_NE(FindKind(kind), nullptr) << kind;
   for (const char* command : {"form_close", "click_but", "tree_go", "html_load", "html_print"})
     EXPECT_NE(FindCommand(command), nullptr) << command;
+}
+
+// The start-up starts the web engine early for the kinds drawn by it, and for no other kind.
+TEST(ProgramKinds, TheKindsOfWebViewsAreTheWebKinds) {
+  RegisterProgramKinds();
+  const QList<Kind> webViews = {Kind::Html, Kind::HtmlGrid, Kind::ListImg, Kind::Flash};
+  for (const QString& name : KindNames()) {
+    const TPakIniFile structure(QStringLiteral("struct_main.txt"), {"[object]", "type=" + name});
+    EXPECT_EQ(HoldsWebKind(structure), webViews.contains(FindKind(name)->kind)) << name.toStdString();
+  }
 }
 
 }  // namespace

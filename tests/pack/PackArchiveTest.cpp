@@ -374,6 +374,37 @@ TEST_F(PackArchiveTest, ReopeningThePackReadsItAfresh) {
   EXPECT_EQ(Read(QStringLiteral("a.txt")), "new");
 }
 
+// The start-up opens the pack before the main window does: the second opening neither reads the
+// pack again nor says its damage again, until the pack is closed.
+TEST_F(PackArchiveTest, OpeningOnceReadsAndSaysDamageOnceUntilClosed) {
+  const QString path = OpenFixturePack({{"a.txt", "old"}, {"b.txt", "b"}});
+  dir.Write(QStringLiteral("prog/interface.dat"), BuildPack({{"a.txt", "new"}}));
+  EXPECT_TRUE(OpenPackOnce(path));
+  EXPECT_EQ(PackState().entryCount, 2);
+  ClosePack();
+  EXPECT_TRUE(OpenPackOnce(path));
+  EXPECT_EQ(PackState().entryCount, 1);
+
+  const QString other = dir.Write(QStringLiteral("other/pack.dat"), BuildPack({{"c.txt", "c"}}));
+  EXPECT_TRUE(OpenPackOnce(other));
+  EXPECT_EQ(PackState().packFileName, other);
+
+  QByteArray wrongSignature = BuildPack({{"a.txt", "x"}});
+  wrongSignature[2] = 'X';
+  dir.Write(QStringLiteral("prog/interface.dat"), wrongSignature);
+  messages.Clear();
+  EXPECT_FALSE(OpenPackOnce(path));
+  EXPECT_FALSE(OpenPackOnce(path));
+  EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Неверная сигнатура архива")});
+  ClosePack();
+  EXPECT_FALSE(OpenPackOnce(path));
+  EXPECT_EQ(messages.Texts().size(), 2);
+
+  const QString missing = dir.Path() + QStringLiteral("missing.dat");
+  EXPECT_FALSE(OpenPackOnce(missing));
+  EXPECT_FALSE(OpenPackOnce(missing));
+}
+
 // Packs with many repeated names: the index must give the backward scan's answer for every name.
 TEST_F(PackArchiveTest, IndexAgreesWithBackwardScan) {
   for (unsigned seed = 1; seed <= 4; ++seed) {
