@@ -280,12 +280,13 @@ void PrintSummary() {
   std::printf("  pack, scrambled entries: %8.1f ms   %.2fx file:// (goal <= 1.20x)\n",
               totals.scrambled / totals.runs, totals.scrambled / totals.file);
   std::printf("  file:// bare view:       %8.1f ms\n", totals.file / totals.runs);
-  if (times.requests > 0)
-    std::printf(
-        "scheme handler on the UI thread: %lld requests, %.1f us mean, %.1f us max, %lld over 50 us "
-        "(goal < 50 us)\n",
-        static_cast<long long>(times.requests), times.totalNanoseconds / 1e3 / times.requests,
-        times.maxNanoseconds / 1e3, static_cast<long long>(times.slowRequests));
+  if (times.requests == 0) return;
+  std::printf(
+      "scheme handler on the UI thread: %lld requests, %.1f us mean, min/median/max %.1f/%.1f/%.1f us, "
+      "%lld over 50 us (goal < 50 us)\n  slowest: %s\n",
+      static_cast<long long>(times.requests), times.totalNanoseconds / 1e3 / times.requests,
+      times.minNanoseconds / 1e3, times.medianNanoseconds / 1e3, times.maxNanoseconds / 1e3,
+      static_cast<long long>(times.slowRequests), qPrintable(times.slowestUrl.toString()));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <algorithm>
+#include <vector>
 
 #include "html/KeptItems.h"
 #include "html/PackUrl.h"
@@ -33,9 +34,28 @@ TKeptItems<QByteArray>& GeneratedPages() {
   return pages;
 }
 
-RSchemeTimes& Times() {
-  static RSchemeTimes times;
-  return times;
+struct RTimedRequests {
+  RSchemeTimes times;
+  std::vector<qint64> kept;  // at most kTimedRequestsKept
+};
+
+RTimedRequests& TimedRequests() {
+  static RTimedRequests timed;
+  return timed;
+}
+
+void CountRequest(qint64 spent, const QUrl& url) {
+  RTimedRequests& timed = TimedRequests();
+  RSchemeTimes& times = timed.times;
+  if (times.requests == 0 || spent < times.minNanoseconds) times.minNanoseconds = spent;
+  if (spent > times.maxNanoseconds) {
+    times.maxNanoseconds = spent;
+    times.slowestUrl = url;
+  }
+  ++times.requests;
+  times.totalNanoseconds += spent;
+  if (spent > kSlowRequestNanoseconds) ++times.slowRequests;
+  if (timed.kept.size() < kTimedRequestsKept) timed.kept.push_back(spent);
 }
 
 void AppendChromiumFlag(QByteArray& flags, const QByteArray& flag) {
@@ -98,12 +118,7 @@ class TSchemeHandler : public QWebEngineUrlSchemeHandler {
     } else {
       job->fail(QWebEngineUrlRequestJob::UrlNotFound);
     }
-    const qint64 spent = timer.nsecsElapsed();
-    RSchemeTimes& times = Times();
-    ++times.requests;
-    times.totalNanoseconds += spent;
-    times.maxNanoseconds = std::max(times.maxNanoseconds, spent);
-    if (spent > kSlowRequestNanoseconds) ++times.slowRequests;
+    CountRequest(timer.nsecsElapsed(), job->requestUrl());
   }
 
  private:
@@ -215,6 +230,15 @@ QUrl AddGeneratedPage(const QByteArray& utf8, const QString& baseFolder) {
   return url;
 }
 
-RSchemeTimes SchemeTimes() { return Times(); }
+RSchemeTimes SchemeTimes() {
+  const RTimedRequests& timed = TimedRequests();
+  RSchemeTimes times = timed.times;
+  if (timed.kept.empty()) return times;
+  std::vector<qint64> sorted = timed.kept;
+  const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+  std::nth_element(sorted.begin(), middle, sorted.end());
+  times.medianNanoseconds = *middle;
+  return times;
+}
 
-void ResetSchemeTimes() { Times() = {}; }
+void ResetSchemeTimes() { TimedRequests() = {}; }

@@ -41,13 +41,18 @@ void InstallSchemeHandler(QWebEngineProfile& profile, const char* scheme, Scheme
 // so that its relative links resolve there. The last few pages stay available to reloads.
 QUrl AddGeneratedPage(const QByteArray& utf8, const QString& baseFolder);
 
-// The handler's time on the user-interface thread.
+// The handler's time on the user-interface thread. The median is taken over the first
+// kTimedRequestsKept requests since the last reset.
 inline constexpr qint64 kSlowRequestNanoseconds = 50'000;
+inline constexpr size_t kTimedRequestsKept = 100'000;
 struct RSchemeTimes {
   qint64 requests = 0;
   qint64 totalNanoseconds = 0;
+  qint64 minNanoseconds = 0;
+  qint64 medianNanoseconds = 0;
   qint64 maxNanoseconds = 0;
   qint64 slowRequests = 0;  // over kSlowRequestNanoseconds
+  QUrl slowestUrl;
 };
 RSchemeTimes SchemeTimes();
 void ResetSchemeTimes();

@@ -1,5 +1,7 @@
 // Documents, style sheets and pictures read by a real view through the pack scheme.
 #include "HtmlFixture.h"
+#include "html/PackScheme.h"
+#include "html/PackUrl.h"
 
 namespace {
 
@@ -177,6 +179,28 @@ TEST_F(SchemeViewTest, APackCutShortWhilePagesAreShownEndsNothing) {
                                                           "во время работы программы")});
   // The engine's own page for a file it cannot read, not bytes of a pack that is no longer there.
   EXPECT_FALSE(Js(view, "document.body.innerText").toString().contains(QStringLiteral("xxx")));
+}
+
+TEST_F(SchemeViewTest, TheHandlersTimeIsCountedForEveryRequestOfAPage) {
+  const QByteArray png = PictureBytes("PNG", 4, 3);
+  MakePack({{"content\\pics.htm",
+             "<html><body><img src=\"a.png\"><img src=\"b.png\"><img src=\"c.png\"></body></html>"},
+            {"content\\a.png", png},
+            {"content\\b.png", png},
+            {"content\\c.png", png}});
+  THtmlEx& view = MakeView();
+  ResetSchemeTimes();
+  Load(view, "content\\pics.htm");
+  const RSchemeTimes times = SchemeTimes();
+  EXPECT_GE(times.requests, 4);
+  EXPECT_GT(times.minNanoseconds, 0);
+  EXPECT_LE(times.minNanoseconds, times.medianNanoseconds);
+  EXPECT_LE(times.medianNanoseconds, times.maxNanoseconds);
+  EXPECT_GE(times.totalNanoseconds, times.requests * times.minNanoseconds);
+  EXPECT_TRUE(IsPackUrl(times.slowestUrl)) << qPrintable(times.slowestUrl.toString());
+  ResetSchemeTimes();
+  EXPECT_EQ(SchemeTimes().requests, 0);
+  EXPECT_EQ(SchemeTimes().medianNanoseconds, 0);
 }
 
 }  // namespace
