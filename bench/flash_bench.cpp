@@ -282,7 +282,7 @@ RSpread SpreadOf(const RecordingReporter& reporter, const char* name) {
   return reporter.Spread(std::string(name) + "/iterations:" + std::to_string(kIterations));
 }
 
-void PrintGoal(const char* what, bool met) { std::printf("%s: %s\n", what, met ? "met" : "MISSED"); }
+void PrintGoal(const char* what, bool met) { std::printf("%s: %s\n", what, Verdict(met)); }
 
 void PrintReport(const RecordingReporter& r) {
   const RSpread first = SpreadOf(r, "BM_FlashFirstClip"), bareFirst = SpreadOf(r, "BM_BareFirstClip");

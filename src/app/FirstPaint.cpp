@@ -35,6 +35,8 @@ class FirstPaintFilter : public QObject {
     if (!done_) return;
     auto done = std::move(done_);
     done_ = nullptr;
+    // Done with: the application no longer passes every event through it.
+    deleteLater();
     done();
   }
   // A widget covered whole by its children (a web view by its render widget) is painted in them alone.

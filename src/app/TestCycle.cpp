@@ -86,7 +86,6 @@ void TfrmMain::CheckAnswers() {
   const bool counting = countdown_.IsRunning();
   testOpen_ = false;
   StopKeepingTest();
-  RemoveTestInProgress(options_.dirJournal);
   ShowProgress();
   rightCount_ = 0;
   ApplyScreenControls(*stract_, TScreenState::Checking, false);
@@ -94,6 +93,8 @@ void TfrmMain::CheckAnswers() {
   TSkHtml* html = Html();
   const std::optional<QList<RPageControl>> page = html ? html->ReadFormControls() : QList<RPageControl>();
   if (!page) return ResumeUncheckedTest(counting);
+  // Only a test that is graded gives its save up: one left unchecked is kept on.
+  RemoveTestInProgress(options_.dirJournal);
   const RJournalFacts facts{QDate::currentDate(), countdown_.ElapsedSeconds()};
   const RCheckResult result = ::CheckAnswers(test_, FormControlsOf(*page), options_, facts,
                                              [this](int, int) { RefreshProgressMessage(); });
@@ -120,6 +121,7 @@ void TfrmMain::ResumeUncheckedTest(bool counting) {
                                        "Тест не проверен, в журнал ничего не записано."));
   testOpen_ = true;
   ApplyScreenControls(*stract_, TScreenState::Test, false);
+  StartKeepingTest();
   if (!counting) return;
   countdown_.Start();
   timer_.start();
@@ -196,6 +198,8 @@ void TfrmMain::KeepTestInProgress() {
   TSkHtml* html = Html();
   if (!keepingTest_ || !testOpen_ || !html) return;
   const std::optional<QList<RPageControl>> page = html->ReadFormControls();
+  // The read waits for the page while events run: the test may have been checked or left meanwhile.
+  if (!keepingTest_ || !testOpen_) return;
   if (page && !page->isEmpty()) savedAnswers_ = FormControlsOf(*page);
   const RTestInProgress saved{CourseIdentity(), test_, savedAnswers_, countdown_.TimerMinutes(),
                               countdown_.RemainingSeconds()};

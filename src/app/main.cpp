@@ -109,12 +109,13 @@ class ModalWindowRecorder {
   platform::ModalWindowObserver previous_;
 };
 
-bool WriteDump(const TfrmMain& window, const QJsonArray& modalWindows, const QString& path) {
+// Empty when written; else the file and why it was not.
+QString WriteDump(const TfrmMain& window, const QJsonArray& modalWindows, const QString& path) {
   // The pages the start-up asked for are shown first, so the dump gives their files and titles.
   for (THtmlEx* view : window.findChildren<THtmlEx*>()) view->WaitUntilLoaded();
   QJsonArray records = DumpObjects(window.Structure());
   for (const QJsonValue& modal : modalWindows) records.append(modal);
-  return platform::WriteFileAtomically(path, QJsonDocument(records).toJson()).isEmpty();
+  return platform::WriteFileAtomically(path, QJsonDocument(records).toJson());
 }
 
 // The main window's structure file is missing or holds no section: there is nothing to dump.
@@ -130,8 +131,9 @@ int DumpObjectsOf(const QString& returnProgram, const QString& path) {
     Print(stderr, QStringLiteral("Нет объектов для записи в %1\n").arg(path));
     return 1;
   }
-  if (WriteDump(window, modalWindows.Records(), path)) return 0;
-  Print(stderr, QStringLiteral("Не удалось записать %1\n").arg(path));
+  const QString error = WriteDump(window, modalWindows.Records(), path);
+  if (error.isEmpty()) return 0;
+  Print(stderr, QStringLiteral("Не удалось записать %1\n").arg(error));
   return 1;
 }
 

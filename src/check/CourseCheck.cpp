@@ -31,8 +31,6 @@ QString PackNameOf(const QString& name) { return LinkedFileName(QString(), name)
 
 QStringList LinesOf(const QByteArray& bytes) { return SplitTextLines(platform::DecodeContentText(bytes)); }
 
-bool IsPageName(const QString& name) { return name.endsWith(u".htm") || name.endsWith(u".html"); }
-
 class TCourseCheck {
  public:
   TFindings Run(const std::vector<RWindowFile>& windows) {
@@ -186,13 +184,12 @@ class TCourseCheck {
   // Pages of the pack that no window, tree or page leads to; question banks' folders hold the test
   // templates, and the journal template is the program's.
   void WarnUnreachedPages() {
-    QSet<QString> questionFolders;
+    QStringList names;
+    for (const TData& entry : PackState().directory) names.append(platform::DecodeCp1251(entry.name).toLower());
+    const QSet<QString> questionFolders = QuestionFolders(names);
     QStringList pages;
-    for (const TData& entry : PackState().directory) {
-      const QString name = platform::DecodeCp1251(entry.name).toLower();
-      if (name.endsWith(u".xml")) questionFolders.insert(platform::FolderOfName(name));
+    for (const QString& name : names)
       if (IsPageName(name)) pages.append(name);
-    }
     pages.sort();
     for (const QString& page : pages)
       if (!reachedPages_.contains(page) && !questionFolders.contains(platform::FolderOfName(page)) &&

@@ -14,7 +14,8 @@ void TFindings::Add(RFinding finding) {
     findings_.push_back(std::move(finding));
   } else if (!truncated_) {
     truncated_ = true;
-    findings_.push_back({finding.file, 0, Severity::Error,
-                         QStringLiteral("ошибок больше %1, остальные не показаны").arg(kMaxFindings)});
+    // Whatever it cut, the exit status still counts every error.
+    findings_.push_back({finding.file, 0, Severity::Note,
+                         QStringLiteral("замечаний больше %1, остальные не показаны").arg(kMaxFindings)});
   }
 }

@@ -3,8 +3,10 @@
 #include "check/CourseFiles.h"
 #include "pack/gPack.h"
 #include "pack/gPackUtils.h"
+#include "testengine/Options.h"
 #include "testengine/QuestionFile.h"
 #include "testengine/TestBuild.h"
+#include "util/uArrayInt.h"
 #include "util/uKeepData.h"
 #include "util/uUtils.h"
 
@@ -38,21 +40,20 @@ class TTestFilesCheck {
         CheckNumber(options, QLatin1String(name), item);
     dirTest_ = options.ReadString(QStringLiteral("dir_test"));
     for (const char* name : {"header.htm", "footer.htm"}) CheckExists(dirTest_ + QLatin1String(name), 0);
-    const QStringList counts = options.ReadString(QStringLiteral("count_test")).split(u';');
-    const QStringList banks = options.ReadString(QStringLiteral("file_test")).split(u';', Qt::SkipEmptyParts);
-    const int banksLine = LineOf(options, QStringLiteral("file_test"));
-    for (int i = 0; i < banks.size(); ++i) CheckBank(banks[i].trimmed(), CountOf(counts.value(i)), banksLine);
+    CheckEntries(options);
     const QString before = options.ReadString(QStringLiteral("before_test"));
     return before.isEmpty() ? QStringList() : QStringList{before};
   }
 
  private:
-  static int CountOf(const QString& text) {
-    try {
-      return ParseInteger(text);
-    } catch (const ConversionError&) {
-      return 0;
-    }
+  // The entries as the test engine reads them, so that the banks checked are the ones a test draws.
+  void CheckEntries(const TKeepData& options) {
+    ROptions read;
+    TArrayInt config;
+    ReadOptions(read, config);
+    const int banksLine = LineOf(options, QStringLiteral("file_test"));
+    for (int i = 0; i < config.Count(); ++i)
+      if (!config.FileName(i).isEmpty()) CheckBank(config.FileName(i), config.Value(i), banksLine);
   }
 
   void CheckNumber(const TKeepData& options, const QString& name, const QString& value) {
@@ -76,7 +77,8 @@ class TTestFilesCheck {
     if (const QString problem = PartLetterProblem(name); !problem.isEmpty()) findings_.Error(kOptions, line, problem);
     const std::optional<RCappedFile> read = ReadCapped(name, kMaxTestFileBytes);
     if (!read || read->cut) {
-      findings_.Error(name, 0, QStringLiteral("файл больше %1 МБ").arg(kMaxTestFileBytes >> 20));
+      findings_.Error(name, 0, read ? QStringLiteral("файл больше %1 МБ").arg(kMaxTestFileBytes >> 20)
+                                    : QStringLiteral("файл не читается"));
       return;
     }
     const TQuestionFile bank(read->bytes);

@@ -78,9 +78,10 @@ int TIniText::SectionLine(const QString& section) const {
   return found != nullptr ? found->line : 0;
 }
 
-std::vector<RIniEntry> TIniText::Entries(const QString& section) const {
+const std::vector<RIniEntry>& TIniText::Entries(const QString& section) const {
+  static const std::vector<RIniEntry> none;
   const Section* found = Find(section);
-  return found != nullptr ? found->entries : std::vector<RIniEntry>{};
+  return found != nullptr ? found->entries : none;
 }
 
 // Structure files of a few thousand sections are looked up once per key: by hash, not by a walk.

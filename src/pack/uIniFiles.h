@@ -32,7 +32,8 @@ class TIniText {
   QStringList SectionValues(const QString& section) const;
   // Where things stand in the text: 0 for a section that is not there.
   int SectionLine(const QString& section) const;
-  std::vector<RIniEntry> Entries(const QString& section) const;  // in file order, duplicates included
+  // In file order, duplicates included; none for a section the text lacks.
+  const std::vector<RIniEntry>& Entries(const QString& section) const;
   const std::vector<RIniRepeat>& RepeatedSections() const { return repeats_; }
 
  private:

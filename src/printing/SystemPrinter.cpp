@@ -76,8 +76,12 @@ QPrinter& SystemPrinter() {
   return holder->printer;
 }
 
+// The dialog adds ".pdf" itself, so that it asks before replacing the file it will really write.
 PdfFileSeam AskPdfFileName([](QWidget* parent, const QString& proposed) {
-  return QFileDialog::getSaveFileName(parent, kSavePdfPrinter, proposed, QStringLiteral("PDF (*.pdf)"));
+  QFileDialog dialog(parent, kSavePdfPrinter, proposed, QStringLiteral("PDF (*.pdf)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 });
 
 bool ChoosePdfFile(QPrinter& printer, QWidget* parent) {

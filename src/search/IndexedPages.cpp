@@ -52,14 +52,6 @@ QString FolderOf(const QString& name) {
   return slash < 0 ? QString() : name.left(slash + 1);
 }
 
-// Folders that hold a question bank: none of their pages is indexed.
-QSet<QString> QuestionFolders(const QStringList& names) {
-  QSet<QString> folders;
-  for (const QString& name : names)
-    if (name.endsWith(u".xml")) folders.insert(FolderOf(name));
-  return folders;
-}
-
 class PageCollector {
  public:
   explicit PageCollector(const CourseFiles& files)
@@ -114,9 +106,17 @@ class PageCollector {
   std::vector<CoursePage> pages_;
 };
 
+}  // namespace
+
 bool IsPageName(const QString& name) { return name.endsWith(u".htm") || name.endsWith(u".html"); }
 
-}  // namespace
+QSet<QString> QuestionFolders(const QStringList& names) {
+  QSet<QString> folders;
+  for (const QString& name : names)
+    if (name.endsWith(u".xml")) folders.insert(FolderOf(name));
+  return folders;
+}
+
 
 QString LinkedFileName(const QString& fromPage, const QString& href) {
   QString path = href.section(u'#', 0, 0).section(u'?', 0, 0).trimmed();

@@ -3,6 +3,7 @@
 // files link, and the pages those link in turn; never a page in a folder of question banks (the test
 // templates and their answers lie beside them) and never the journal template.
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,6 +25,11 @@ struct CoursePage {
 };
 
 inline constexpr int kMaxIndexedPages = 20000;
+
+// An HTML page by its name (".htm" or ".html", names lower-cased as the pack keeps them).
+bool IsPageName(const QString& name);
+// The folders of the names that hold a question bank (*.xml): their pages are the test's templates.
+QSet<QString> QuestionFolders(const QStringList& names);
 
 // In the order the trees and then the links reach them; at most kMaxIndexedPages.
 std::vector<CoursePage> CollectIndexedPages(const CourseFiles& files);

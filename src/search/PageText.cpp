@@ -81,13 +81,22 @@ Tag TagOf(QStringView inside) {
 }
 
 // An attribute of a tag's inside, quoted or not; empty when it has none.
+// The key counts as a name only where one begins (after a blank) and where "=" follows it, so that
+// "data-src" or "srcset" is not taken for "src".
+qsizetype ValueStartOf(QStringView inside, const QString& key) {
+  for (qsizetype at = inside.indexOf(key, 0, Qt::CaseInsensitive); at >= 0;
+       at = inside.indexOf(key, at + 1, Qt::CaseInsensitive)) {
+    if (at > 0 && !inside[at - 1].isSpace()) continue;
+    qsizetype i = at + key.size();
+    while (i < inside.size() && inside[i].isSpace()) ++i;
+    if (i < inside.size() && inside[i] == u'=') return i + 1;
+  }
+  return -1;
+}
+
 QString AttributeOf(QStringView inside, const QString& key) {
-  const qsizetype at = inside.indexOf(key, 0, Qt::CaseInsensitive);
-  if (at < 0) return {};
-  qsizetype i = at + key.size();
-  while (i < inside.size() && inside[i].isSpace()) ++i;
-  if (i >= inside.size() || inside[i] != u'=') return {};
-  ++i;
+  qsizetype i = ValueStartOf(inside, key);
+  if (i < 0) return {};
   while (i < inside.size() && inside[i].isSpace()) ++i;
   if (i >= inside.size()) return {};
   const QChar quote = inside[i];

@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
+#include <algorithm>
 #include <mutex>
 
 #include "platform/DiskNames.h"
+#include "platform/LogicalNames.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "structure/KindRegistry.h"
@@ -82,7 +84,8 @@ class TOpeningWindow {
 QString RefusalToOpen(const QString& opener, const QString& file) {
   const QStringList chain = OpeningChain().isEmpty() ? QStringList{opener} : OpeningChain();
   const QString path = (chain + QStringList{file}).join(QStringLiteral(" → "));
-  if (chain.contains(file, Qt::CaseInsensitive))
+  const auto sameFile = [&file](const QString& opening) { return platform::SameFileName(opening, file); };
+  if (std::any_of(chain.cbegin(), chain.cend(), sameFile))
     return QStringLiteral("form_show. Окно %1 уже открывается: %2").arg(file, path);
   if (chain.size() > kMaxNestedWindows)
     return QStringLiteral("form_show. Окно %1 не открыто: больше %2 окон открыты одно из другого: %3")

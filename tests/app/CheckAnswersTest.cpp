@@ -7,6 +7,7 @@
 
 #include "FullDisk.h"
 #include "SmallCourse.h"
+#include "testengine/TestInProgress.h"
 
 namespace {
 
@@ -79,11 +80,14 @@ TEST_F(CheckAnswers, AnswersThatCannotBeReadAreSaidAndNeverGraded) {
   EXPECT_TRUE(window->Countdown().IsRunning());
   EXPECT_FALSE(Button("but_test_examen").isHidden());
   EXPECT_TRUE(window->ProgressWindow()->isHidden());
+  RunEvents(800);
+  EXPECT_TRUE(ReadTestInProgress(window->Options().dirJournal).has_value()) << "the unchecked test is kept";
   messages.Clear();
   RunAndWait("test_examen");
   EXPECT_EQ(PageShown(), "report");
   EXPECT_EQ(window->RightCount(), 3);
   EXPECT_TRUE(JournalText().contains(Row("3/3", "5"))) << JournalText().toStdString();
+  EXPECT_FALSE(ReadTestInProgress(window->Options().dirJournal).has_value());
 }
 
 TEST_F(CheckAnswers, TheJournalRowCountsTheQuestionsTheTestHad) {

@@ -75,3 +75,11 @@ TEST(PageTextTest, YoIsReadAsYe) {
 }
 
 }  // namespace
+
+// An attribute whose name ends in another's ("data-src", "srcset", a class called "href") is not it.
+TEST(PageTextTest, AnAttributeIsFoundByItsWholeName) {
+  const PageText page = ExtractPageReferences(
+      "<img data-src=\"x.png\" srcset=\"y.png 2x\" src=\"z.png\"><a class=\"href\" href=\"p.htm\">p</a>");
+  EXPECT_EQ(page.sources, QStringList{QStringLiteral("z.png")});
+  EXPECT_EQ(page.links, QStringList{QStringLiteral("p.htm")});
+}

@@ -332,6 +332,7 @@ TEST_P(WindowChain, AWindowBeingOpenedIsNotOpenedAgain) {
   dir.Write("struct_loop.txt", "[loop]\ntype=form\naction=form_show*struct_loop.txt\n");
   dir.Write("struct_a.txt", "[a]\ntype=form\naction=form_show*struct_b.txt\n");
   dir.Write("struct_b.txt", "[b]\ntype=form\naction=form_show*STRUCT_A.txt\n");
+  dir.Write("sub/self.txt", "[s]\ntype=form\naction=form_show*sub\\self.txt\n");
   Build("[main]\ntype=form\n");
   EXPECT_EQ(RunClosingWindows(c.action), c.windowsShown);
   EXPECT_EQ(messages.Texts(), QStringList({QString::fromUtf8(c.message)}));
@@ -346,6 +347,9 @@ INSTANTIATE_TEST_SUITE_P(
                     WindowChainCase{"form_show*struct_a.txt", 2,
                                     "struct_b.txt\r\nform_show. Окно STRUCT_A.txt уже открывается: "
                                     "struct_test.txt → struct_a.txt → struct_b.txt → STRUCT_A.txt"},
+                    WindowChainCase{"form_show*sub/self.txt", 1,
+                                    "sub/self.txt\r\nform_show. Окно sub\\self.txt уже открывается: "
+                                    "struct_test.txt → sub/self.txt → sub\\self.txt"},
                     WindowChainCase{"form_show*struct_test.txt", 0,
                                     "struct_test.txt\r\nform_show. Окно struct_test.txt уже открывается: "
                                     "struct_test.txt → struct_test.txt"}));
