@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the benchmarks named (default: all of them), one at a
-# time; each one's whole output goes to build/bench-results/NAME.txt, and the summary it prints after the table is shown.
+# time; each one's whole output goes to build/bench-results/NAME.txt, and its summary is shown.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -13,11 +13,15 @@ if [ ${#names[@]} -eq 0 ]; then
   for binary in build/bin/*_bench; do names+=("$(basename "$binary" _bench)"); done
 fi
 for name in "${names[@]}"; do
-  binary=build/bin/${name%_bench}_bench
+  name=${name%_bench}
+  binary=build/bin/${name}_bench
   [ -x "$binary" ] || { echo "no benchmark $binary" >&2; exit 2; }
-  echo "== ${name%_bench}_bench"
-  "$binary" >"$results/${name%_bench}.txt" 2>&1 || { echo "  failed: see $results/${name%_bench}.txt"; continue; }
-  # The summary each one prints after Google Benchmark's table.
-  awk '/^BM_/ { last = NR } { line[NR] = $0 } END { for (i = last + 1; i <= NR; ++i) print line[i] }' \
-    "$results/${name%_bench}.txt"
+  echo "== ${name}_bench"
+  if ! "$binary" >"$results/$name.txt" 2>&1; then
+    echo "  failed: see $results/$name.txt"
+    continue
+  fi
+  # What it prints besides Google Benchmark's own header and rows of times.
+  sed -e 's/\x1b\[[0-9;]*m//g' "$results/$name.txt" |
+    awk '/^-+$/ { table = 1; next } !table { next } /^Benchmark +Time/ || /^BM_[^ ]*[^ :] +[0-9.]+ /{ next } 1'
 done
