@@ -110,17 +110,26 @@ std::optional<RPackAnswer> AnswerGeneratedPage(const QUrl& url) {
   return RPackAnswer{};
 }
 
+// The first bytes of a served file without reading the device: an entry of the pack gives them in
+// place; the buffer is the thread's own, reused by the next call.
+QByteArrayView FirstBytesOf(QIODevice& device, qint64 count) {
+  thread_local QByteArray buffer;
+  if (const auto* entry = dynamic_cast<const TPackEntryDevice*>(&device)) return entry->FirstBytes(count, buffer);
+  buffer = device.peek(count);
+  return buffer;
+}
+
 QByteArray ContentTypeOfServed(const QString& name, ServedKind kind, QIODevice& device) {
   switch (kind) {
     case ServedKind::Picture:
-      return PictureTypeOf(PictureKindOf(device.peek(kPictureSniffBytes)));
+      return PictureTypeOf(PictureKindOf(FirstBytesOf(device, kPictureSniffBytes)));
     case ServedKind::Document:
     case ServedKind::PlainText: {
       // Most pages tell their encoding in the first few kilobytes; only pure ASCII needs more.
-      QByteArray head = device.peek(std::min<qint64>(kTextFirstSniffBytes, device.size()));
-      if (head.size() < device.size() && IsAscii(head))
-        head = device.peek(std::min<qint64>(kTextSniffBytes, device.size()));
-      return TextTypeOf(kind, head, head.size() == device.size());
+      const qint64 size = device.size();
+      QByteArrayView head = FirstBytesOf(device, std::min<qint64>(kTextFirstSniffBytes, size));
+      if (head.size() < size && IsAscii(head)) head = FirstBytesOf(device, std::min<qint64>(kTextSniffBytes, size));
+      return TextTypeOf(kind, head, head.size() == size);
     }
     default:
       return ContentTypeOf(name);
