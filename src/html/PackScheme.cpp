@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QUrlQuery>
@@ -120,55 +119,21 @@ QByteArrayView FirstBytesOf(QIODevice& device, qint64 count) {
   return buffer;
 }
 
-QByteArray SniffedTypeOf(ServedKind kind, QIODevice& device) {
-  if (kind == ServedKind::Picture) return PictureTypeOf(PictureKindOf(FirstBytesOf(device, kPictureSniffBytes)));
-  // Most pages tell their encoding in the first few kilobytes; only pure ASCII needs more.
-  const qint64 size = device.size();
-  QByteArrayView head = FirstBytesOf(device, std::min<qint64>(kTextFirstSniffBytes, size));
-  if (head.size() < size && IsAscii(head)) head = FirstBytesOf(device, std::min<qint64>(kTextSniffBytes, size));
-  return TextTypeOf(kind, head, head.size() == size);
-}
-
-// The content types sniffed from entries of the mapped pack, by where an entry lies and the kind its
-// name asks for, so that a page's pictures are not read again on the next visit. What is kept is
-// forgotten when an entry of another mapping (another pack, or the pack opened again) is asked
-// about; it holds at most one type per entry and kind.
-class TSniffedTypes {
- public:
-  template <class Sniff>
-  QByteArray Of(const RStoredEntry& stored, ServedKind kind, Sniff sniff) {
-    if (mapping_.owner_before(stored.mapping) || stored.mapping.owner_before(mapping_)) {
-      types_.clear();
-      mapping_ = stored.mapping;
-    }
-    const quint64 key = KeyOf(stored, kind);
-    if (const auto kept = types_.constFind(key); kept != types_.constEnd()) return *kept;
-    QByteArray type = sniff();
-    types_.insert(key, type);
-    return type;
-  }
-
- private:
-  static quint64 KeyOf(const RStoredEntry& stored, ServedKind kind) {
-    const auto offset = static_cast<quint64>(stored.bytes.data() - stored.mapping->Bytes().data());
-    return offset * 8 + static_cast<quint64>(kind);
-  }
-
-  std::weak_ptr<const platform::TMappedFile> mapping_;
-  QHash<quint64, QByteArray> types_;
-};
-
-TSniffedTypes& SniffedTypes() {
-  static TSniffedTypes types;
-  return types;
-}
-
 QByteArray ContentTypeOfServed(const QString& name, ServedKind kind, QIODevice& device) {
-  if (kind != ServedKind::Picture && kind != ServedKind::Document && kind != ServedKind::PlainText)
-    return ContentTypeOf(name);
-  const auto* entry = dynamic_cast<const TPackEntryDevice*>(&device);
-  if (!entry) return SniffedTypeOf(kind, device);
-  return SniffedTypes().Of(entry->Stored(), kind, [&] { return SniffedTypeOf(kind, device); });
+  switch (kind) {
+    case ServedKind::Picture:
+      return PictureTypeOf(PictureKindOf(FirstBytesOf(device, kPictureSniffBytes)));
+    case ServedKind::Document:
+    case ServedKind::PlainText: {
+      // Most pages tell their encoding in the first few kilobytes; only pure ASCII needs more.
+      const qint64 size = device.size();
+      QByteArrayView head = FirstBytesOf(device, std::min<qint64>(kTextFirstSniffBytes, size));
+      if (head.size() < size && IsAscii(head)) head = FirstBytesOf(device, std::min<qint64>(kTextSniffBytes, size));
+      return TextTypeOf(kind, head, head.size() == size);
+    }
+    default:
+      return ContentTypeOf(name);
+  }
 }
 
 class TSchemeHandler : public QWebEngineUrlSchemeHandler {

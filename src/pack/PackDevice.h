@@ -20,7 +20,6 @@ class TPackEntryDevice : public QIODevice {
   // a plain entry (a scrambled one is unscrambled into buffer) and without moving the device: what
   // a reader sniffs before the device is handed on. Empty when the pack file has changed.
   QByteArrayView FirstBytes(qint64 count, QByteArray& buffer) const;
-  const RStoredEntry& Stored() const { return stored_; }
 
  protected:
   qint64 readData(char* data, qint64 maxSize) override;
