@@ -1,8 +1,11 @@
 // A chapter with 200 pictures and style sheets of 1 to 100 KiB, shown through the pack (plain and
 // scrambled entries) by the program's view and from file:// by a bare engine view in the same
 // process, in alternating order; ends with the ratios of this run and the scheme handler's time on
-// the user-interface thread per request. Every load reads a copy of its own, under its own URLs:
-// the engine keeps what it read in memory and would otherwise serve repetitions from there.
+// the user-interface thread per request, whole and its answer alone. The bare view also shows the
+// chapter through a bare scheme handler that replies buffers held in memory: the engine's own time
+// on the user-interface thread per request, to set the handler's against. Every load reads a copy
+// of its own, under its own URLs: the engine keeps what it read in memory and would otherwise serve
+// repetitions from there.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,7 +18,12 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+#include <QHash>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -36,6 +44,7 @@ constexpr int kPictures = 200;
 constexpr int kSheetKiB[] = {1, 2, 5, 10, 20, 50, 100};
 constexpr int kRepetitions = 20;
 constexpr int kLoadTimeoutMs = 60000;
+constexpr char kBareScheme[] = "bare";
 
 struct RFile {
   QString path;  // relative, '/' separators
@@ -97,6 +106,60 @@ std::vector<RFile> CopiesOf(char kind) {
   return files;
 }
 
+// Times only what the engine asks of every handler: the URL, and the reply of a buffer.
+class TBareSchemeHandler : public QWebEngineUrlSchemeHandler {
+ public:
+  explicit TBareSchemeHandler(const std::vector<RFile>& files) {
+    for (const RFile& file : files) files_.insert(QLatin1Char('/') + file.path, file.bytes);
+  }
+
+  void requestStarted(QWebEngineUrlRequestJob* job) override {
+    QElapsedTimer timer;
+    timer.start();
+    const QUrl url = job->requestUrl();
+    const auto file = files_.constFind(url.path());
+    if (file == files_.constEnd()) {
+      job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    } else {
+      auto* buffer = new QBuffer(job);
+      buffer->setData(*file);
+      job->reply(TypeOf(url.path()), buffer);
+    }
+    Count(timer.nsecsElapsed());
+  }
+
+  RSchemeTimes Times() const {
+    RSchemeTimes times = times_;
+    std::vector<qint64> sorted = kept_;
+    if (sorted.empty()) return times;
+    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+    std::nth_element(sorted.begin(), middle, sorted.end());
+    times.medianNanoseconds = *middle;
+    return times;
+  }
+
+ private:
+  static QByteArray TypeOf(const QString& path) {
+    if (path.endsWith(QLatin1String(".png"))) return "image/png";
+    if (path.endsWith(QLatin1String(".jpg"))) return "image/jpeg";
+    if (path.endsWith(QLatin1String(".css"))) return "text/css";
+    return "text/html;charset=windows-1251";
+  }
+
+  void Count(qint64 spent) {
+    if (times_.requests == 0 || spent < times_.minNanoseconds) times_.minNanoseconds = spent;
+    times_.maxNanoseconds = std::max(times_.maxNanoseconds, spent);
+    ++times_.requests;
+    times_.totalNanoseconds += spent;
+    if (spent > kSlowRequestNanoseconds) ++times_.slowRequests;
+    kept_.push_back(spent);
+  }
+
+  QHash<QString, QByteArray> files_;
+  RSchemeTimes times_;
+  std::vector<qint64> kept_;
+};
+
 void WriteFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile file(path);
@@ -148,6 +211,7 @@ struct RBench {
   std::unique_ptr<QWidget> window;
   THtmlEx* packView = nullptr;
   QWebEngineView* bareView = nullptr;
+  TBareSchemeHandler* bareHandler = nullptr;
 };
 
 RBench& Bench() {
@@ -163,12 +227,16 @@ void SetUpBench() {
   WritePack(b.plainFolder + QStringLiteral("interface.dat"), CopiesOf('p'), 0);
   WritePack(b.scrambledFolder + QStringLiteral("interface.dat"), CopiesOf('s'), kPackFlagScrambled);
   for (const RFile& file : CopiesOf('f')) WriteFile(b.looseFolder + file.path, file.bytes);
+  const std::vector<RFile> bareFiles = CopiesOf('b');
   b.window = std::make_unique<QWidget>();
   b.window->resize(1600, 700);
   b.packView = new THtmlEx(b.window.get());
   b.packView->setGeometry(0, 0, 800, 700);
   b.bareView = new QWebEngineView(b.window.get());
-  b.bareView->setPage(new QWebEnginePage(new QWebEngineProfile(b.window.get()), b.bareView));
+  auto* bareProfile = new QWebEngineProfile(b.window.get());
+  b.bareHandler = new TBareSchemeHandler(bareFiles);
+  bareProfile->installUrlSchemeHandler(kBareScheme, b.bareHandler);
+  b.bareView->setPage(new QWebEnginePage(bareProfile, b.bareView));
   b.bareView->setGeometry(800, 0, 800, 700);
   b.window->show();
 }
@@ -191,17 +259,24 @@ double TimePackLoad(const QString& folder, const QString& copy) {
   return loaded && AllPicturesComplete(*view.Page()) ? ms : -1;
 }
 
-double TimeFileLoad(const QString& copy) {
+double TimeBareLoad(const QUrl& chapter) {
   QWebEngineView& view = *Bench().bareView;
   WaitForSignal(view.page(), &QWebEnginePage::loadFinished,
                 [&] { view.load(QUrl(QStringLiteral("about:blank"))); });
-  const QUrl chapter =
-      QUrl::fromLocalFile(Bench().looseFolder + QStringLiteral("content/%1/chapter.htm").arg(copy));
   QElapsedTimer timer;
   timer.start();
   const bool loaded = WaitForSignal(view.page(), &QWebEnginePage::loadFinished, [&] { view.load(chapter); });
   const double ms = timer.nsecsElapsed() / 1e6;
   return loaded && AllPicturesComplete(*view.page()) ? ms : -1;
+}
+
+double TimeFileLoad(const QString& copy) {
+  return TimeBareLoad(
+      QUrl::fromLocalFile(Bench().looseFolder + QStringLiteral("content/%1/chapter.htm").arg(copy)));
+}
+
+double TimeBareSchemeLoad(const QString& copy) {
+  return TimeBareLoad(QUrl(QStringLiteral("%1://course/content/%2/chapter.htm").arg(kBareScheme, copy)));
 }
 
 struct RTotals {
@@ -255,6 +330,20 @@ void BM_ChapterShown(benchmark::State& state) {
 }
 BENCHMARK(BM_ChapterShown)->Iterations(kRepetitions)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The same chapter through the bare scheme, after the others so that they run as they did without it.
+void BM_ChapterShownByBareScheme(benchmark::State& state) {
+  int repetition = 0;
+  for (auto _ : state) {
+    const double ms = TimeBareSchemeLoad(CopyName('b', repetition++));
+    if (ms < 0) {
+      state.SkipWithError("the chapter did not load completely");
+      return;
+    }
+    state.SetIterationTime(ms / 1000);
+  }
+}
+BENCHMARK(BM_ChapterShownByBareScheme)->Iterations(kRepetitions)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The handler's own work for one request, without the engine: look-up, device, content type.
 void BM_AnswerRequest(benchmark::State& state, const char* name) {
   SetProgramFolder(Bench().scrambledFolder);
@@ -270,9 +359,16 @@ BENCHMARK_CAPTURE(BM_AnswerRequest, picture, "content\\s00\\img\\p007.jpg")->Uni
 BENCHMARK_CAPTURE(BM_AnswerRequest, sheet_100k, "content\\s00\\css\\s100.css")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AnswerRequest, chapter, "content\\s00\\chapter.htm")->Unit(benchmark::kMicrosecond);
 
+void PrintTimes(const char* title, const RSchemeTimes& times) {
+  if (times.requests == 0) return;
+  std::printf("%s: %lld requests, %.1f us mean, min/median/max %.1f/%.1f/%.1f us, %lld over 50 us\n", title,
+              static_cast<long long>(times.requests), times.totalNanoseconds / 1e3 / times.requests,
+              times.minNanoseconds / 1e3, times.medianNanoseconds / 1e3, times.maxNanoseconds / 1e3,
+              static_cast<long long>(times.slowRequests));
+}
+
 void PrintSummary() {
   const RTotals& totals = Totals();
-  const RSchemeTimes times = SchemeTimes();
   if (totals.runs == 0 || totals.file <= 0) return;
   std::printf("\nchapter with %d pictures, %d repetitions in alternating order:\n", kPictures, totals.runs);
   std::printf("  pack, plain entries:     %8.1f ms   %.2fx file:// (goal <= 1.20x)\n",
@@ -280,19 +376,24 @@ void PrintSummary() {
   std::printf("  pack, scrambled entries: %8.1f ms   %.2fx file:// (goal <= 1.20x)\n",
               totals.scrambled / totals.runs, totals.scrambled / totals.file);
   std::printf("  file:// bare view:       %8.1f ms\n", totals.file / totals.runs);
-  if (times.requests == 0) return;
-  std::printf(
-      "scheme handler on the UI thread: %lld requests, %.1f us mean, min/median/max %.1f/%.1f/%.1f us, "
-      "%lld over 50 us (goal < 50 us)\n  slowest: %s\n",
-      static_cast<long long>(times.requests), times.totalNanoseconds / 1e3 / times.requests,
-      times.minNanoseconds / 1e3, times.medianNanoseconds / 1e3, times.maxNanoseconds / 1e3,
-      static_cast<long long>(times.slowRequests), qPrintable(times.slowestUrl.toString()));
+  const RSchemeTimes whole = SchemeTimes(SchemeTimePart::Whole);
+  PrintTimes("scheme handler on the UI thread (goal < 50 us)", whole);
+  if (whole.requests == 0) return;
+  std::printf("  slowest: %s\n", qPrintable(whole.slowestUrl.toString()));
+  if (whole.slowNanoseconds > 0)
+    std::printf("  the slow ones on the CPU %.0f%% of their time\n",
+                100.0 * whole.slowCpuNanoseconds / whole.slowNanoseconds);
+  PrintTimes("  its answer alone", SchemeTimes(SchemeTimePart::Answer));
+  PrintTimes("bare scheme handler replying buffers", Bench().bareHandler->Times());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QWebEngineUrlScheme bare(kBareScheme);
+  bare.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+  QWebEngineUrlScheme::registerScheme(bare);
   PrepareWebEngine();
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

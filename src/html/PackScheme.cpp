@@ -1,5 +1,6 @@
 #include "html/PackScheme.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <QBuffer>
@@ -39,13 +40,33 @@ struct RTimedRequests {
   std::vector<qint64> kept;  // at most kTimedRequestsKept
 };
 
-RTimedRequests& TimedRequests() {
-  static RTimedRequests timed;
-  return timed;
+constexpr int kTimedParts = 2;
+
+RTimedRequests& TimedRequests(SchemeTimePart part) {
+  static RTimedRequests timed[kTimedParts];
+  return timed[static_cast<int>(part)];
 }
 
-void CountRequest(qint64 spent, const QUrl& url) {
-  RTimedRequests& timed = TimedRequests();
+qint64 ThreadCpuNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// Wall and CPU time of the user-interface thread since it was made.
+class TThreadStopwatch {
+ public:
+  TThreadStopwatch() : cpuStart_(ThreadCpuNanoseconds()) { wall_.start(); }
+  qint64 WallNanoseconds() const { return wall_.nsecsElapsed(); }
+  qint64 CpuNanoseconds() const { return ThreadCpuNanoseconds() - cpuStart_; }
+
+ private:
+  qint64 cpuStart_;
+  QElapsedTimer wall_;
+};
+
+void CountRequest(SchemeTimePart part, qint64 spent, qint64 cpuSpent, const QUrl& url) {
+  RTimedRequests& timed = TimedRequests(part);
   RSchemeTimes& times = timed.times;
   if (times.requests == 0 || spent < times.minNanoseconds) times.minNanoseconds = spent;
   if (spent > times.maxNanoseconds) {
@@ -54,7 +75,11 @@ void CountRequest(qint64 spent, const QUrl& url) {
   }
   ++times.requests;
   times.totalNanoseconds += spent;
-  if (spent > kSlowRequestNanoseconds) ++times.slowRequests;
+  if (spent > kSlowRequestNanoseconds) {
+    ++times.slowRequests;
+    times.slowNanoseconds += spent;
+    times.slowCpuNanoseconds += cpuSpent;
+  }
   if (timed.kept.size() < kTimedRequestsKept) timed.kept.push_back(spent);
 }
 
@@ -85,17 +110,26 @@ std::optional<RPackAnswer> AnswerGeneratedPage(const QUrl& url) {
   return RPackAnswer{};
 }
 
+// The first bytes of a served file without reading the device: an entry of the pack gives them in
+// place; the buffer is the thread's own, reused by the next call.
+QByteArrayView FirstBytesOf(QIODevice& device, qint64 count) {
+  thread_local QByteArray buffer;
+  if (const auto* entry = dynamic_cast<const TPackEntryDevice*>(&device)) return entry->FirstBytes(count, buffer);
+  buffer = device.peek(count);
+  return buffer;
+}
+
 QByteArray ContentTypeOfServed(const QString& name, ServedKind kind, QIODevice& device) {
   switch (kind) {
     case ServedKind::Picture:
-      return PictureTypeOf(PictureKindOf(device.peek(kPictureSniffBytes)));
+      return PictureTypeOf(PictureKindOf(FirstBytesOf(device, kPictureSniffBytes)));
     case ServedKind::Document:
     case ServedKind::PlainText: {
       // Most pages tell their encoding in the first few kilobytes; only pure ASCII needs more.
-      QByteArray head = device.peek(std::min<qint64>(kTextFirstSniffBytes, device.size()));
-      if (head.size() < device.size() && IsAscii(head))
-        head = device.peek(std::min<qint64>(kTextSniffBytes, device.size()));
-      return TextTypeOf(kind, head, head.size() == device.size());
+      const qint64 size = device.size();
+      QByteArrayView head = FirstBytesOf(device, std::min<qint64>(kTextFirstSniffBytes, size));
+      if (head.size() < size && IsAscii(head)) head = FirstBytesOf(device, std::min<qint64>(kTextSniffBytes, size));
+      return TextTypeOf(kind, head, head.size() == size);
     }
     default:
       return ContentTypeOf(name);
@@ -107,10 +141,15 @@ class TSchemeHandler : public QWebEngineUrlSchemeHandler {
   TSchemeHandler(SchemeAnswerFunction answer, QObject* parent)
       : QWebEngineUrlSchemeHandler(parent), answer_(std::move(answer)) {}
 
+  // The whole is timed from the first clock reading to the last; the thread's CPU time is read
+  // outside it, so that reading it costs the figure nothing.
   void requestStarted(QWebEngineUrlRequestJob* job) override {
-    QElapsedTimer timer;
-    timer.start();
-    RPackAnswer answer = answer_(job->requestUrl());
+    const TThreadStopwatch whole;
+    const QUrl url = job->requestUrl();
+    QElapsedTimer answering;
+    answering.start();
+    RPackAnswer answer = answer_(url);
+    const qint64 answerSpent = answering.nsecsElapsed();
     if (answer.device) {
       QIODevice* device = answer.device.release();
       connect(job, &QObject::destroyed, device, &QObject::deleteLater);
@@ -118,7 +157,9 @@ class TSchemeHandler : public QWebEngineUrlSchemeHandler {
     } else {
       job->fail(QWebEngineUrlRequestJob::UrlNotFound);
     }
-    CountRequest(timer.nsecsElapsed(), job->requestUrl());
+    const qint64 spent = whole.WallNanoseconds();
+    CountRequest(SchemeTimePart::Whole, spent, whole.CpuNanoseconds(), url);
+    CountRequest(SchemeTimePart::Answer, answerSpent, 0, url);
   }
 
  private:
@@ -230,8 +271,8 @@ QUrl AddGeneratedPage(const QByteArray& utf8, const QString& baseFolder) {
   return url;
 }
 
-RSchemeTimes SchemeTimes() {
-  const RTimedRequests& timed = TimedRequests();
+RSchemeTimes SchemeTimes(SchemeTimePart part) {
+  const RTimedRequests& timed = TimedRequests(part);
   RSchemeTimes times = timed.times;
   if (timed.kept.empty()) return times;
   std::vector<qint64> sorted = timed.kept;
@@ -241,4 +282,6 @@ RSchemeTimes SchemeTimes() {
   return times;
 }
 
-void ResetSchemeTimes() { TimedRequests() = {}; }
+void ResetSchemeTimes() {
+  for (SchemeTimePart part : {SchemeTimePart::Whole, SchemeTimePart::Answer}) TimedRequests(part) = {};
+}

@@ -41,8 +41,10 @@ void InstallSchemeHandler(QWebEngineProfile& profile, const char* scheme, Scheme
 // so that its relative links resolve there. The last few pages stay available to reloads.
 QUrl AddGeneratedPage(const QByteArray& utf8, const QString& baseFolder);
 
-// The handler's time on the user-interface thread. The median is taken over the first
-// kTimedRequestsKept requests since the last reset.
+// The handler's time on the user-interface thread: the whole of each request (the URL asked of the
+// engine, the answer and the engine's reply), or the answer function alone. The median is taken over
+// the first kTimedRequestsKept requests since the last reset.
+enum class SchemeTimePart { Whole, Answer };
 inline constexpr qint64 kSlowRequestNanoseconds = 50'000;
 inline constexpr size_t kTimedRequestsKept = 100'000;
 struct RSchemeTimes {
@@ -52,7 +54,11 @@ struct RSchemeTimes {
   qint64 medianNanoseconds = 0;
   qint64 maxNanoseconds = 0;
   qint64 slowRequests = 0;  // over kSlowRequestNanoseconds
+  // Of the whole requests that were slow: their time, and the thread's CPU time in them (a CPU time
+  // well below it says the thread waited: preempted, or reading the disk).
+  qint64 slowNanoseconds = 0;
+  qint64 slowCpuNanoseconds = 0;
   QUrl slowestUrl;
 };
-RSchemeTimes SchemeTimes();
+RSchemeTimes SchemeTimes(SchemeTimePart part = SchemeTimePart::Whole);
 void ResetSchemeTimes();

@@ -38,6 +38,16 @@ qint64 TPackEntryDevice::readData(char* data, qint64 maxSize) {
   return -1;
 }
 
+QByteArrayView TPackEntryDevice::FirstBytes(qint64 count, QByteArray& buffer) const {
+  const QByteArrayView first = stored_.bytes.first(std::clamp<qint64>(count, 0, stored_.bytes.size()));
+  if (stored_.scrambled) {
+    buffer.resize(first.size());
+    ScramblePackBytes(first.data(), buffer.data(), first.size());
+  }
+  if (!stored_.mapping->Intact()) return {};
+  return stored_.scrambled ? QByteArrayView(buffer) : first;
+}
+
 std::unique_ptr<QIODevice> OpenPackDevice(const QString& name) {
   const RPackLocation location = LocatePackFile(name);
   if (location.entry >= 0) return OpenEntry(location.entry);

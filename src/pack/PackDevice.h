@@ -16,6 +16,10 @@ class TPackEntryDevice : public QIODevice {
 
   bool isSequential() const override { return false; }
   qint64 size() const override { return stored_.bytes.size(); }
+  // The first count bytes (fewer in a shorter entry) as a read would give them, without a copy for
+  // a plain entry (a scrambled one is unscrambled into buffer) and without moving the device: what
+  // a reader sniffs before the device is handed on. Empty when the pack file has changed.
+  QByteArrayView FirstBytes(qint64 count, QByteArray& buffer) const;
 
  protected:
   qint64 readData(char* data, qint64 maxSize) override;

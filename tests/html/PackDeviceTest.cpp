@@ -65,6 +65,32 @@ TEST_F(PackDeviceTest, ReadsInPiecesAndAfterSeeks) {
   EXPECT_FALSE(device->isWritable());
 }
 
+TEST_F(PackDeviceTest, FirstBytesAreWhatAReadGivesAndLeaveTheDeviceWhereItIs) {
+  Open(BuildPack({{"plain.txt", kText, 0}, {"scrambled.txt", kText, kPackFlagScrambled}}));
+  for (const char* name : {"plain.txt", "scrambled.txt"}) {
+    const std::unique_ptr<QIODevice> device = OpenPackDevice(QString::fromLatin1(name));
+    const auto* entry = dynamic_cast<const TPackEntryDevice*>(device.get());
+    ASSERT_NE(entry, nullptr) << name;
+    QByteArray buffer;
+    for (const qint64 count : {qint64(0), qint64(9), kText.size(), kText.size() + 100}) {
+      EXPECT_EQ(entry->FirstBytes(count, buffer), kText.first(std::min(count, kText.size())))
+          << name << " " << count;
+    }
+    EXPECT_EQ(device->pos(), 0);
+    EXPECT_EQ(device->readAll(), kText) << name;
+  }
+}
+
+TEST_F(PackDeviceTest, NoFirstBytesOnceThePackFileIsWrittenOver) {
+  Open(BuildPack({{"scrambled.txt", kText, kPackFlagScrambled}, {"plain.txt", kText, 0}}));
+  const std::unique_ptr<QIODevice> device = OpenPackDevice("plain.txt");
+  const auto* entry = dynamic_cast<const TPackEntryDevice*>(device.get());
+  ASSERT_NE(entry, nullptr);
+  dir_.Write("interface.dat", "cut");
+  QByteArray buffer;
+  EXPECT_TRUE(entry->FirstBytes(kText.size(), buffer).isEmpty());
+}
+
 TEST_F(PackDeviceTest, ThePackComesFirstAndTheDiskSecond) {
   dir_.Write("content/in-both.txt", "disk");
   dir_.Write("Loose/Only-Disk.TXT", "loose");

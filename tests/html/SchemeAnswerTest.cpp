@@ -83,6 +83,37 @@ TEST_F(SchemeAnswerTest, GeneratedPagesAreUtf8InTheirBaseFolder) {
   EXPECT_EQ(AnswerPackRequest(url).device, nullptr);
 }
 
+// The second pack puts other bytes where the first had the entry: a type kept from the first would
+// be stale.
+TEST_F(SchemeAnswerTest, TypesFollowTheBytesOfThePackOpenedAgain) {
+  struct RCase {
+    const char* name;
+    QByteArray before;
+    QByteArray after;
+    QByteArray typeBefore;
+    QByteArray typeAfter;
+  };
+  const QByteArray gif("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13);
+  const RCase cases[] = {
+      {"content\\a.png", PictureBytes("PNG"), gif, "image/png", "image/gif"},
+      {"content\\a.gif", gif, "no picture, only words", "image/gif", ""},
+      {"content\\a.htm", Cp1251("<p>Привет</p>"), "<p>Привет</p>", "text/html;charset=windows-1251",
+       "text/html;charset=utf-8"},
+      {"content\\a.txt", "Привет", Cp1251("Привет"), "text/plain;charset=utf-8", "text/plain;charset=windows-1251"},
+  };
+  for (const RCase& test : cases) {
+    for (const std::uint8_t flag : {std::uint8_t(0), kPackFlagScrambled}) {
+      SCOPED_TRACE(std::string(test.name) + (flag ? " scrambled" : " plain"));
+      MakePack({{test.name, test.before, flag}});
+      for (int visit = 0; visit < 2; ++visit) EXPECT_EQ(Answer(test.name).contentType, test.typeBefore);
+      MakePack({{test.name, test.after, flag}});
+      const RPackAnswer answer = Answer(test.name);
+      EXPECT_EQ(answer.contentType, test.typeAfter);
+      EXPECT_EQ(answer.device != nullptr, !test.typeAfter.isEmpty());
+    }
+  }
+}
+
 TEST_F(SchemeAnswerTest, OtherHostsAndSchemesAreNotServed) {
   Write("a.htm", "<p>");
   EXPECT_NE(AnswerPackRequest(QUrl("pack://course/a.htm")).device, nullptr);

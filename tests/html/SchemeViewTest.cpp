@@ -191,16 +191,28 @@ TEST_F(SchemeViewTest, TheHandlersTimeIsCountedForEveryRequestOfAPage) {
   THtmlEx& view = MakeView();
   ResetSchemeTimes();
   Load(view, "content\\pics.htm");
-  const RSchemeTimes times = SchemeTimes();
-  EXPECT_GE(times.requests, 4);
-  EXPECT_GT(times.minNanoseconds, 0);
-  EXPECT_LE(times.minNanoseconds, times.medianNanoseconds);
-  EXPECT_LE(times.medianNanoseconds, times.maxNanoseconds);
-  EXPECT_GE(times.totalNanoseconds, times.requests * times.minNanoseconds);
-  EXPECT_TRUE(IsPackUrl(times.slowestUrl)) << qPrintable(times.slowestUrl.toString());
+  for (SchemeTimePart part : {SchemeTimePart::Whole, SchemeTimePart::Answer}) {
+    SCOPED_TRACE(static_cast<int>(part));
+    const RSchemeTimes times = SchemeTimes(part);
+    EXPECT_GE(times.requests, 4);
+    EXPECT_GT(times.minNanoseconds, 0);
+    EXPECT_LE(times.minNanoseconds, times.medianNanoseconds);
+    EXPECT_LE(times.medianNanoseconds, times.maxNanoseconds);
+    EXPECT_GE(times.totalNanoseconds, times.requests * times.minNanoseconds);
+    EXPECT_GE(times.slowNanoseconds, times.slowRequests * kSlowRequestNanoseconds);
+    EXPECT_TRUE(IsPackUrl(times.slowestUrl)) << qPrintable(times.slowestUrl.toString());
+  }
+  // The answer is a part of each request's time.
+  const RSchemeTimes whole = SchemeTimes(SchemeTimePart::Whole);
+  const RSchemeTimes answer = SchemeTimes(SchemeTimePart::Answer);
+  EXPECT_EQ(answer.requests, whole.requests);
+  EXPECT_LT(answer.totalNanoseconds, whole.totalNanoseconds);
+  EXPECT_LE(answer.maxNanoseconds, whole.maxNanoseconds);
   ResetSchemeTimes();
-  EXPECT_EQ(SchemeTimes().requests, 0);
-  EXPECT_EQ(SchemeTimes().medianNanoseconds, 0);
+  for (SchemeTimePart part : {SchemeTimePart::Whole, SchemeTimePart::Answer}) {
+    EXPECT_EQ(SchemeTimes(part).requests, 0);
+    EXPECT_EQ(SchemeTimes(part).medianNanoseconds, 0);
+  }
 }
 
 }  // namespace
