@@ -264,9 +264,10 @@ void TfrmMain::PlaySound(const QString& soundFile) {
                           QStringLiteral("Звуковой файл не найден: %1").arg(QDir::toNativeSeparators(file)));
     return;
   }
-  sound_->SetFileName(onDisk);
-  sound_->SetPlaysLeft(plays);
-  sound_->UpdateSoundLabel();
-  sound_->exec();
-  listeningCounts_.StorePlays(soundFile, sound_->PlaysLeft());
+  TfrmSound& sound = SoundWindow();
+  sound.SetFileName(onDisk);
+  sound.SetPlaysLeft(plays);
+  sound.UpdateSoundLabel();
+  sound.exec();
+  listeningCounts_.StorePlays(soundFile, sound.PlaysLeft());
 }

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QEvent>
 
+#include "app/FirstPaint.h"
 #include "controls/skLabel.h"
 #include "html/HtmlKinds.h"
 #include "html/skHTML.h"
@@ -98,13 +99,26 @@ void TfrmMain::FormCreate() {
   UpdateJournalButton();
   SetPrintMode(0);
   stract_->CloseSplash();
-  sound_ = std::make_unique<TfrmSound>(this);
   // A book opens on the page its own structure loads; a course with a test on the test's start page.
   if (readingOnly_)
     SetPrintMode(2);
   else
     ShowTestStart();
+  // Neither is on screen at start: they are made once the window is painted, or when first needed.
+  OnFirstPaint(this, [this] {
+    SoundWindow();
+    ProgressWindow();
+  });
+}
+
+TfrmSound& TfrmMain::SoundWindow() {
+  if (!sound_) sound_ = std::make_unique<TfrmSound>(this);
+  return *sound_;
+}
+
+TfrmProgress* TfrmMain::ProgressWindow() {
   if (!progress_) progress_ = new TfrmProgress(this);
+  return progress_;
 }
 
 QWebEnginePage* TfrmMain::StartWebEngineAhead() {
@@ -167,7 +181,7 @@ TSkHtml* TfrmMain::Html() const { return stract_->Get<TSkHtml>(QStringLiteral("h
 
 void TfrmMain::ShowProgress() {
   activeBeforeProgress_ = isActiveWindow();
-  if (progress_) progress_->ShowProgress();
+  ProgressWindow()->ShowProgress();
 }
 
 // The keys (Ctrl+O) go to the main window again, as they did before the progress window took them.

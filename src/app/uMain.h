@@ -91,8 +91,9 @@ class TfrmMain : public TSkForm {
   const RBuiltTest& CurrentTest() const { return test_; }
   // The report page of the last check, as it was loaded.
   const QString& ReportPage() const { return reportPage_; }
-  TfrmSound& SoundWindow() const { return *sound_; }
-  TfrmProgress* ProgressWindow() const { return progress_; }
+  // Made once the window is painted, or when asked for before.
+  TfrmSound& SoundWindow();
+  TfrmProgress* ProgressWindow();
 
  protected:
   bool event(QEvent* event) override;

@@ -1,6 +1,7 @@
 // The keys the engine applies itself: the common keys of every object, the form's keys, the keys
 // and item lists of menus and hot-key sections, and the splash window of the form key splash.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -363,7 +364,20 @@ void TSkStract::ReadSplashBar(QString fields) {
 void TSkStract::SplashStep() {
   if (!splashBar_) return;
   const int next = splashBar_->value() + splashStep_;
+  // The load keeps the event loop waiting, so the bar paints at once; a paint for every object costs
+  // more than most objects do, and a screen shows no more than one a frame.
+  const bool paintNow = !splashPainted_.isValid() || splashPainted_.hasExpired(kSplashFrameMs);
+  splashBar_->setUpdatesEnabled(paintNow);
   splashBar_->setValue(next > 100 ? splashStep_ : next);
+  // Enabling updates again asks for a paint the event loop makes once the load is done.
+  splashBar_->setUpdatesEnabled(true);
+  if (paintNow) splashPainted_.start();
+}
+
+void TSkStract::ShowSplashBarFull() {
+  splashBar_->setValue(splashBar_->maximum());
+  // The last steps may not have been painted.
+  splashBar_->repaint();
 }
 
 void TSkStract::CloseSplash() { splash_.reset(); }

@@ -175,7 +175,7 @@ void TSkStract::FinishLoading() {
   if (closeSplash_)
     CloseSplash();
   else if (splashBar_)
-    splashBar_->setValue(splashBar_->maximum());
+    ShowSplashBarFull();
   if (savePosition_) {
     try {
       positionRestored_ = RestorePosition();

@@ -14,6 +14,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/LogicalNames.h"
 #include "platform/Messages.h"
+#include "structure/SheetPictures.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ bool WriteIfChanged(const QString& path, const QByteArray& bytes) {
 QString CachePicture(const QString& logicalName) {
   const QString folder = PictureCacheFolder();
   if (!QDir().mkpath(folder)) return {};
-  const QString path =
-      folder + ShortHash(PackKeyOf(logicalName)) + '_' + platform::FileNameOfName(logicalName);
+  const QString path = folder + SheetPictureFileName(ShortHash(PackKeyOf(logicalName)) + '_' +
+                                                    platform::FileNameOfName(logicalName));
   const TPackBytes bytes = ReadPackBytes(logicalName);
   return WriteIfChanged(path, bytes.Borrowed()) ? path : QString();
 }

@@ -2,6 +2,7 @@
 // and runs their action strings.
 #pragma once
 #include <QColor>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -173,6 +174,7 @@ class TSkStract : public QObject {
   void CheckShortCutText(const QString& section, const QString& text);
   void AddMenuGroup(TSkPopMenu* menu, const QString& section, const QString& prefix, int& count);
   void ReadSplashBar(QString fields);
+  void ShowSplashBarFull();
 
   // Object lists, look-ups and window hooks (skUseStract.cpp)
   void Register(QObject* object, Kind kind, const QString& section);
@@ -190,6 +192,8 @@ class TSkStract : public QObject {
   std::unique_ptr<QWidget> splash_;
   QPointer<QProgressBar> splashBar_;
   int splashStep_ = 1;
+  static constexpr int kSplashFrameMs = 16;
+  QElapsedTimer splashPainted_;  // when the splash bar was last painted
   std::unique_ptr<TSkSkin> skins_;
   OwnerCallback ownerCallback_;
   std::unique_ptr<TPakIniFile> ini_;

@@ -6,7 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+#include <QSet>
 #include <QToolButton>
+#include <utility>
+
+#include <zlib.h>
 
 #include "ScopedEnv.h"
 #include "TempDir.h"
@@ -33,6 +39,80 @@ QByteArray PngBytes(const QColor& colour) {
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "PNG");
   return bytes;
+}
+
+// Pictures of 4 x 4 pixels of one colour written by hand: Qt's writers load every picture plug-in.
+constexpr int kSide = 4;
+
+void AppendBigEndian(QByteArray& bytes, quint32 value) {
+  for (int shift = 24; shift >= 0; shift -= 8) bytes.append(static_cast<char>(value >> shift));
+}
+
+void AppendLittleEndian(QByteArray& bytes, quint32 value, int size) {
+  for (int i = 0; i < size; ++i) bytes.append(static_cast<char>(value >> (8 * i)));
+}
+
+QByteArray Rgb(int first, int second, int third) {
+  return QByteArray(1, static_cast<char>(first)) + static_cast<char>(second) + static_cast<char>(third);
+}
+
+void AppendPngChunk(QByteArray& png, const QByteArray& type, const QByteArray& data) {
+  AppendBigEndian(png, static_cast<quint32>(data.size()));
+  const QByteArray typed = type + data;
+  png += typed;
+  AppendBigEndian(png, static_cast<quint32>(
+                           crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), typed.size())));
+}
+
+QByteArray HandMadePng(const QColor& colour) {
+  QByteArray header;
+  AppendBigEndian(header, kSide);
+  AppendBigEndian(header, kSide);
+  header += QByteArray("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, no interlace
+  QByteArray rows;
+  for (int y = 0; y < kSide; ++y) {
+    rows.append('\0');  // no filter
+    for (int x = 0; x < kSide; ++x)
+      rows += Rgb(colour.red(), colour.green(), colour.blue());
+  }
+  QByteArray png("\x89PNG\r\n\x1a\n", 8);
+  AppendPngChunk(png, "IHDR", header);
+  AppendPngChunk(png, "IDAT", qCompress(rows).mid(4));  // the zlib stream without Qt's length
+  AppendPngChunk(png, "IEND", {});
+  return png;
+}
+
+QByteArray HandMadeBmp(const QColor& colour) {
+  constexpr int kRowBytes = kSide * 3;  // a multiple of 4 already
+  constexpr int kHeaders = 14 + 40;
+  QByteArray bmp("BM");
+  AppendLittleEndian(bmp, kHeaders + kRowBytes * kSide, 4);
+  AppendLittleEndian(bmp, 0, 4);
+  AppendLittleEndian(bmp, kHeaders, 4);
+  for (const auto& [value, size] : {std::pair{40, 4}, {kSide, 4}, {kSide, 4}, {1, 2}, {24, 2}, {0, 4},
+                                    {kRowBytes * kSide, 4}, {2835, 4}, {2835, 4}, {0, 4}, {0, 4}})
+    AppendLittleEndian(bmp, static_cast<quint32>(value), size);
+  for (int i = 0; i < kSide * kSide; ++i)
+    bmp += Rgb(colour.blue(), colour.green(), colour.red());
+  return bmp;
+}
+
+// The picture plug-ins loaded into the process: once loaded, one stays mapped.
+QSet<QByteArray> LoadedPicturePlugins() {
+  QSet<QByteArray> loaded;
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  if (!maps.open(QIODevice::ReadOnly)) return loaded;
+  for (const QByteArray& line : maps.readAll().split('\n'))
+    if (line.contains("/imageformats/")) loaded.insert(line.mid(line.lastIndexOf('/') + 1));
+  return loaded;
+}
+
+// The reader lists the picture plug-ins once, which may load one to read what it is.
+void ListPicturePlugins() {
+  QBuffer nothing;
+  QImageReader reader(&nothing, "none");
+  reader.setAutoDetectImageFormat(false);
+  reader.canRead();
 }
 
 // A program folder with a pack of the given records, a cache folder of its own, messages captured.
@@ -85,6 +165,43 @@ TEST_F(ThemeSheets, PicturesOfThePackAreCachedOnceAndTheirUrlsRewritten) {
   EXPECT_TRUE(link.Sheet().contains(QStringLiteral("url(img/missing.png)")));
   EXPECT_TRUE(link.Sheet().contains(QStringLiteral("url(:/icons/x.png)")));
   EXPECT_TRUE(messages.Messages().empty());
+}
+
+// The style engine reads a sheet's pictures by their file names, as QPixmap does.
+TEST_F(ThemeSheets, PicturesOfASheetAreReadWithTheirOwnDecoderAndNoPlugin) {
+  ListPicturePlugins();
+  const QSet<QByteArray> loadedBefore = LoadedPicturePlugins();
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QColor colour;
+  };
+  const Case cases[] = {{"back.png", HandMadePng(Qt::red), Qt::red},
+                        {"back.bmp", HandMadeBmp(Qt::green), Qt::green}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClosePack();
+    OpenFixturePack({{"skins\\blue.qss", QByteArray("QWidget { background: url(") + c.name + "); }\n"},
+                     {QByteArray("skins\\") + c.name, c.bytes}});
+    const TThemeLink link(ResolveProgramPath(QStringLiteral("skins\\blue.qss")));
+    const QString cached = link.Sheet().section('"', 1, 1);
+    ASSERT_FALSE(cached.isEmpty()) << link.Sheet().toStdString();
+    const QImage read = QPixmap(cached).toImage();
+    ASSERT_EQ(read.size(), QSize(kSide, kSide));
+    EXPECT_EQ(read.pixelColor(1, 1), c.colour);
+  }
+  EXPECT_EQ(LoadedPicturePlugins(), loadedBefore);
+}
+
+TEST_F(ThemeSheets, APictureOfAKindItsFirstBytesDoNotTellIsFoundByThePlugins) {
+  OpenFixturePack({{"skins\\blue.qss", "QWidget { background: url(back.svg); }\n"},
+                   {"skins\\back.svg",
+                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+                    "<rect width=\"4\" height=\"4\" fill=\"#ff0000\"/></svg>\n"}});
+  const TThemeLink link(ResolveProgramPath(QStringLiteral("skins\\blue.qss")));
+  const QImage read = QPixmap(link.Sheet().section('"', 1, 1)).toImage();
+  ASSERT_EQ(read.size(), QSize(kSide, kSide)) << link.Sheet().toStdString();
+  EXPECT_EQ(read.pixelColor(1, 1), QColor(Qt::red));
 }
 
 struct NotASheetCase {

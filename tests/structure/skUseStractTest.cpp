@@ -890,6 +890,44 @@ TEST_F(Splash, TheBarAdvancesPerObjectAndStartsOverAfterAHundred) {
   EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join('\n').toStdString();
 }
 
+// The values a progress bar showed when it was painted.
+class PaintedValues : public QObject {
+ public:
+  QList<int> values;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) values.append(static_cast<QProgressBar*>(watched)->value());
+    return false;
+  }
+};
+
+// Objects made in quick succession step the bar each, but it is painted at most once a frame, and
+// its last value when the load is done.
+TEST_F(Splash, TheBarIsNotPaintedForEveryObjectOfAQuickLoad) {
+  QImage picture(320, 240, QImage::Format_RGB32);
+  picture.fill(Qt::darkBlue);
+  ASSERT_TRUE(picture.save(dir.Path() + "splash.bmp"));
+  PaintedValues painted;
+  QList<int> seen;
+  RegisterKind({"splash_probe", Kind::Label, false,
+                [&](TSkStract&, QWidget* master, const QString&) -> QWidget* {
+                  auto* bar = OpenSplash()->findChild<QProgressBar*>();
+                  if (seen.isEmpty()) bar->installEventFilter(&painted);
+                  seen.append(bar->value());
+                  return new FakeControl(master);
+                }},
+               Registration::Replace);
+  constexpr int kObjects = 60;
+  QByteArray text = "[main]\ntype=form\nsplash=splash.bmp*10*5*200*300*12\nsplash_close_auto=0\n";
+  for (int i = 0; i < kObjects; ++i) text += "[probe" + QByteArray::number(i) + "]\ntype=splash_probe\n";
+  Build(text);
+  ASSERT_EQ(seen.size(), kObjects);
+  EXPECT_EQ(seen.mid(9, 3), QList<int>({90, 100, 10})) << "every object steps the bar";
+  EXPECT_LT(painted.values.size(), kObjects / 2);
+  ASSERT_FALSE(painted.values.isEmpty());
+  EXPECT_EQ(painted.values.last(), 100);
+  stract->CloseSplash();
+}
+
 TEST_F(Splash, APictureAloneHasNoBarAndClosesWithTheLoad) {
   QImage picture(100, 50, QImage::Format_RGB32);
   picture.fill(Qt::red);
