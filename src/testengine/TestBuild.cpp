@@ -3,6 +3,8 @@
 #include <QRandomGenerator>
 #include <QStringBuilder>
 #include <array>
+#include <future>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -329,12 +331,45 @@ struct RKindCounters {
   }
 };
 
+// The question file of the next test entry is read here and parsed on a thread of its own while the
+// questions of this entry are drawn and filled. Only a file the pack holds undamaged is read ahead, so
+// every message comes when and as the file is taken, in the order of the entries.
+class TQuestionFilesAhead {
+ public:
+  explicit TQuestionFilesAhead(const TArrayInt& config) : config_(config) {}
+  TQuestionFilesAhead(const TQuestionFilesAhead&) = delete;
+  TQuestionFilesAhead& operator=(const TQuestionFilesAhead&) = delete;
+
+  std::unique_ptr<TQuestionFile> Take(int entry) {
+    std::future<RQuestionFileRead> parsed = entry == nextEntry_ ? std::move(next_) : std::future<RQuestionFileRead>();
+    ReadAhead(entry + 1);
+    const QString fileName = config_.FileName(entry);
+    return parsed.valid() ? TakeQuestionFile(fileName, parsed.get()) : LoadQuestionFile(fileName);
+  }
+
+ private:
+  void ReadAhead(int entry) {
+    nextEntry_ = -1;
+    next_ = {};
+    if (entry >= config_.Count()) return;
+    std::optional<TPackBytes> bytes = ReadPackEntryBytesQuietly(config_.FileName(entry));
+    if (!bytes) return;
+    next_ = std::async(std::launch::async, ParseQuestionFile, std::move(*bytes));
+    nextEntry_ = entry;
+  }
+
+  const TArrayInt& config_;
+  std::future<RQuestionFileRead> next_;
+  int nextEntry_ = -1;
+};
+
 struct RPageBuild {
   const ROptions& options;
   TArrayStr testPage;
   TArrayStr reportPage;
   RKindCounters kinds;
   RFillState fill;
+  TQuestionFilesAhead& files;
   int questionCount = 0;
 
   QString LoadTemplate(const char* attribute, const TQuestionFile& file) const {
@@ -350,7 +385,7 @@ void AddEntry(RPageBuild& build, const TArrayInt& config, int entry, int variant
         QStringLiteral("Для теста №%1 в options.txt не указан файл вопросов (file_test)").arg(entry + 1));
     return;
   }
-  const auto file = LoadQuestionFile(fileName);
+  const auto file = build.files.Take(entry);
   if (!file->Root()) return;
   const std::vector<pugi::xml_node> drawn =
       variant > 0 ? DrawVariant(*file, variant, fileName)
@@ -415,7 +450,8 @@ void FillQuestion(const TQuestionFile& file, const pugi::xml_node& question, QSt
 RBuiltTest BuildTest(const ROptions& options, const TArrayInt& testConfig, int variant,
                      QRandomGenerator& random,
                      const std::function<void(int entry, int entries)>& beforeEachEntry) {
-  RPageBuild build{options, {}, {}, {}, RFillState{options, random, 0, 0, {}}};
+  TQuestionFilesAhead files(testConfig);
+  RPageBuild build{options, {}, {}, {}, RFillState{options, random, 0, 0, {}}, files};
   const QString header = LoadPackText(options.dirTest + QStringLiteral("header.htm"));
   build.testPage.Add(header);
   build.reportPage.Add(header);
