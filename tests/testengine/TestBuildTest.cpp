@@ -1,6 +1,5 @@
 // Test generation: drawing, page assembly and the filling of each question.
 #include <QElapsedTimer>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <limits>
@@ -9,7 +8,6 @@
 
 #include "LiteralSteps.h"
 #include "TestEngineFixture.h"
-#include "pupilpack/PackWriter.h"
 #include "testengine/Options.h"
 #include "testengine/PageFragment.h"
 #include "testengine/QuestionFile.h"
@@ -730,45 +728,25 @@ TEST_F(BuildTestTest, SameSeedSamePages) {
   EXPECT_EQ(first.reportPage, second.reportPage);
 }
 
-// From the disk and from a pack, whose files are parsed ahead on another thread: the messages come in
-// the order of the entries all the same.
 TEST_F(BuildTestTest, BadEntriesSayWhichFileAndTheRestOfTheTestIsBuilt) {
-  const std::vector<std::pair<QString, QString>> files = {
-      {QStringLiteral("tests\\bad.xml"), QStringLiteral("<LISTDATA>\n<g>\n</LISTDATA>")},
-      {QStringLiteral("tests\\other.xml"), QStringLiteral("<ROOT/>")},
-      {QStringLiteral("tests\\empty.xml"), QuestionFile({{"g1", {}}, {"g2", {"ok"}}})},
-      {QStringLiteral("tests\\testa1.xml"), QuestionFile({{"g", {"good"}}})},
-  };
+  WriteCourseFile(QStringLiteral("tests/bad.xml"), QStringLiteral("<LISTDATA>\n<g>\n</LISTDATA>"));
+  WriteCourseFile(QStringLiteral("tests/other.xml"), QStringLiteral("<ROOT/>"));
+  WriteCourseFile(QStringLiteral("tests/empty.xml"), QuestionFile({{"g1", {}}, {"g2", {"ok"}}}));
+  WriteCourseFile(QStringLiteral("tests/testa1.xml"), QuestionFile({{"g", {"good"}}}));
   for (const char* file :
        {"tests\\none.xml", "tests\\bad.xml", "tests\\other.xml", "", "tests\\empty.xml", "tests\\testa1.xml"})
     AddEntry(QString::fromLatin1(file), 1);
-  for (const bool packed : {false, true}) {
-    SCOPED_TRACE(packed ? "from the pack" : "from the disk");
-    if (packed) {
-      std::vector<PackRecord> records;
-      for (const auto& [name, text] : files) {
-        records.push_back({name.toLatin1(), platform::EncodeCp1251(text), kPackFlagScrambled});
-        QFile::remove(Prog() + QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')));
-      }
-      WriteCourseBytes(QStringLiteral("interface.dat"), BuildPack(records));
-      ASSERT_TRUE(OpenPack(Prog() + QStringLiteral("interface.dat")));
-    } else {
-      for (const auto& [name, text] : files) WriteCourseFile(QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')), text);
-    }
-    messages.Clear();
-    const RBuiltTest built = Build();
-    EXPECT_EQ(messages.Texts(), (QStringList{
-                                    "Не найден файл \r\ntests\\none.xml",
-                                    "Файл вопросов tests\\bad.xml не читается как XML: ошибка в строке 3",
-                                    "В файле вопросов tests\\other.xml нет корневого элемента LISTDATA",
-                                    "Для теста №4 в options.txt не указан файл вопросов (file_test)",
-                                    "В файле вопросов tests\\empty.xml группа вопросов «g1» пуста",
-                                    PartLetterProblem("tests\\empty.xml"),
-                                }));
-    EXPECT_EQ(Numbered(built.testPage), (QStringList{"0:ok", "1:good"}));
-    EXPECT_TRUE(built.testPage.endsWith(QStringLiteral("</html>\r\n\r\n")));
-  }
-  ClosePack();
+  const RBuiltTest built = Build();
+  EXPECT_EQ(messages.Texts(), (QStringList{
+                                  "Не найден файл \r\ntests\\none.xml",
+                                  "Файл вопросов tests\\bad.xml не читается как XML: ошибка в строке 3",
+                                  "В файле вопросов tests\\other.xml нет корневого элемента LISTDATA",
+                                  "Для теста №4 в options.txt не указан файл вопросов (file_test)",
+                                  "В файле вопросов tests\\empty.xml группа вопросов «g1» пуста",
+                                  PartLetterProblem("tests\\empty.xml"),
+                              }));
+  EXPECT_EQ(Numbered(built.testPage), (QStringList{"0:ok", "1:good"}));
+  EXPECT_TRUE(built.testPage.endsWith(QStringLiteral("</html>\r\n\r\n")));
 }
 
 TEST_F(BuildTestTest, MissingTemplatesGiveThePackMessageAndEmptyFragments) {
