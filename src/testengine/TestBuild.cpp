@@ -15,7 +15,6 @@
 #include "testengine/PageFragment.h"
 #include "testengine/QuestionFile.h"
 #include "util/uArrayInt.h"
-#include "util/uArrayStr.h"
 
 namespace {
 
@@ -363,10 +362,28 @@ class TQuestionFilesAhead {
   int nextEntry_ = -1;
 };
 
+// A page as its builder joins it, every text followed by CR LF; a question's fragment goes in without
+// being joined first.
+class TPageText {
+ public:
+  void Add(const QString& text) {
+    text_ += text;
+    text_ += kCrLf;
+  }
+  void Add(const TPageFragment& fragment) {
+    fragment.AppendTo(text_);
+    text_ += kCrLf;
+  }
+  QString Take() { return std::move(text_); }
+
+ private:
+  QString text_;
+};
+
 struct RPageBuild {
   const ROptions& options;
-  TArrayStr testPage;
-  TArrayStr reportPage;
+  TPageText testPage;
+  TPageText reportPage;
   RKindCounters kinds;
   RFillState fill;
   TQuestionFilesAhead& files;
@@ -414,8 +431,8 @@ void AddEntry(RPageBuild& build, const TArrayInt& config, int entry, int variant
     RQuestion q{*file, drawn[static_cast<size_t>(i)], test, report};
     ReplaceInBoth(q.test, q.report, QStringLiteral("<num>"), number);
     FillQuestionFragments(q, build.fill);
-    build.testPage.Add(q.test.Text());
-    build.reportPage.Add(q.report.Text());
+    build.testPage.Add(q.test);
+    build.reportPage.Add(q.report);
     ++build.questionCount;
   }
 }
@@ -464,8 +481,8 @@ RBuiltTest BuildTest(const ROptions& options, const TArrayInt& testConfig, int v
   build.reportPage.Add(footer);
 
   RBuiltTest built;
-  built.testPage = build.testPage.Text();
-  built.reportPage = build.reportPage.Text();
+  built.testPage = build.testPage.Take();
+  built.reportPage = build.reportPage.Take();
   built.textAnswers = build.fill.textAnswers;
   built.partACount = build.kinds.a;
   built.partBCount = build.kinds.b;
