@@ -520,12 +520,10 @@ TPackBytes ReadPackBytes(const QString& name) {
   return ReadNamed(name, ReadPackEntryBytes, OwnBytes);
 }
 
-std::optional<TPackBytes> ReadPackEntryBytesQuietly(const QString& name) {
+std::optional<RStoredEntry> PackEntryStoredQuietly(const QString& name) {
   if (name.isEmpty()) return std::nullopt;
   QString damage;
-  std::optional<RStoredEntry> stored = StoredEntry(LocatePackFile(name).entry, damage);
-  if (!stored) return std::nullopt;
-  return TPackBytes(std::move(*stored));
+  return StoredEntry(LocatePackFile(name).entry, damage);
 }
 
 RPackLocation LocatePackFile(const QString& name) {

@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 #include <QStringBuilder>
+#include <QThreadPool>
 #include <array>
 #include <future>
 #include <memory>
@@ -330,9 +331,20 @@ struct RKindCounters {
   }
 };
 
-// The question file of the next test entry is read here and parsed on a thread of its own while the
-// questions of this entry are drawn and filled. Only a file the pack holds undamaged is read ahead, so
-// every message comes when and as the file is taken, in the order of the entries.
+// One thread kept for the parses ahead: starting a thread for each test costs more than it saves.
+class TParsingThread : public QThreadPool {
+ public:
+  TParsingThread() { setMaxThreadCount(1); }
+};
+
+QThreadPool& ParsingThread() {
+  static TParsingThread thread;
+  return thread;
+}
+
+// The question file of the next test entry is found here, and unscrambled and parsed on the parsing
+// thread while the questions of this entry are drawn and filled. Only a file the pack holds undamaged is
+// read ahead, so every message comes when and as the file is taken, in the order of the entries.
 class TQuestionFilesAhead {
  public:
   explicit TQuestionFilesAhead(const TArrayInt& config) : config_(config) {}
@@ -351,9 +363,13 @@ class TQuestionFilesAhead {
     nextEntry_ = -1;
     next_ = {};
     if (entry >= config_.Count()) return;
-    std::optional<TPackBytes> bytes = ReadPackEntryBytesQuietly(config_.FileName(entry));
-    if (!bytes) return;
-    next_ = std::async(std::launch::async, ParseQuestionFile, std::move(*bytes));
+    std::optional<RStoredEntry> stored = PackEntryStoredQuietly(config_.FileName(entry));
+    if (!stored) return;
+    // Unscrambled there too.
+    auto parse = std::make_shared<std::packaged_task<RQuestionFileRead()>>(
+        [stored = std::move(*stored)]() mutable { return ParseQuestionFile(TPackBytes(std::move(stored))); });
+    next_ = parse->get_future();
+    ParsingThread().start([parse] { (*parse)(); });
     nextEntry_ = entry;
   }
 
