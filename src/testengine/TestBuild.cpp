@@ -352,7 +352,8 @@ class TQuestionFilesAhead {
   TQuestionFilesAhead& operator=(const TQuestionFilesAhead&) = delete;
 
   std::unique_ptr<TQuestionFile> Take(int entry) {
-    std::future<RQuestionFileRead> parsed = entry == nextEntry_ ? std::move(next_) : std::future<RQuestionFileRead>();
+    std::future<RQuestionFileRead> parsed =
+        entry == nextEntry_ ? std::move(next_) : std::future<RQuestionFileRead>();
     ReadAhead(entry + 1);
     const QString fileName = config_.FileName(entry);
     return parsed.valid() ? TakeQuestionFile(fileName, parsed.get()) : LoadQuestionFile(fileName);
@@ -365,7 +366,7 @@ class TQuestionFilesAhead {
     if (entry >= config_.Count()) return;
     std::optional<RStoredEntry> stored = PackEntryStoredQuietly(config_.FileName(entry));
     if (!stored) return;
-    // Unscrambled there too.
+    // The parsing thread unscrambles the entry too.
     auto parse = std::make_shared<std::packaged_task<RQuestionFileRead()>>(
         [stored = std::move(*stored)]() mutable { return ParseQuestionFile(TPackBytes(std::move(stored))); });
     next_ = parse->get_future();

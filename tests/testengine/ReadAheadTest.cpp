@@ -26,7 +26,8 @@ class ReadAheadTest : public TestEngineFixture {
   void WriteTemplates() const {
     WriteCourseFile(QStringLiteral("t/header.htm"), QStringLiteral("<html>"));
     WriteCourseFile(QStringLiteral("t/footer.htm"), QStringLiteral("</html>"));
-    WriteCourseFile(QStringLiteral("t/q.htm"), QStringLiteral("<p><num>:<quest><ans1>[<answer1>]</ans1></p>"));
+    WriteCourseFile(QStringLiteral("t/q.htm"),
+                    QStringLiteral("<p><num>:<quest><ans1>[<answer1>]</ans1></p>"));
   }
 
   void SetUp() override {
@@ -39,8 +40,10 @@ class ReadAheadTest : public TestEngineFixture {
 };
 
 QString Bank(const QString& group, const QString& question) {
-  return QStringLiteral("<LISTDATA title=\"q.htm\" template=\"q.htm\" rep_title=\"q.htm\" rep_body=\"q.htm\"><%1><q><QUESTBLOCK1><TEXT>%2</TEXT>"
-                        "</QUESTBLOCK1><QUESTBLOCK2><text>%2!</text></QUESTBLOCK2></q></%1></LISTDATA>")
+  return QStringLiteral(
+             "<LISTDATA title=\"q.htm\" template=\"q.htm\" rep_title=\"q.htm\" "
+             "rep_body=\"q.htm\"><%1><q><QUESTBLOCK1><TEXT>%2</TEXT>"
+             "</QUESTBLOCK1><QUESTBLOCK2><text>%2!</text></QUESTBLOCK2></q></%1></LISTDATA>")
       .arg(group, question);
 }
 
@@ -51,8 +54,9 @@ TEST_F(ReadAheadTest, AFileFromThePackGivesWhatTheSameFileFromTheDiskGives) {
       {"t\\testa1.xml", Bank(QStringLiteral("g"), QStringLiteral("первый"))},
       {"t\\bad.xml", QStringLiteral("<LISTDATA>\n<g>\n</LISTDATA>")},
       {"t\\other.xml", QStringLiteral("<ROOT/>")},
-      {"t\\empty.xml", QStringLiteral("<LISTDATA title=\"q.htm\" template=\"q.htm\" rep_title=\"q.htm\" rep_body=\"q.htm\">"
-                                     "<g1/><g2><q><QUESTBLOCK1/></q></g2></LISTDATA>")},
+      {"t\\empty.xml",
+       QStringLiteral("<LISTDATA title=\"q.htm\" template=\"q.htm\" rep_title=\"q.htm\" rep_body=\"q.htm\">"
+                      "<g1/><g2><q><QUESTBLOCK1/></q></g2></LISTDATA>")},
       {"t\\testb1.xml", Bank(QStringLiteral("g"), QStringLiteral("второй"))},
   };
   for (const char* file : {"t\\testa1.xml", "t\\none.xml", "t\\bad.xml", "t\\other.xml", "", "t\\empty.xml",
@@ -71,7 +75,8 @@ TEST_F(ReadAheadTest, AFileFromThePackGivesWhatTheSameFileFromTheDiskGives) {
   EXPECT_EQ(fromDisk.built.questionCount, 4);
 
   for (const auto& [name, text] : files)
-    ASSERT_TRUE(QFile::remove(Prog() + QString::fromLatin1(name).replace(QLatin1Char('\\'), QLatin1Char('/'))));
+    ASSERT_TRUE(
+        QFile::remove(Prog() + QString::fromLatin1(name).replace(QLatin1Char('\\'), QLatin1Char('/'))));
   WriteCourseBytes(QStringLiteral("interface.dat"), BuildPack(records));
   ASSERT_TRUE(OpenPack(Prog() + QStringLiteral("interface.dat")));
   const RBuild fromPack = Build();
