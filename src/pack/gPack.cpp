@@ -469,20 +469,32 @@ bool ReadPackEntry(int index, QByteArray& out) {
   return true;
 }
 
-std::optional<RStoredEntry> PackEntryStored(int index) {
+namespace {
+
+// The stored entry, or nullopt with what is wrong with it in damage (empty for an index out of range).
+std::optional<RStoredEntry> StoredEntry(int index, QString& damage) {
   const OpenPackFile& pack = Pack();
   if (index < 0 || index >= pack.state.entryCount) return std::nullopt;
   const TData& entry = pack.state.directory[index];
   const QByteArrayView image = pack.image->Bytes();
   if (!PackEntryInside(entry, image.size())) {
-    ReportPackDamage(QStringLiteral("запись ") + EntryName(entry) + QStringLiteral(" выходит за конец файла"));
+    damage = QStringLiteral("запись ") + EntryName(entry) + QStringLiteral(" выходит за конец файла");
     return std::nullopt;
   }
   if (!pack.image->Intact()) {
-    ReportPackDamage(QStringLiteral("файл архива изменён или укорочен во время работы программы"));
+    damage = QStringLiteral("файл архива изменён или укорочен во время работы программы");
     return std::nullopt;
   }
   return RStoredEntry{pack.image, image.sliced(entry.offset, entry.size), entry.flag == kPackFlagScrambled};
+}
+
+}  // namespace
+
+std::optional<RStoredEntry> PackEntryStored(int index) {
+  QString damage;
+  std::optional<RStoredEntry> stored = StoredEntry(index, damage);
+  if (!damage.isEmpty()) ReportPackDamage(damage);
+  return stored;
 }
 
 TPackBytes::TPackBytes(RStoredEntry stored) {
@@ -506,6 +518,12 @@ std::optional<TPackBytes> ReadPackEntryBytes(int index) {
 TPackBytes ReadPackBytes(const QString& name) {
   if (name.isEmpty()) return {};
   return ReadNamed(name, ReadPackEntryBytes, OwnBytes);
+}
+
+std::optional<RStoredEntry> PackEntryStoredQuietly(const QString& name) {
+  if (name.isEmpty()) return std::nullopt;
+  QString damage;
+  return StoredEntry(LocatePackFile(name).entry, damage);
 }
 
 RPackLocation LocatePackFile(const QString& name) {

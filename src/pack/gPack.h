@@ -87,6 +87,9 @@ class TPackBytes {
 std::optional<TPackBytes> ReadPackEntryBytes(int index);
 // ReadPackFile's rules and messages, without the copy.
 TPackBytes ReadPackBytes(const QString& name);
+// The pack's entry of a name as it is stored, without a message: nullopt for a name the pack does not
+// hold and for a damaged entry, which ReadPackBytes would report. Its TPackBytes may be made on any thread.
+std::optional<RStoredEntry> PackEntryStoredQuietly(const QString& name);
 
 // Where a requested name is read from: the pack first, the disk second; neither when both lack it.
 struct RPackLocation {

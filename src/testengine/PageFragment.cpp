@@ -370,6 +370,14 @@ QString TPageFragment::Text() const {
   return text_;
 }
 
+void TPageFragment::AppendTo(QString& text) const {
+  if (plain_ || textValid_) {
+    text += plain_ ? plainText_ : text_;
+    return;
+  }
+  for (const RPiece& piece : pieces_) text += piece.text;
+}
+
 void TPageFragment::BecomePlain() {
   if (plain_) return;
   plainText_ = Text();

@@ -57,6 +57,7 @@ class TPageFragment {
   // fragment together with the 8 characters after it.
   std::optional<QString> TakeAnswerBlock();
   QString Text() const;
+  void AppendTo(QString& text) const;  // Text() at the end of the text
 
  private:
   using RPiece = TPageTemplate::RPiece;

@@ -126,23 +126,31 @@ QString TQuestionFile::Attribute(const pugi::xml_node& node, const char* name) c
 
 QString TQuestionFile::Name(const pugi::xml_node& node) const { return Decode(node.name()); }
 
-std::unique_ptr<TQuestionFile> LoadQuestionFile(const QString& fileName) {
-  const TPackBytes bytes = ReadPackBytes(fileName);
-  // A file the pack cannot find has had its message; it gives nothing without another.
-  if (bytes.IsEmpty() && !PackFileExists(fileName)) return std::make_unique<TQuestionFile>();
+RQuestionFileRead ParseQuestionFile(TPackBytes bytes) {
   // The parser works in place, on a copy of its own; the line of an error is counted in the bytes as read.
   auto file = std::make_unique<TQuestionFile>(bytes.View().toByteArray());
-  if (!file->IsXml()) {
+  return {std::move(bytes), std::move(file)};
+}
+
+std::unique_ptr<TQuestionFile> TakeQuestionFile(const QString& fileName, RQuestionFileRead read) {
+  if (!read.file->IsXml()) {
     platform::ShowMessage(platform::MessageKind::Error,
                           QStringLiteral("Файл вопросов %1 не читается как XML: ошибка в строке %2")
                               .arg(fileName)
-                              .arg(LineAt(bytes.View(), file->ErrorOffset())));
-  } else if (!file->Root()) {
+                              .arg(LineAt(read.bytes.View(), read.file->ErrorOffset())));
+  } else if (!read.file->Root()) {
     platform::ShowMessage(
         platform::MessageKind::Error,
         QStringLiteral("В файле вопросов %1 нет корневого элемента LISTDATA").arg(fileName));
   }
-  return file;
+  return std::move(read.file);
+}
+
+std::unique_ptr<TQuestionFile> LoadQuestionFile(const QString& fileName) {
+  TPackBytes bytes = ReadPackBytes(fileName);
+  // A file the pack cannot find has had its message; it gives nothing without another.
+  if (bytes.IsEmpty() && !PackFileExists(fileName)) return std::make_unique<TQuestionFile>();
+  return TakeQuestionFile(fileName, ParseQuestionFile(std::move(bytes)));
 }
 
 bool NameIs(const pugi::xml_node& node, const char* lowerCaseName) {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <pugixml.hpp>
 
+#include "pack/gPack.h"
+
 class TQuestionFile {
  public:
   TQuestionFile() = default;  // a file that gives nothing
@@ -34,5 +36,14 @@ class TQuestionFile {
 // Reads the named file through the pack. Every failure is shown and gives an empty root: a file found
 // nowhere (the pack's message), a file that is not XML, a file without LISTDATA.
 std::unique_ptr<TQuestionFile> LoadQuestionFile(const QString& fileName);
+
+// LoadQuestionFile in two steps, so that the parse may run on another thread: ParseQuestionFile shows
+// nothing, and TakeQuestionFile shows what LoadQuestionFile shows of a file that was read.
+struct RQuestionFileRead {
+  TPackBytes bytes;  // as read, for the line of an error
+  std::unique_ptr<TQuestionFile> file;
+};
+RQuestionFileRead ParseQuestionFile(TPackBytes bytes);
+std::unique_ptr<TQuestionFile> TakeQuestionFile(const QString& fileName, RQuestionFileRead read);
 
 bool NameIs(const pugi::xml_node& node, const char* lowerCaseName);  // ASCII case-insensitive

@@ -2,7 +2,10 @@
 
 #include <QRandomGenerator>
 #include <QStringBuilder>
+#include <QThreadPool>
 #include <array>
+#include <future>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,7 +16,6 @@
 #include "testengine/PageFragment.h"
 #include "testengine/QuestionFile.h"
 #include "util/uArrayInt.h"
-#include "util/uArrayStr.h"
 
 namespace {
 
@@ -329,12 +331,79 @@ struct RKindCounters {
   }
 };
 
+// One thread kept for the parses ahead: starting a thread for each test costs more than it saves.
+class TParsingThread : public QThreadPool {
+ public:
+  TParsingThread() { setMaxThreadCount(1); }
+};
+
+QThreadPool& ParsingThread() {
+  static TParsingThread thread;
+  return thread;
+}
+
+// The question file of the next test entry is found here, and unscrambled and parsed on the parsing
+// thread while the questions of this entry are drawn and filled. Only a file the pack holds undamaged is
+// read ahead, so every message comes when and as the file is taken, in the order of the entries.
+class TQuestionFilesAhead {
+ public:
+  explicit TQuestionFilesAhead(const TArrayInt& config) : config_(config) {}
+  TQuestionFilesAhead(const TQuestionFilesAhead&) = delete;
+  TQuestionFilesAhead& operator=(const TQuestionFilesAhead&) = delete;
+
+  std::unique_ptr<TQuestionFile> Take(int entry) {
+    std::future<RQuestionFileRead> parsed =
+        entry == nextEntry_ ? std::move(next_) : std::future<RQuestionFileRead>();
+    ReadAhead(entry + 1);
+    const QString fileName = config_.FileName(entry);
+    return parsed.valid() ? TakeQuestionFile(fileName, parsed.get()) : LoadQuestionFile(fileName);
+  }
+
+ private:
+  void ReadAhead(int entry) {
+    nextEntry_ = -1;
+    next_ = {};
+    if (entry >= config_.Count()) return;
+    std::optional<RStoredEntry> stored = PackEntryStoredQuietly(config_.FileName(entry));
+    if (!stored) return;
+    // The parsing thread unscrambles the entry too.
+    auto parse = std::make_shared<std::packaged_task<RQuestionFileRead()>>(
+        [stored = std::move(*stored)]() mutable { return ParseQuestionFile(TPackBytes(std::move(stored))); });
+    next_ = parse->get_future();
+    ParsingThread().start([parse] { (*parse)(); });
+    nextEntry_ = entry;
+  }
+
+  const TArrayInt& config_;
+  std::future<RQuestionFileRead> next_;
+  int nextEntry_ = -1;
+};
+
+// A page as its builder joins it, every text followed by CR LF; a question's fragment goes in without
+// being joined first.
+class TPageText {
+ public:
+  void Add(const QString& text) {
+    text_ += text;
+    text_ += kCrLf;
+  }
+  void Add(const TPageFragment& fragment) {
+    fragment.AppendTo(text_);
+    text_ += kCrLf;
+  }
+  QString Take() { return std::move(text_); }
+
+ private:
+  QString text_;
+};
+
 struct RPageBuild {
   const ROptions& options;
-  TArrayStr testPage;
-  TArrayStr reportPage;
+  TPageText testPage;
+  TPageText reportPage;
   RKindCounters kinds;
   RFillState fill;
+  TQuestionFilesAhead& files;
   int questionCount = 0;
 
   QString LoadTemplate(const char* attribute, const TQuestionFile& file) const {
@@ -350,7 +419,7 @@ void AddEntry(RPageBuild& build, const TArrayInt& config, int entry, int variant
         QStringLiteral("Для теста №%1 в options.txt не указан файл вопросов (file_test)").arg(entry + 1));
     return;
   }
-  const auto file = LoadQuestionFile(fileName);
+  const auto file = build.files.Take(entry);
   if (!file->Root()) return;
   const std::vector<pugi::xml_node> drawn =
       variant > 0 ? DrawVariant(*file, variant, fileName)
@@ -379,8 +448,8 @@ void AddEntry(RPageBuild& build, const TArrayInt& config, int entry, int variant
     RQuestion q{*file, drawn[static_cast<size_t>(i)], test, report};
     ReplaceInBoth(q.test, q.report, QStringLiteral("<num>"), number);
     FillQuestionFragments(q, build.fill);
-    build.testPage.Add(q.test.Text());
-    build.reportPage.Add(q.report.Text());
+    build.testPage.Add(q.test);
+    build.reportPage.Add(q.report);
     ++build.questionCount;
   }
 }
@@ -415,7 +484,8 @@ void FillQuestion(const TQuestionFile& file, const pugi::xml_node& question, QSt
 RBuiltTest BuildTest(const ROptions& options, const TArrayInt& testConfig, int variant,
                      QRandomGenerator& random,
                      const std::function<void(int entry, int entries)>& beforeEachEntry) {
-  RPageBuild build{options, {}, {}, {}, RFillState{options, random, 0, 0, {}}};
+  TQuestionFilesAhead files(testConfig);
+  RPageBuild build{options, {}, {}, {}, RFillState{options, random, 0, 0, {}}, files};
   const QString header = LoadPackText(options.dirTest + QStringLiteral("header.htm"));
   build.testPage.Add(header);
   build.reportPage.Add(header);
@@ -428,8 +498,8 @@ RBuiltTest BuildTest(const ROptions& options, const TArrayInt& testConfig, int v
   build.reportPage.Add(footer);
 
   RBuiltTest built;
-  built.testPage = build.testPage.Text();
-  built.reportPage = build.reportPage.Text();
+  built.testPage = build.testPage.Take();
+  built.reportPage = build.reportPage.Take();
   built.textAnswers = build.fill.textAnswers;
   built.partACount = build.kinds.a;
   built.partBCount = build.kinds.b;
