@@ -60,3 +60,18 @@ inline void PrintRatio(const char* what, const RSpread& a, const RSpread& b) {
 
 // How a goal came out, for the last lines of a report.
 inline const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
+
+// benchmark::Initialize with the repetitions of all benchmarks run interleaved in random order, so
+// that the machine's changes of speed during a run fall on a benchmark and its baseline alike. A flag
+// given on the command line still decides.
+inline void InitializeInterleaved(int* argc, char** argv) {
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  static std::vector<char*> arguments;
+  arguments.assign(argv, argv + *argc);
+  arguments.insert(arguments.begin() + (*argc > 0 ? 1 : 0), interleave);
+  arguments.push_back(nullptr);
+  int count = static_cast<int>(arguments.size()) - 1;
+  benchmark::Initialize(&count, arguments.data());
+  *argc = count;
+  std::copy(arguments.begin(), arguments.begin() + count + 1, argv);
+}

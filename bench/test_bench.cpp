@@ -407,7 +407,7 @@ int main(int argc, char** argv) {
   RegisterEngineCommands();
   RegisterStandardControls();
   RegisterHtmlControls();
-  benchmark::Initialize(&argc, argv);
+  InitializeInterleaved(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Fixture::Get();
   RecordingReporter reporter;
