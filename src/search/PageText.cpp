@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cstring>
 
 #include "platform/CodePage.h"
 
@@ -127,7 +128,8 @@ constexpr QLatin1StringView kHref("href");
 constexpr QLatin1StringView kSrc("src");
 
 // The tags whose src the engine loads with the page.
-bool LoadsSource(QAnyStringView name) {
+template <typename Name>
+bool LoadsSource(const Name& name) {
   static constexpr QLatin1StringView tags[] = {
       QLatin1StringView("img"),   QLatin1StringView("script"), QLatin1StringView("iframe"), QLatin1StringView("frame"),
       QLatin1StringView("embed"), QLatin1StringView("source"), QLatin1StringView("audio"),  QLatin1StringView("video"),
@@ -142,19 +144,41 @@ void AppendBounded(QStringList& list, QList<int>& lines, const QString& value, i
 }
 
 // The tags are known by their names in lower case.
-bool NamesReferences(QAnyStringView tag) { return tag == u"a" || tag == u"link" || LoadsSource(tag); }
+template <typename Name>
+bool NamesReferences(const Name& tag) {
+  return tag == QLatin1StringView("a") || tag == QLatin1StringView("link") || LoadsSource(tag);
+}
 
 // The elements whose text runs to their end tag whatever it holds.
-bool HoldsRawText(QAnyStringView tag) { return tag == u"script" || tag == u"style"; }
+template <typename Name>
+bool HoldsRawText(const Name& tag) {
+  return tag == QLatin1StringView("script") || tag == QLatin1StringView("style");
+}
 
-void AddReferences(PageText& page, QAnyStringView tag, QStringView inside, int line) {
-  if (tag == u"a") {
+template <typename Name>
+void AddReferences(PageText& page, const Name& tag, QStringView inside, int line) {
+  if (tag == QLatin1StringView("a")) {
     AppendBounded(page.links, page.linkLines, AttributeOf(inside, kHref), line);
-  } else if (tag == u"link") {
+  } else if (tag == QLatin1StringView("link")) {
     AppendBounded(page.sources, page.sourceLines, AttributeOf(inside, kHref), line);
   } else if (LoadsSource(tag)) {
     AppendBounded(page.sources, page.sourceLines, AttributeOf(inside, kSrc), line);
   }
+}
+
+qsizetype NewlinesIn(QStringView text) { return text.count(u'\n'); }
+
+// -1 when the byte is not there.
+qsizetype IndexOfByte(QByteArrayView bytes, char c, qsizetype from) {
+  if (from >= bytes.size()) return -1;
+  const void* found = std::memchr(bytes.data() + from, c, bytes.size() - from);
+  return found ? static_cast<const char*>(found) - bytes.data() : -1;
+}
+
+qsizetype NewlinesIn(QByteArrayView bytes) {
+  qsizetype count = 0;
+  for (qsizetype at = IndexOfByte(bytes, '\n', 0); at >= 0; at = IndexOfByte(bytes, '\n', at + 1)) ++count;
+  return count;
 }
 
 // Tags are read in page order: the lines are counted on from the last tag asked about.
@@ -163,7 +187,7 @@ class TLineCounter {
  public:
   explicit TLineCounter(Text text) : text_(text) {}
   int At(qsizetype offset) {
-    line_ += static_cast<int>(std::count(text_.begin() + counted_, text_.begin() + offset, u'\n'));
+    line_ += static_cast<int>(NewlinesIn(text_.sliced(counted_, offset - counted_)));
     counted_ = offset;
     return line_;
   }
@@ -278,8 +302,8 @@ class ReferenceReader {
         html_(encoding_ == platform::TextEncoding::Utf8Bom ? html.sliced(3) : html) {}
 
   PageText Read() {
-    qsizetype open = html_.indexOf('<');
-    while (open >= 0) open = html_.indexOf('<', ReadTag(open));
+    qsizetype open = IndexOfByte(html_, '<', 0);
+    while (open >= 0) open = IndexOfByte(html_, '<', ReadTag(open));
     return std::move(page_);
   }
 
@@ -289,7 +313,7 @@ class ReferenceReader {
       const qsizetype end = html_.indexOf("-->", open + 4);
       return end < 0 ? html_.size() : end + 3;
     }
-    const qsizetype close = html_.indexOf('>', open);
+    const qsizetype close = IndexOfByte(html_, '>', open);
     const qsizetype end = close < 0 ? html_.size() : close;
     const QByteArrayView inside = html_.sliced(open + 1, end - open - 1);
     const qsizetype after = close < 0 ? html_.size() : close + 1;
@@ -326,7 +350,7 @@ class ReferenceReader {
       // A character takes at most four bytes.
       const QByteArrayView head = html_.sliced(end + 2).first(qMin(html_.size() - end - 2, name.size() * 4));
       if (!Decoded(head).startsWith(name, Qt::CaseInsensitive)) continue;
-      const qsizetype close = html_.indexOf('>', end);
+      const qsizetype close = IndexOfByte(html_, '>', end);
       return close < 0 ? html_.size() : close + 1;
     }
     return html_.size();
