@@ -82,37 +82,46 @@ Tag TagOf(QStringView inside) {
   return tag;
 }
 
-// An attribute of a tag's inside, quoted or not; empty when it has none.
-// The key counts as a name only where one begins (after a blank) and where "=" follows it, so that
-// "data-src" or "srcset" is not taken for "src".
 // A character as a case-insensitive comparison takes it ("ſ" as "s", the Kelvin sign as "k").
 char16_t Folded(QChar c) {
   if (c.unicode() >= 0x80) return c.toCaseFolded().unicode();
   return c >= u'A' && c <= u'Z' ? c.unicode() + (u'a' - u'A') : c.unicode();
 }
 
+// Text is a QStringView, or a QLatin1StringView of a tag that is ASCII throughout.
+template <typename Text>
+bool IsSpaceAt(Text text, qsizetype at) {
+  return QChar(text[at]).isSpace();
+}
+
 // key: lower-case ASCII
-bool ReadsAsKey(QStringView text, qsizetype at, QLatin1StringView key) {
+template <typename Text>
+bool ReadsAsKey(Text text, qsizetype at, QLatin1StringView key) {
   if (text.size() - at < key.size()) return false;
   for (qsizetype i = 0; i < key.size(); ++i)
     if (Folded(text[at + i]) != char16_t(key[i].unicode())) return false;
   return true;
 }
 
-qsizetype ValueStartOf(QStringView inside, QLatin1StringView key) {
+// The key counts as a name only where one begins (after a blank) and where "=" follows it, so that
+// "data-src" or "srcset" is not taken for "src".
+template <typename Text>
+qsizetype ValueStartOf(Text inside, QLatin1StringView key) {
   for (qsizetype at = 0; at + key.size() <= inside.size(); ++at) {
-    if (!ReadsAsKey(inside, at, key) || (at > 0 && !inside[at - 1].isSpace())) continue;
+    if (!ReadsAsKey(inside, at, key) || (at > 0 && !IsSpaceAt(inside, at - 1))) continue;
     qsizetype i = at + key.size();
-    while (i < inside.size() && inside[i].isSpace()) ++i;
-    if (i < inside.size() && inside[i] == u'=') return i + 1;
+    while (i < inside.size() && IsSpaceAt(inside, i)) ++i;
+    if (i < inside.size() && QChar(inside[i]) == u'=') return i + 1;
   }
   return -1;
 }
 
-QString AttributeOf(QStringView inside, QLatin1StringView key) {
+// An attribute of a tag's inside, quoted or not; empty when it has none.
+template <typename Text>
+QString AttributeOf(Text inside, QLatin1StringView key) {
   qsizetype i = ValueStartOf(inside, key);
   if (i < 0) return {};
-  while (i < inside.size() && inside[i].isSpace()) ++i;
+  while (i < inside.size() && IsSpaceAt(inside, i)) ++i;
   if (i >= inside.size()) return {};
   const QChar quote = inside[i];
   if (quote == u'"' || quote == u'\'') {
@@ -120,7 +129,7 @@ QString AttributeOf(QStringView inside, QLatin1StringView key) {
     return DecodeEntities(inside.mid(i + 1, (end < 0 ? inside.size() : end) - i - 1).toString());
   }
   qsizetype end = i;
-  while (end < inside.size() && !inside[end].isSpace() && inside[end] != u'>') ++end;
+  while (end < inside.size() && !IsSpaceAt(inside, end) && QChar(inside[end]) != u'>') ++end;
   return DecodeEntities(inside.mid(i, end - i).toString());
 }
 
@@ -155,8 +164,8 @@ bool HoldsRawText(const Name& tag) {
   return tag == QLatin1StringView("script") || tag == QLatin1StringView("style");
 }
 
-template <typename Name>
-void AddReferences(PageText& page, const Name& tag, QStringView inside, int line) {
+template <typename Name, typename Text>
+void AddReferences(PageText& page, const Name& tag, Text inside, int line) {
   if (tag == QLatin1StringView("a")) {
     AppendBounded(page.links, page.linkLines, AttributeOf(inside, kHref), line);
   } else if (tag == QLatin1StringView("link")) {
@@ -319,8 +328,16 @@ class ReferenceReader {
     const qsizetype after = close < 0 ? html_.size() : close + 1;
     if (inside.startsWith('/')) return after;
     const QLatin1StringView name = NameOf(inside);
-    if (NamesReferences(name)) AddReferences(page_, name, Decoded(inside), lines_.At(open));
+    if (NamesReferences(name)) ReadReferences(name, inside, lines_.At(open));
     return HoldsRawText(name) ? SkipTo(name, after) : after;
+  }
+
+  // A tag of ASCII alone is read as it stands.
+  void ReadReferences(QLatin1StringView name, QByteArrayView inside, int line) {
+    if (std::all_of(inside.begin(), inside.end(), IsAscii))
+      AddReferences(page_, name, QLatin1StringView(inside), line);
+    else
+      AddReferences(page_, name, QStringView(Decoded(inside)), line);
   }
 
   // The name of an opening tag in lower case, when it is short enough to be one the rules know; else
