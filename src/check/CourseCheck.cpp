@@ -72,7 +72,7 @@ class TCourseCheck {
     if (!lines) return;
     TIniText ini;
     ini.SetLines(*lines);
-    for (const RNamedFile& named : CheckStructure(ini, name, owner, findings_))
+    for (const RNamedFile& named : CheckStructure(ini, name, owner, findings_, structureMemo_))
       Follow(named, {name, named.line});
   }
 
@@ -201,6 +201,7 @@ class TCourseCheck {
   }
 
   TFindings findings_;
+  TStructureMemo structureMemo_;
   QSet<QString> structures_;
   QSet<QString> trees_;
   QSet<QString> reachedPages_;
