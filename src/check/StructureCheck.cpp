@@ -308,7 +308,7 @@ class TStructureCheck {
 
   void CheckAction(const QString& action, int line, bool takesValue) {
     // The engine skips a segment with parameters and no name: a command lost.
-    for (const QString& segment : action.split(QStringLiteral("//")))
+    for (const QStringView segment : QStringView(action).tokenize(u"//"))
       if (segment.startsWith(u'*')) Error(line, QStringLiteral("команда без имени: «%1»").arg(segment));
     const TSkCommand commands(action);
     for (int i = 0; i < commands.Count(); ++i) {

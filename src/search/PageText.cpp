@@ -94,6 +94,14 @@ bool IsSpaceAt(Text text, qsizetype at) {
   return QChar(text[at]).isSpace();
 }
 
+// -1 when the character is not there.
+template <typename Text>
+qsizetype IndexOf(Text text, QChar c, qsizetype from) {
+  for (qsizetype i = from; i < text.size(); ++i)
+    if (QChar(text[i]) == c) return i;
+  return -1;
+}
+
 // key: lower-case ASCII
 template <typename Text>
 bool ReadsAsKey(Text text, qsizetype at, QLatin1StringView key) {
@@ -125,7 +133,7 @@ QString AttributeOf(Text inside, QLatin1StringView key) {
   if (i >= inside.size()) return {};
   const QChar quote = inside[i];
   if (quote == u'"' || quote == u'\'') {
-    const qsizetype end = inside.indexOf(quote, i + 1);
+    const qsizetype end = IndexOf(inside, quote, i + 1);
     return DecodeEntities(inside.mid(i + 1, (end < 0 ? inside.size() : end) - i - 1).toString());
   }
   qsizetype end = i;
