@@ -154,8 +154,15 @@ bool LoadsSource(const Name& name) {
   return std::any_of(std::begin(tags), std::end(tags), [&](QLatin1StringView tag) { return name == tag; });
 }
 
+// A chapter links a few dozen names: room for them at once, instead of growing the lists step by step.
+constexpr qsizetype kUsualPageLinks = 32;
+
 void AppendBounded(QStringList& list, QList<int>& lines, const QString& value, int line) {
   if (value.isEmpty() || list.size() >= kMaxPageLinks) return;
+  if (list.isEmpty()) {
+    list.reserve(kUsualPageLinks);
+    lines.reserve(kUsualPageLinks);
+  }
   list.append(value);
   lines.append(line);
 }
