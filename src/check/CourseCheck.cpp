@@ -122,6 +122,7 @@ class TCourseCheck {
                             .arg(kMaxScannedPageBytes >> 20));
     const PageText text = ExtractPageReferences(read->bytes);
     const QString folder = platform::FolderOfName(page);
+    // Held while the links are walked: nothing below adds a folder to linked_.
     QHash<QString, QString>& linked = linked_[folder];
     for (qsizetype i = 0; i < text.links.size(); ++i)
       ReachPage(Linked(linked, folder, text.links[i]), {page, text.linkLines[i]});
@@ -132,7 +133,7 @@ class TCourseCheck {
   }
 
   // The pack name of a name the course folder resolves (a structure file's, a tree's).
-  QString PackNameOf(const QString& name) { return Linked(linked_[QString()], QString(), name); }
+  QString PackNameOf(const QString& name) { return Linked(packNames_, QString(), name); }
 
   // Pages of one folder link the same few names: each is resolved once, whatever anchor follows it.
   // linked: the names already resolved from the folder
@@ -208,6 +209,7 @@ class TCourseCheck {
   QSet<QString> pictures_;
   QHash<QString, bool> exists_;
   QHash<QString, QHash<QString, QString>> linked_;  // folder -> href -> the name they give
+  QHash<QString, QString> packNames_;               // name -> the name resolved from the course folder
   std::deque<QString> pages_;
 };
 

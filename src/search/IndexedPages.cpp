@@ -149,9 +149,8 @@ QString LinkedFileName(const QString& fromPage, const QString& href) {
   QString name;
   name.reserve(fromPage.size() + path.size());
   // The folder's parts stand as they are; the link's "." and ".." are walked.
-  if (!IsSeparator(path.front()))
-    for (const QStringView part : QStringView(FolderOf(fromPage)).split(u'\\', Qt::SkipEmptyParts))
-      AppendPart(name, part);
+  const QString folder = IsSeparator(path.front()) ? QString() : FolderOf(fromPage);
+  for (const QStringView part : QStringView(folder).split(u'\\', Qt::SkipEmptyParts)) AppendPart(name, part);
   for (qsizetype start = 0; start < path.size();) {
     qsizetype end = start;
     while (end < path.size() && !IsSeparator(path[end])) ++end;
