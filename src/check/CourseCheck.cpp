@@ -27,8 +27,6 @@ struct RPlace {
   int line = 0;
 };
 
-QString PackNameOf(const QString& name) { return LinkedFileName(QString(), name); }
-
 QStringList LinesOf(const QByteArray& bytes) { return SplitTextLines(platform::DecodeContentText(bytes)); }
 
 class TCourseCheck {
@@ -74,7 +72,7 @@ class TCourseCheck {
     if (!lines) return;
     TIniText ini;
     ini.SetLines(*lines);
-    for (const RNamedFile& named : CheckStructure(ini, name, owner, findings_))
+    for (const RNamedFile& named : CheckStructure(ini, name, owner, findings_, structureMemo_))
       Follow(named, {name, named.line});
   }
 
@@ -124,21 +122,27 @@ class TCourseCheck {
                             .arg(kMaxScannedPageBytes >> 20));
     const PageText text = ExtractPageReferences(read->bytes);
     const QString folder = platform::FolderOfName(page);
+    // Held while the links are walked: nothing below adds a folder to linked_.
+    QHash<QString, QString>& linked = linked_[folder];
     for (qsizetype i = 0; i < text.links.size(); ++i)
-      ReachPage(Linked(folder, text.links[i]), {page, text.linkLines[i]});
+      ReachPage(Linked(linked, folder, text.links[i]), {page, text.linkLines[i]});
     for (qsizetype i = 0; i < text.sources.size(); ++i) {
-      const QString name = Linked(folder, text.sources[i]);
+      const QString name = Linked(linked, folder, text.sources[i]);
       if (!name.isEmpty() && Exists(name, {page, text.sourceLines[i]})) CheckPicture(name);
     }
   }
 
+  // The pack name of a name the course folder resolves (a structure file's, a tree's).
+  QString PackNameOf(const QString& name) { return Linked(packNames_, QString(), name); }
+
   // Pages of one folder link the same few names: each is resolved once, whatever anchor follows it.
-  QString Linked(const QString& folder, const QString& href) {
+  // linked: the names already resolved from the folder
+  static QString Linked(QHash<QString, QString>& linked, const QString& folder, const QString& href) {
     const qsizetype anchor = href.indexOf(u'#');
-    const QString key = folder + u'\x1f' + (anchor < 0 ? href : href.left(anchor));
-    const auto known = linked_.constFind(key);
-    if (known != linked_.cend()) return *known;
-    return *linked_.insert(key, LinkedFileName(folder, href));
+    const QString key = anchor < 0 ? href : href.left(anchor);
+    const auto known = linked.constFind(key);
+    if (known != linked.cend()) return *known;
+    return *linked.insert(key, LinkedFileName(folder, key));
   }
 
   void ReachTree(const QString& name, const RPlace& from) {
@@ -198,12 +202,14 @@ class TCourseCheck {
   }
 
   TFindings findings_;
+  TStructureMemo structureMemo_;
   QSet<QString> structures_;
   QSet<QString> trees_;
   QSet<QString> reachedPages_;
   QSet<QString> pictures_;
   QHash<QString, bool> exists_;
-  QHash<QString, QString> linked_;  // folder and href -> the name they give
+  QHash<QString, QHash<QString, QString>> linked_;  // folder -> href -> the name they give
+  QHash<QString, QString> packNames_;               // name -> the name resolved from the course folder
   std::deque<QString> pages_;
 };
 

@@ -61,6 +61,11 @@ ValueForm FormOfKey(const QString& kind, const QString& key) {
   return FormsByName().value(key, ValueForm::Text);
 }
 
+bool ConvertsValue(ValueForm form) {
+  return form == ValueForm::Integer || form == ValueForm::Colour || form == ValueForm::Font ||
+         form == ValueForm::Anchor || form == ValueForm::Cursor || form == ValueForm::SizeWithPercent;
+}
+
 QString ConversionFailure(ValueForm form, const QString& value) {
   try {
     switch (form) {

@@ -21,6 +21,9 @@ enum class ValueForm {
 
 ValueForm FormOfKey(const QString& kind, const QString& key);
 
+// Whether the form is converted at all: the others are the structure check's to judge, or anything goes.
+bool ConvertsValue(ValueForm form);
+
 // Why the value does not convert to its form, as the loader would say it; empty when it converts.
 // Action strings and object names are the structure check's to judge.
 QString ConversionFailure(ValueForm form, const QString& value);

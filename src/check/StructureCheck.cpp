@@ -128,8 +128,8 @@ const QHash<QString, RCommandFile>& CommandFiles() {
 class TStructureCheck {
  public:
   TStructureCheck(const TIniText& ini, const QString& fileName, const RWindowOwner& owner,
-                  TFindings& findings)
-      : ini_(ini), file_(fileName), owner_(owner), findings_(findings) {}
+                  TFindings& findings, TStructureMemo& memo)
+      : ini_(ini), file_(fileName), owner_(owner), findings_(findings), memo_(memo) {}
 
   std::vector<RNamedFile> Run() {
     const QStringList sections = ini_.Sections();
@@ -186,18 +186,15 @@ class TStructureCheck {
     if (type == kPopMenu) CheckMenuKeys(section);
   }
 
-  // Built once per kind and window.
+  // The form's keys are the window owner's too: built once per window.
   const QSet<QString>& KnownKeys(const QString& type, const RKindInfo* kind) {
-    const auto known = knownKeys_.constFind(type);
-    if (known != knownKeys_.cend()) return *known;
-    QStringList keys{QStringLiteral("type"), QStringLiteral("master")};
-    if (type == kPopMenu) {
-      keys << TSkStract::MenuKeyNames();
-    } else {
-      keys << TSkStract::CommonKeyNames();
-      keys << (kind ? kind->keys : TSkStract::FormKeyNames() << owner_.formKeys);
+    if (type != kForm) return memo_.KeysOfKind(type, kind);
+    if (formKeys_.isEmpty()) {
+      const QStringList keys = QStringList{QStringLiteral("type"), QStringLiteral("master")}
+                               << TSkStract::CommonKeyNames() << TSkStract::FormKeyNames() << owner_.formKeys;
+      formKeys_ = QSet<QString>(keys.cbegin(), keys.cend());
     }
-    return *knownKeys_.insert(type, QSet<QString>(keys.cbegin(), keys.cend()));
+    return formKeys_;
   }
 
   void CheckMaster(const QString& section, int line) {
@@ -217,7 +214,7 @@ class TStructureCheck {
 
   void CheckValue(const QString& type, const QString& key, const RIniEntry& entry) {
     const ValueForm form = FormOfKey(type, key);
-    const QString failure = ConversionFailure(form, entry.value);
+    const QString failure = memo_.ConversionFailure(form, entry.value);
     if (!failure.isEmpty()) Error(entry.line, QStringLiteral("ключ %1: %2").arg(key, failure));
     switch (form) {
       case ValueForm::Action:
@@ -249,8 +246,8 @@ class TStructureCheck {
   void NameFileOfKey(const QString& type, const QString& key, const RIniEntry& entry) {
     const QString& value = entry.value;
     if (value.isEmpty()) return;
-    const QString first = TextBefore(value, QStringLiteral("*"));
     if (type == kForm) {
+      const QString first = TextBefore(value, QStringLiteral("*"));
       if (key == u"ico" || key == u"skin")
         Name(Role::File, ResolveProgramPath(first), entry.line);
       else if (key == u"splash")
@@ -311,7 +308,7 @@ class TStructureCheck {
 
   void CheckAction(const QString& action, int line, bool takesValue) {
     // The engine skips a segment with parameters and no name: a command lost.
-    for (const QString& segment : action.split(QStringLiteral("//")))
+    for (const QStringView segment : QStringView(action).tokenize(u"//"))
       if (segment.startsWith(u'*')) Error(line, QStringLiteral("команда без имени: «%1»").arg(segment));
     const TSkCommand commands(action);
     for (int i = 0; i < commands.Count(); ++i) {
@@ -363,17 +360,34 @@ class TStructureCheck {
   const QString& file_;
   const RWindowOwner& owner_;
   TFindings& findings_;
+  TStructureMemo& memo_;
   QHash<QString, QString> types_;  // section, lower case -> type, lower case
   QString lastForm_;
   bool formMissingTold_ = false;             // once per file, at the first object
-  QHash<QString, QSet<QString>> knownKeys_;  // type -> the keys its sections may hold
+  QSet<QString> formKeys_;                  // the keys its form sections may hold
   QHash<std::uint16_t, int> shortCuts_;      // shortcut -> the line that binds it first
   std::vector<RNamedFile> named_;
 };
 
 }  // namespace
 
+const QSet<QString>& TStructureMemo::KeysOfKind(const QString& type, const RKindInfo* kind) {
+  const auto known = keys_.constFind(type);
+  if (known != keys_.cend()) return *known;
+  QStringList keys{QStringLiteral("type"), QStringLiteral("master")};
+  keys << (kind ? TSkStract::CommonKeyNames() << kind->keys : TSkStract::MenuKeyNames());
+  return *keys_.insert(type, QSet<QString>(keys.cbegin(), keys.cend()));
+}
+
+QString TStructureMemo::ConversionFailure(ValueForm form, const QString& value) {
+  if (!ConvertsValue(form)) return {};
+  const std::pair<int, QString> key{static_cast<int>(form), value};
+  const auto known = failures_.constFind(key);
+  if (known != failures_.cend()) return *known;
+  return *failures_.insert(key, ::ConversionFailure(form, value));
+}
+
 std::vector<RNamedFile> CheckStructure(const TIniText& ini, const QString& fileName,
-                                       const RWindowOwner& owner, TFindings& findings) {
-  return TStructureCheck(ini, fileName, owner, findings).Run();
+                                       const RWindowOwner& owner, TFindings& findings, TStructureMemo& memo) {
+  return TStructureCheck(ini, fileName, owner, findings, memo).Run();
 }

@@ -6,7 +6,7 @@ namespace {
 
 bool SameName(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
 
-bool IsSectionLine(const QString& line) {
+bool IsSectionLine(QStringView line) {
   return line.size() >= 2 && line.front() == QLatin1Char('[') && line.back() == QLatin1Char(']');
 }
 
@@ -20,10 +20,11 @@ void TIniText::SetLines(const QStringList& lines) {
   int number = 0;
   for (const QString& raw : lines) {
     ++number;
-    const QString line = raw.trimmed();
+    // Read as views: a line is copied only into the key and the value it holds.
+    const QStringView line = QStringView(raw).trimmed();
     if (line.isEmpty() || line.front() == QLatin1Char(';')) continue;
     if (IsSectionLine(line)) {
-      const QString name = line.sliced(1, line.size() - 2).trimmed();
+      const QString name = line.sliced(1, line.size() - 2).trimmed().toString();
       // A section named again goes on where it left off, so its keys stay where a look-up finds them.
       const QString folded = name.toCaseFolded();
       if (sectionIndex_.contains(folded)) {
@@ -38,7 +39,8 @@ void TIniText::SetLines(const QStringList& lines) {
     const qsizetype equals = line.indexOf(QLatin1Char('='));
     // Lines before the first section and lines without '=' hold no key.
     if (current == nullptr || equals < 0) continue;
-    current->entries.push_back(Entry{line.left(equals).trimmed(), line.mid(equals + 1).trimmed(), number});
+    current->entries.push_back(
+        Entry{line.left(equals).trimmed().toString(), line.sliced(equals + 1).trimmed().toString(), number});
   }
 }
 

@@ -118,20 +118,46 @@ QSet<QString> QuestionFolders(const QStringList& names) {
 }
 
 
-QString LinkedFileName(const QString& fromPage, const QString& href) {
-  QString path = href.section(u'#', 0, 0).section(u'?', 0, 0).trimmed();
-  if (path.isEmpty() || path.startsWith(u'$') || path.contains(u':')) return {};
-  path.replace(u'/', u'\\');
-  QStringList parts = (path.startsWith(u'\\') ? QString() : FolderOf(fromPage)).split(u'\\', Qt::SkipEmptyParts);
-  for (const QString& part : path.split(u'\\', Qt::SkipEmptyParts)) {
-    if (part == u"..") {
-      if (parts.isEmpty()) return {};
-      parts.removeLast();
-    } else if (part != u".") {
-      parts.append(part);
-    }
+namespace {
+
+void AppendPart(QString& name, QStringView part) {
+  if (!name.isEmpty()) name += u'\\';
+  name += part;
+}
+
+bool IsSeparator(QChar c) { return c == u'\\' || c == u'/'; }
+
+// Walks one part of a link onto the name it builds: "." stays, ".." climbs; false when it climbs out.
+bool WalkPart(QString& name, QStringView part) {
+  if (part == u".") return true;
+  if (part == u"..") {
+    if (name.isEmpty()) return false;
+    name.truncate(qMax<qsizetype>(name.lastIndexOf(u'\\'), 0));
+    return true;
   }
-  return parts.join(u'\\').toLower();
+  AppendPart(name, part);
+  return true;
+}
+
+}  // namespace
+
+QString LinkedFileName(const QString& fromPage, const QString& href) {
+  QStringView path = QStringView(href);
+  path = path.left(path.indexOf(u'#'));
+  path = path.left(path.indexOf(u'?')).trimmed();
+  if (path.isEmpty() || path.startsWith(u'$') || path.contains(u':')) return {};
+  QString name;
+  name.reserve(fromPage.size() + path.size());
+  // The folder's parts stand as they are; the link's "." and ".." are walked.
+  const QString folder = IsSeparator(path.front()) ? QString() : FolderOf(fromPage);
+  for (const QStringView part : QStringView(folder).split(u'\\', Qt::SkipEmptyParts)) AppendPart(name, part);
+  for (qsizetype start = 0; start < path.size();) {
+    qsizetype end = start;
+    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    if (end > start && !WalkPart(name, path.sliced(start, end - start))) return {};
+    start = end + 1;
+  }
+  return name.toLower();
 }
 
 QString LinkedPageName(const QString& fromPage, const QString& href) {

@@ -1,7 +1,8 @@
 #include "search/PageText.h"
 
 #include <QHash>
-#include <QSet>
+#include <algorithm>
+#include <cstring>
 
 #include "platform/CodePage.h"
 
@@ -45,6 +46,7 @@ QChar DecodeEntity(const QString& text, qsizetype at, qsizetype& length) {
 }
 
 QString DecodeEntities(const QString& text) {
+  if (!text.contains(u'&')) return text;
   QString decoded;
   decoded.reserve(text.size());
   for (qsizetype i = 0; i < text.size();) {
@@ -80,52 +82,145 @@ Tag TagOf(QStringView inside) {
   return tag;
 }
 
-// An attribute of a tag's inside, quoted or not; empty when it has none.
+// A character as a case-insensitive comparison takes it ("ſ" as "s", the Kelvin sign as "k").
+char16_t Folded(QChar c) {
+  if (c.unicode() >= 0x80) return c.toCaseFolded().unicode();
+  return c >= u'A' && c <= u'Z' ? c.unicode() + (u'a' - u'A') : c.unicode();
+}
+
+// Text is a QStringView, or a QLatin1StringView of a tag that is ASCII throughout.
+template <typename Text>
+bool IsSpaceAt(Text text, qsizetype at) {
+  return QChar(text[at]).isSpace();
+}
+
+// -1 when the character is not there.
+template <typename Text>
+qsizetype IndexOf(Text text, QChar c, qsizetype from) {
+  for (qsizetype i = from; i < text.size(); ++i)
+    if (QChar(text[i]) == c) return i;
+  return -1;
+}
+
+// key: lower-case ASCII
+template <typename Text>
+bool ReadsAsKey(Text text, qsizetype at, QLatin1StringView key) {
+  if (text.size() - at < key.size()) return false;
+  for (qsizetype i = 0; i < key.size(); ++i)
+    if (Folded(text[at + i]) != char16_t(key[i].unicode())) return false;
+  return true;
+}
+
 // The key counts as a name only where one begins (after a blank) and where "=" follows it, so that
 // "data-src" or "srcset" is not taken for "src".
-qsizetype ValueStartOf(QStringView inside, const QString& key) {
-  for (qsizetype at = inside.indexOf(key, 0, Qt::CaseInsensitive); at >= 0;
-       at = inside.indexOf(key, at + 1, Qt::CaseInsensitive)) {
-    if (at > 0 && !inside[at - 1].isSpace()) continue;
+template <typename Text>
+qsizetype ValueStartOf(Text inside, QLatin1StringView key) {
+  for (qsizetype at = 0; at + key.size() <= inside.size(); ++at) {
+    if (!ReadsAsKey(inside, at, key) || (at > 0 && !IsSpaceAt(inside, at - 1))) continue;
     qsizetype i = at + key.size();
-    while (i < inside.size() && inside[i].isSpace()) ++i;
-    if (i < inside.size() && inside[i] == u'=') return i + 1;
+    while (i < inside.size() && IsSpaceAt(inside, i)) ++i;
+    if (i < inside.size() && QChar(inside[i]) == u'=') return i + 1;
   }
   return -1;
 }
 
-QString AttributeOf(QStringView inside, const QString& key) {
+// An attribute of a tag's inside, quoted or not; empty when it has none.
+template <typename Text>
+QString AttributeOf(Text inside, QLatin1StringView key) {
   qsizetype i = ValueStartOf(inside, key);
   if (i < 0) return {};
-  while (i < inside.size() && inside[i].isSpace()) ++i;
+  while (i < inside.size() && IsSpaceAt(inside, i)) ++i;
   if (i >= inside.size()) return {};
   const QChar quote = inside[i];
   if (quote == u'"' || quote == u'\'') {
-    const qsizetype end = inside.indexOf(quote, i + 1);
+    const qsizetype end = IndexOf(inside, quote, i + 1);
     return DecodeEntities(inside.mid(i + 1, (end < 0 ? inside.size() : end) - i - 1).toString());
   }
   qsizetype end = i;
-  while (end < inside.size() && !inside[end].isSpace() && inside[end] != u'>') ++end;
+  while (end < inside.size() && !IsSpaceAt(inside, end) && QChar(inside[end]) != u'>') ++end;
   return DecodeEntities(inside.mid(i, end - i).toString());
 }
 
-const QString kHref = QStringLiteral("href");
-const QString kSrc = QStringLiteral("src");
+constexpr QLatin1StringView kHref("href");
+constexpr QLatin1StringView kSrc("src");
 
 // The tags whose src the engine loads with the page.
-bool LoadsSource(const QString& name) {
-  static const QSet<QString> tags{QStringLiteral("img"),   QStringLiteral("script"), QStringLiteral("iframe"),
-                                  QStringLiteral("frame"), QStringLiteral("embed"),  QStringLiteral("source"),
-                                  QStringLiteral("audio"), QStringLiteral("video"),  QStringLiteral("input"),
-                                  QStringLiteral("track")};
-  return tags.contains(name);
+template <typename Name>
+bool LoadsSource(const Name& name) {
+  static constexpr QLatin1StringView tags[] = {
+      QLatin1StringView("img"),   QLatin1StringView("script"), QLatin1StringView("iframe"), QLatin1StringView("frame"),
+      QLatin1StringView("embed"), QLatin1StringView("source"), QLatin1StringView("audio"),  QLatin1StringView("video"),
+      QLatin1StringView("input"), QLatin1StringView("track")};
+  return std::any_of(std::begin(tags), std::end(tags), [&](QLatin1StringView tag) { return name == tag; });
 }
+
+// A chapter links a few dozen names: room for them at once, instead of growing the lists step by step.
+constexpr qsizetype kUsualPageLinks = 32;
 
 void AppendBounded(QStringList& list, QList<int>& lines, const QString& value, int line) {
   if (value.isEmpty() || list.size() >= kMaxPageLinks) return;
+  if (list.isEmpty()) {
+    list.reserve(kUsualPageLinks);
+    lines.reserve(kUsualPageLinks);
+  }
   list.append(value);
   lines.append(line);
 }
+
+// The tags are known by their names in lower case.
+template <typename Name>
+bool NamesReferences(const Name& tag) {
+  return tag == QLatin1StringView("a") || tag == QLatin1StringView("link") || LoadsSource(tag);
+}
+
+// The elements whose text runs to their end tag whatever it holds.
+template <typename Name>
+bool HoldsRawText(const Name& tag) {
+  return tag == QLatin1StringView("script") || tag == QLatin1StringView("style");
+}
+
+template <typename Name, typename Text>
+void AddReferences(PageText& page, const Name& tag, Text inside, int line) {
+  if (tag == QLatin1StringView("a")) {
+    AppendBounded(page.links, page.linkLines, AttributeOf(inside, kHref), line);
+  } else if (tag == QLatin1StringView("link")) {
+    AppendBounded(page.sources, page.sourceLines, AttributeOf(inside, kHref), line);
+  } else if (LoadsSource(tag)) {
+    AppendBounded(page.sources, page.sourceLines, AttributeOf(inside, kSrc), line);
+  }
+}
+
+qsizetype NewlinesIn(QStringView text) { return text.count(u'\n'); }
+
+// -1 when the byte is not there.
+qsizetype IndexOfByte(QByteArrayView bytes, char c, qsizetype from) {
+  if (from >= bytes.size()) return -1;
+  const void* found = std::memchr(bytes.data() + from, c, bytes.size() - from);
+  return found ? static_cast<const char*>(found) - bytes.data() : -1;
+}
+
+qsizetype NewlinesIn(QByteArrayView bytes) {
+  qsizetype count = 0;
+  for (qsizetype at = IndexOfByte(bytes, '\n', 0); at >= 0; at = IndexOfByte(bytes, '\n', at + 1)) ++count;
+  return count;
+}
+
+// Tags are read in page order: the lines are counted on from the last tag asked about.
+template <typename Text>
+class TLineCounter {
+ public:
+  explicit TLineCounter(Text text) : text_(text) {}
+  int At(qsizetype offset) {
+    line_ += static_cast<int>(NewlinesIn(text_.sliced(counted_, offset - counted_)));
+    counted_ = offset;
+    return line_;
+  }
+
+ private:
+  Text text_;
+  qsizetype counted_ = 0;  // where the lines are counted to
+  int line_ = 1;
+};
 
 bool IsHeading(const QString& name) {
   return name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'6';
@@ -141,8 +236,7 @@ bool BreaksWords(const QString& name) {
 
 class PageReader {
  public:
-  enum class Reading { Everything, ReferencesOnly };
-  PageReader(const QString& html, Reading reading) : html_(html), withText_(reading == Reading::Everything) {}
+  explicit PageReader(const QString& html) : html_(html) {}
 
   PageText Read() {
     qsizetype i = 0;
@@ -170,27 +264,10 @@ class PageReader {
     const QStringView inside = QStringView(html_).mid(open + 1, end - open - 1);
     const Tag tag = TagOf(inside);
     const qsizetype after = close < 0 ? html_.size() : close + 1;
-    if (!tag.closing) ReadReferences(tag, inside, LineAt(open));
-    if (!tag.closing && (tag.name == u"script" || tag.name == u"style")) return SkipTo(tag.name, after);
+    if (!tag.closing && NamesReferences(tag.name)) AddReferences(page_, tag.name, inside, lines_.At(open));
+    if (!tag.closing && HoldsRawText(tag.name)) return SkipTo(tag.name, after);
     Enter(tag);
     return after;
-  }
-
-  void ReadReferences(const Tag& tag, QStringView inside, int line) {
-    if (tag.name == u"a") {
-      AppendBounded(page_.links, page_.linkLines, AttributeOf(inside, kHref), line);
-    } else if (tag.name == u"link") {
-      AppendBounded(page_.sources, page_.sourceLines, AttributeOf(inside, kHref), line);
-    } else if (LoadsSource(tag.name)) {
-      AppendBounded(page_.sources, page_.sourceLines, AttributeOf(inside, kSrc), line);
-    }
-  }
-
-  // Tags are read in page order: the lines are counted on from the last tag asked about.
-  int LineAt(qsizetype offset) {
-    line_ += static_cast<int>(QStringView(html_).mid(counted_, offset - counted_).count(u'\n'));
-    counted_ = offset;
-    return line_;
   }
 
   // Past the end tag of a script or style element.
@@ -212,7 +289,6 @@ class PageReader {
   }
 
   void AddText(QStringView text) {
-    if (!withText_) return;
     switch (part_) {
       case Part::Title:
         page_.title.append(text);
@@ -233,25 +309,111 @@ class PageReader {
   }
 
   const QString& html_;
-  const bool withText_;
-  qsizetype counted_ = 0;  // where the lines are counted to
-  int line_ = 1;
+  TLineCounter<QStringView> lines_{html_};
   PageText page_;
   QString heading_;
   Part part_ = Part::Body;
+};
+
+// The links and sources read from the page's bytes as PageReader reads them from its text. Markup, quotes
+// and line ends are ASCII in either encoding of course content and no other byte decodes to ASCII, so
+// only what the rules look at beyond ASCII is decoded: the insides of the tags that reference something,
+// a tag's name that goes on past ASCII, and what follows "</" inside a script.
+class ReferenceReader {
+ public:
+  explicit ReferenceReader(QByteArrayView html)
+      : encoding_(platform::DetectEncoding(html)),
+        html_(encoding_ == platform::TextEncoding::Utf8Bom ? html.sliced(3) : html) {}
+
+  PageText Read() {
+    qsizetype open = IndexOfByte(html_, '<', 0);
+    while (open >= 0) open = IndexOfByte(html_, '<', ReadTag(open));
+    return std::move(page_);
+  }
+
+ private:
+  qsizetype ReadTag(qsizetype open) {
+    if (html_.sliced(open).startsWith("<!--")) {
+      const qsizetype end = html_.indexOf("-->", open + 4);
+      return end < 0 ? html_.size() : end + 3;
+    }
+    const qsizetype close = IndexOfByte(html_, '>', open);
+    const qsizetype end = close < 0 ? html_.size() : close;
+    const QByteArrayView inside = html_.sliced(open + 1, end - open - 1);
+    const qsizetype after = close < 0 ? html_.size() : close + 1;
+    if (inside.startsWith('/')) return after;
+    const QLatin1StringView name = NameOf(inside);
+    if (NamesReferences(name)) ReadReferences(name, inside, lines_.At(open));
+    return HoldsRawText(name) ? SkipTo(name, after) : after;
+  }
+
+  // A tag of ASCII alone is read as it stands.
+  void ReadReferences(QLatin1StringView name, QByteArrayView inside, int line) {
+    if (std::all_of(inside.begin(), inside.end(), IsAscii))
+      AddReferences(page_, name, QLatin1StringView(inside), line);
+    else
+      AddReferences(page_, name, QStringView(Decoded(inside)), line);
+  }
+
+  // The name of an opening tag in lower case, when it is short enough to be one the rules know; else
+  // empty. It is lowered into name_ and lives until the next tag.
+  QLatin1StringView NameOf(QByteArrayView inside) {
+    qsizetype end = 0;
+    while (end < inside.size() && IsAsciiLetterOrDigit(inside[end])) ++end;
+    if (end < inside.size() && !IsAscii(inside[end])) return NameOf(TagOf(Decoded(inside)).name);
+    return Lowered(QLatin1StringView(inside.first(end)));
+  }
+
+  QLatin1StringView NameOf(const QString& decoded) {
+    const bool ascii = std::all_of(decoded.cbegin(), decoded.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    return ascii ? Lowered(QLatin1StringView(decoded.toLatin1())) : QLatin1StringView();
+  }
+
+  QLatin1StringView Lowered(QLatin1StringView name) {
+    if (name.size() > kLongestKnownName) return {};
+    std::transform(name.begin(), name.end(), name_, AsciiLower);
+    return QLatin1StringView(name_, name.size());
+  }
+
+  // Past the end tag; a letter beyond ASCII may fold onto an ASCII one ("ſ" onto "s"), so what follows
+  // each "</" is compared as text.
+  qsizetype SkipTo(QLatin1StringView name, qsizetype from) const {
+    for (qsizetype end = html_.indexOf("</", from); end >= 0; end = html_.indexOf("</", end + 1)) {
+      // A character takes at most four bytes.
+      const QByteArrayView head = html_.sliced(end + 2).first(qMin(html_.size() - end - 2, name.size() * 4));
+      if (!Decoded(head).startsWith(name, Qt::CaseInsensitive)) continue;
+      const qsizetype close = IndexOfByte(html_, '>', end);
+      return close < 0 ? html_.size() : close + 1;
+    }
+    return html_.size();
+  }
+
+  QString Decoded(QByteArrayView bytes) const {
+    return encoding_ == platform::TextEncoding::Cp1251 ? platform::DecodeCp1251(bytes) : QString::fromUtf8(bytes);
+  }
+
+  static bool IsAscii(char c) { return static_cast<uchar>(c) < 0x80; }
+  static char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
+  static bool IsAsciiLetterOrDigit(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  }
+
+  static constexpr qsizetype kLongestKnownName = 6;  // "script", "iframe", "source"
+  const platform::TextEncoding encoding_;
+  const QByteArrayView html_;
+  char name_[kLongestKnownName];
+  TLineCounter<QByteArrayView> lines_{html_};
+  PageText page_;
 };
 
 }  // namespace
 
 PageText ExtractPageText(QByteArrayView html) {
   const QString text = platform::DecodeContentText(html);
-  return PageReader(text, PageReader::Reading::Everything).Read();
+  return PageReader(text).Read();
 }
 
-PageText ExtractPageReferences(QByteArrayView html) {
-  const QString text = platform::DecodeContentText(html);
-  return PageReader(text, PageReader::Reading::ReferencesOnly).Read();
-}
+PageText ExtractPageReferences(QByteArrayView html) { return ReferenceReader(html).Read(); }
 
 QString FoldYo(QString text) {
   text.replace(u'ё', u'е');

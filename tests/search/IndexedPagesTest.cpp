@@ -20,6 +20,11 @@ TEST(IndexedPagesTest, LinkedPageNames) {
       {"content\\a.htm", "http://example.org/a.htm", ""},
       {"content\\a.htm", "pic/big.jpg", ""},
       {"content\\a.htm", "#top", ""},
+      {"content\\a.htm", " ./Sub//x/../B.htm?q#a ", "content\\sub\\b.htm"},
+      {"content\\a.htm", "/Top.htm", "top.htm"},
+      {"content\\a.htm", "\\sub\\..\\..\\b.htm", ""},
+      {"content\\sub\\a.htm", "..\\..\\b.htm", "b.htm"},
+      {"", "./b.htm", "b.htm"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(LinkedPageName(QString::fromUtf8(c.from), QString::fromUtf8(c.href)), QString::fromUtf8(c.name))

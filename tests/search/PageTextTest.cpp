@@ -83,3 +83,41 @@ TEST(PageTextTest, AnAttributeIsFoundByItsWholeName) {
   EXPECT_EQ(page.sources, QStringList{QStringLiteral("z.png")});
   EXPECT_EQ(page.links, QStringList{QStringLiteral("p.htm")});
 }
+
+// The references are read from the bytes, the text from the decoded page: both find the same links and
+// sources on the same lines, whatever the encoding and wherever a character beyond ASCII stands.
+TEST(PageTextTest, ReferencesReadFromTheBytesAsFromTheText) {
+  const struct {
+    QByteArray html;
+    QStringList links;
+    QStringList sources;
+  } cases[] = {
+      {QStringLiteral("<p>Лес</p>\n<a href=\"глава 1.htm?x=1&amp;y=2\">1</a>\n<img src='лес.png'>").toUtf8(),
+       {QStringLiteral("глава 1.htm?x=1&y=2")},
+       {QStringLiteral("лес.png")}},
+      {"<p>\xCB\xE5\xF1</p>\r\n<A HREF=\"\xEB\xE5\xF1.htm\">", {QStringLiteral("лес.htm")}, {}},
+      {"\xEF\xBB\xBF<p>\xD0\x9B\xD0\xB5\xD1\x81</p>\n\n<link href=book.css>", {}, {QStringLiteral("book.css")}},
+      // A no-break space parts the name from the attribute, in Windows-1251 and in UTF-8.
+      {"<img\xA0src=\"a.png\"><p>\xCB\xE5\xF1</p>", {}, {QStringLiteral("a.png")}},
+      {"<a\xC2\xA0href=x.htm>\xD0\x9B</a>", {QStringLiteral("x.htm")}, {}},
+      // A name that goes on past ASCII is another tag; the Kelvin sign lowers to "k".
+      {QStringLiteral("<aб href=no.htm><TRAC\u212A src=t.vtt>").toUtf8(), {}, {QStringLiteral("t.vtt")}},
+      // "ſ" folds onto "s": the script ends there and the picture after it counts.
+      {QStringLiteral("<script>var s = '</ſcript><img src=in.png>';</script>\n<img src=out.png>").toUtf8(),
+       {},
+       {QStringLiteral("in.png"), QStringLiteral("out.png")}},
+      {"<style>a { }</STYLE ><img src=a.png><!-- <a href=no.htm> -->", {}, {QStringLiteral("a.png")}},
+      {"<a href=x.htm><script>\n<img src=no.png>", {QStringLiteral("x.htm")}, {}},
+      {"\n\n<a href=\"x.htm", {QStringLiteral("x.htm")}, {}},
+  };
+  for (const auto& c : cases) {
+    const PageText text = ExtractPageText(c.html);
+    const PageText references = ExtractPageReferences(c.html);
+    EXPECT_EQ(text.links, c.links) << c.html.toStdString();
+    EXPECT_EQ(text.sources, c.sources) << c.html.toStdString();
+    EXPECT_EQ(references.links, text.links) << c.html.toStdString();
+    EXPECT_EQ(references.linkLines, text.linkLines) << c.html.toStdString();
+    EXPECT_EQ(references.sources, text.sources) << c.html.toStdString();
+    EXPECT_EQ(references.sourceLines, text.sourceLines) << c.html.toStdString();
+  }
+}
