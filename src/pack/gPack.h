@@ -121,5 +121,8 @@ PackDirectoryRead ReadPackDirectory(QByteArrayView image);
 bool PackEntryInside(const TData& entry, std::int64_t packSize);
 
 // XOR with kPackScrambleMask from source to a target that does not overlap it; scrambling and
-// unscrambling are the same operation.
+// unscrambling are the same operation. From kPackStreamingFrom bytes on, the target is written past the
+// caches: so large a target leaves them before its reader comes to it, and not reading its lines in
+// first saves a third of the memory traffic.
+inline constexpr std::int64_t kPackStreamingFrom = std::int64_t(32) << 20;
 void ScramblePackBytes(const char* source, char* target, std::int64_t size);

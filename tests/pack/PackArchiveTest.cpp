@@ -458,6 +458,29 @@ TEST_F(PackArchiveTest, NamesInAnyCaseFindTheRecordOfTheirKeyAtEveryLength) {
   }
 }
 
+// The vector, streaming and byte-wise parts of the XOR meet at block, line and size bounds: every
+// byte comes out once, and the bytes around the target stay as they were.
+TEST(ScramblePackBytes, XorsEveryByteAtEveryAlignmentAndSize) {
+  const std::int64_t sizes[] = {0, 1, 7, 63, 64, 127, 128, 129, 1000, kPackStreamingFrom - 1,
+                                kPackStreamingFrom, kPackStreamingFrom + 77};
+  const int targetOffsets[] = {0, 1, 63};
+  constexpr int kGuard = 64;
+  std::mt19937_64 random(7);
+  QByteArray source(kPackStreamingFrom + 77 + 5, Qt::Uninitialized);
+  for (char& b : source) b = static_cast<char>(random());
+  for (const std::int64_t size : sizes)
+    for (const int offset : targetOffsets) {
+      SCOPED_TRACE(testing::Message() << "size " << size << ", target offset " << offset);
+      const char* from = source.constData() + 5;
+      QByteArray target(size + offset + 2 * kGuard, '\x5C');
+      ScramblePackBytes(from, target.data() + kGuard + offset, size);
+      QByteArray expected(target.size(), '\x5C');
+      char* scrambled = expected.data() + kGuard + offset;
+      for (std::int64_t i = 0; i < size; ++i) scrambled[i] = static_cast<char>(from[i] ^ kPackScrambleMask);
+      EXPECT_TRUE(target == expected);
+    }
+}
+
 TEST_F(PackArchiveTest, ReadPackEntryRejectsIndexOutsideTheDirectory) {
   OpenFixturePack({{"a.txt", "a"}});
   QByteArray bytes = "stale";
