@@ -549,7 +549,10 @@ RPackLocation LocatePackFile(const QString& name) {
 
 void ReadPackFile(QBuffer& stream, const QString& name) {
   if (stream.isOpen()) stream.close();
-  stream.setData(name.isEmpty() ? QByteArray() : ReadNamed(name, CopyPackEntry, KeepBytes));
+  // The old bytes go first: the new ones may then take their memory, warm in the cache, and a large
+  // file does not need room for two copies.
+  stream.setData(QByteArray());
+  if (!name.isEmpty()) stream.setData(ReadNamed(name, CopyPackEntry, KeepBytes));
   stream.open(QIODevice::ReadOnly);
 }
 

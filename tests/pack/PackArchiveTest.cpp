@@ -201,9 +201,11 @@ TEST_F(PackArchiveTest, ReadingIntoABufferReplacesItsContent) {
   QBuffer buffer;
   ReadPackFile(buffer, QStringLiteral("a.txt"));
   buffer.read(3);
+  const QByteArray taken = buffer.data();
   ReadPackFile(buffer, QStringLiteral("b.txt"));
   EXPECT_EQ(buffer.pos(), 0);
   EXPECT_EQ(buffer.readAll(), "second");
+  EXPECT_EQ(taken, "first file");  // bytes taken from the buffer before are not written over
 }
 
 TEST_F(PackArchiveTest, EntryRunningPastTheEndReadsAsNotFoundAndThePackIsSaidDamagedOnce) {
