@@ -488,13 +488,18 @@ bool ReadPackEntry(int index, QByteArray& out) {
   const std::optional<RStoredEntry> stored = PackEntryStored(index);
   if (!stored) return false;
   if (stored->bytes.isEmpty()) return true;
-  out = QByteArray(stored->bytes.size(), Qt::Uninitialized);
-  PreferHugePages(out.data(), out.size());
+  out = FreshPackBuffer(stored->bytes.size());
   if (stored->scrambled)
     ScramblePackBytes(stored->bytes.data(), out.data(), stored->bytes.size());
   else
     std::memcpy(out.data(), stored->bytes.data(), static_cast<std::size_t>(stored->bytes.size()));
   return true;
+}
+
+QByteArray FreshPackBuffer(qsizetype size) {
+  QByteArray buffer(size, Qt::Uninitialized);
+  PreferHugePages(buffer.data(), buffer.size());
+  return buffer;
 }
 
 std::optional<RStoredEntry> PackEntryStored(int index) {

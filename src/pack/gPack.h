@@ -54,6 +54,10 @@ int FindPackEntryByScan(QByteArrayView lowerCaseKey);
 // entry runs past the end of the pack or the pack file has changed since it was opened.
 bool ReadPackEntry(int index, QByteArray& out);
 
+// An uninitialised buffer for the whole of an entry, as ReadPackEntry fills one: a large one is given
+// huge pages where the system has them, since faulting in 4 KiB pages takes longer than the copy.
+QByteArray FreshPackBuffer(qsizetype size);
+
 // An entry as the mapped pack stores it (still scrambled when its flag says so), with the mapping
 // that holds the bytes, so they stay readable after the pack is closed or opened again.
 struct RStoredEntry {
