@@ -309,6 +309,18 @@ void BM_AllocateAndMemcpy(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * source.Size());
 }
 
+// The same copy into a fresh buffer as ReadPackFile allocates it, huge pages included: what a read that
+// hands out a buffer of its own can do at best.
+void BM_FreshBufferAndMemcpy(benchmark::State& state) {
+  const MappedEntry source(kLargeEntries[state.range(0)]);
+  for (auto _ : state) {
+    QByteArray target = FreshPackBuffer(source.Size());
+    std::memcpy(target.data(), source.Data(), source.Size());
+    benchmark::DoNotOptimize(target.constData());
+  }
+  state.SetBytesProcessed(state.iterations() * source.Size());
+}
+
 void SmallSizes(benchmark::internal::Benchmark* b) {
   for (int count : kSmallPackSizes) b->Arg(count);
 }
@@ -328,6 +340,7 @@ BENCHMARK(BM_ReadPackFile)->Apply(LargeEntries)->Repetitions(kRepetitions)->Unit
 BENCHMARK(BM_ReadPackBytes)->Apply(LargeEntries)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memcpy)->Apply(LargeEntries)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AllocateAndMemcpy)->Apply(LargeEntries)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FreshBufferAndMemcpy)->Apply(LargeEntries)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
 
 using Goal = bool (*)(double);
 
@@ -381,6 +394,8 @@ void PrintReadRatios(const RecordingReporter& t) {
         scrambled ? ">= 0.7" : ">= 0.9",
         scrambled ? +[](double r) { return r >= 0.7; } : +[](double r) { return r >= 0.9; });
     PrintGoal(t, read + "plain new buffer + memcpy / ReadPackFile", "BM_AllocateAndMemcpy" + arg,
+              "BM_ReadPackFile" + arg, "(info)", [](double) { return true; });
+    PrintGoal(t, read + "fresh buffer + memcpy / ReadPackFile", "BM_FreshBufferAndMemcpy" + arg,
               "BM_ReadPackFile" + arg, "(info)", [](double) { return true; });
   }
 }

@@ -9,6 +9,9 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "platform/CodePage.h"
 #include "platform/DiskNames.h"
@@ -26,6 +29,7 @@
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+constexpr std::uint64_t kScrambleWordMask = 0x0101010101010101ull * kPackScrambleMask;
 
 static_assert(std::endian::native == std::endian::little, "keys are hashed as little-endian words");
 
@@ -310,6 +314,40 @@ std::optional<QByteArray> CopyPackEntry(int index) {
 QByteArray KeepBytes(QByteArray bytes) { return bytes; }
 TPackBytes OwnBytes(QByteArray bytes) { return TPackBytes(std::move(bytes)); }
 
+// Whole 64-bit words in blocks of a fixed count, which the compiler turns into vector code; on
+// x86-64 copies for AVX-512 and AVX2 are chosen from at load time.
+PACK_VECTOR_CLONES void ScrambleCached(const char* __restrict source, char* __restrict target,
+                                       std::int64_t size) {
+  constexpr int kWords = 16;
+  std::int64_t done = 0;
+  for (; size - done >= kWords * 8; done += kWords * 8)
+    for (int k = 0; k < kWords; ++k) {
+      std::uint64_t word;
+      std::memcpy(&word, source + done + 8 * k, 8);
+      word ^= kScrambleWordMask;
+      std::memcpy(target + done + 8 * k, &word, 8);
+    }
+  for (; done < size; ++done) target[done] = static_cast<char>(source[done] ^ kPackScrambleMask);
+}
+
+#if defined(__x86_64__)
+// Streaming stores write whole aligned lines without reading them into the cache first: the line up to
+// the first aligned one and the tail go the cached way.
+__attribute__((target("avx512f"))) void StreamScrambled(const char* source, char* target, std::int64_t size) {
+  constexpr std::int64_t kLine = 64;
+  const __m512i mask = _mm512_set1_epi64(static_cast<long long>(kScrambleWordMask));
+  const auto misalignment = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(target) % kLine);
+  std::int64_t done = misalignment == 0 ? 0 : kLine - misalignment;
+  ScrambleCached(source, target, done);
+  for (; size - done >= kLine; done += kLine) {
+    const __m512i line = _mm512_loadu_si512(source + done);
+    _mm512_stream_si512(reinterpret_cast<__m512i*>(target + done), _mm512_xor_si512(line, mask));
+  }
+  _mm_sfence();  // the streamed lines are seen before the bytes are handed on
+  ScrambleCached(source + done, target + done, size - done);
+}
+#endif
+
 // Scrambled entries unscramble into one buffer per thread, taken again once no TPackBytes holds it.
 QByteArray& UnscrambleBuffer() {
   thread_local QByteArray buffer;
@@ -349,21 +387,11 @@ bool PackEntryInside(const TData& entry, std::int64_t packSize) {
   return std::int64_t(entry.offset) + std::int64_t(entry.size) <= packSize;
 }
 
-// Whole 64-bit words in blocks of a fixed count, which the compiler turns into vector code; on
-// x86-64 copies for AVX-512 and AVX2 are chosen from at load time.
-PACK_VECTOR_CLONES void ScramblePackBytes(const char* __restrict source, char* __restrict target,
-                                          std::int64_t size) {
-  constexpr std::uint64_t kWordMask = 0x0101010101010101ull * kPackScrambleMask;
-  constexpr int kWords = 16;
-  std::int64_t done = 0;
-  for (; size - done >= kWords * 8; done += kWords * 8)
-    for (int k = 0; k < kWords; ++k) {
-      std::uint64_t word;
-      std::memcpy(&word, source + done + 8 * k, 8);
-      word ^= kWordMask;
-      std::memcpy(target + done + 8 * k, &word, 8);
-    }
-  for (; done < size; ++done) target[done] = static_cast<char>(source[done] ^ kPackScrambleMask);
+void ScramblePackBytes(const char* source, char* target, std::int64_t size) {
+#if defined(__x86_64__)
+  if (size >= kPackStreamingFrom && __builtin_cpu_supports("avx512f")) return StreamScrambled(source, target, size);
+#endif
+  ScrambleCached(source, target, size);
 }
 
 const TDatPack& PackState() {
@@ -460,13 +488,18 @@ bool ReadPackEntry(int index, QByteArray& out) {
   const std::optional<RStoredEntry> stored = PackEntryStored(index);
   if (!stored) return false;
   if (stored->bytes.isEmpty()) return true;
-  out = QByteArray(stored->bytes.size(), Qt::Uninitialized);
-  PreferHugePages(out.data(), out.size());
+  out = FreshPackBuffer(stored->bytes.size());
   if (stored->scrambled)
     ScramblePackBytes(stored->bytes.data(), out.data(), stored->bytes.size());
   else
     std::memcpy(out.data(), stored->bytes.data(), static_cast<std::size_t>(stored->bytes.size()));
   return true;
+}
+
+QByteArray FreshPackBuffer(qsizetype size) {
+  QByteArray buffer(size, Qt::Uninitialized);
+  PreferHugePages(buffer.data(), buffer.size());
+  return buffer;
 }
 
 namespace {
@@ -539,7 +572,10 @@ RPackLocation LocatePackFile(const QString& name) {
 
 void ReadPackFile(QBuffer& stream, const QString& name) {
   if (stream.isOpen()) stream.close();
-  stream.setData(name.isEmpty() ? QByteArray() : ReadNamed(name, CopyPackEntry, KeepBytes));
+  // The old bytes go first: the new ones may then take their memory, warm in the cache, and a large
+  // file does not need room for two copies.
+  stream.setData(QByteArray());
+  if (!name.isEmpty()) stream.setData(ReadNamed(name, CopyPackEntry, KeepBytes));
   stream.open(QIODevice::ReadOnly);
 }
 

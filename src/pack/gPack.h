@@ -54,6 +54,10 @@ int FindPackEntryByScan(QByteArrayView lowerCaseKey);
 // entry runs past the end of the pack or the pack file has changed since it was opened.
 bool ReadPackEntry(int index, QByteArray& out);
 
+// An uninitialised buffer for the whole of an entry, as ReadPackEntry fills one: a large one is given
+// huge pages where the system has them, since faulting in 4 KiB pages takes longer than the copy.
+QByteArray FreshPackBuffer(qsizetype size);
+
 // An entry as the mapped pack stores it (still scrambled when its flag says so), with the mapping
 // that holds the bytes, so they stay readable after the pack is closed or opened again.
 struct RStoredEntry {
@@ -124,5 +128,8 @@ PackDirectoryRead ReadPackDirectory(QByteArrayView image);
 bool PackEntryInside(const TData& entry, std::int64_t packSize);
 
 // XOR with kPackScrambleMask from source to a target that does not overlap it; scrambling and
-// unscrambling are the same operation.
+// unscrambling are the same operation. From kPackStreamingFrom bytes on, the target is written past the
+// caches: so large a target leaves them before its reader comes to it, and not reading its lines in
+// first saves a third of the memory traffic.
+inline constexpr std::int64_t kPackStreamingFrom = std::int64_t(32) << 20;
 void ScramblePackBytes(const char* source, char* target, std::int64_t size);

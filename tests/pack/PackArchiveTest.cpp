@@ -201,9 +201,11 @@ TEST_F(PackArchiveTest, ReadingIntoABufferReplacesItsContent) {
   QBuffer buffer;
   ReadPackFile(buffer, QStringLiteral("a.txt"));
   buffer.read(3);
+  const QByteArray taken = buffer.data();
   ReadPackFile(buffer, QStringLiteral("b.txt"));
   EXPECT_EQ(buffer.pos(), 0);
   EXPECT_EQ(buffer.readAll(), "second");
+  EXPECT_EQ(taken, "first file");  // bytes taken from the buffer before are not written over
 }
 
 TEST_F(PackArchiveTest, EntryRunningPastTheEndReadsAsNotFoundAndThePackIsSaidDamagedOnce) {
@@ -456,6 +458,29 @@ TEST_F(PackArchiveTest, NamesInAnyCaseFindTheRecordOfTheirKeyAtEveryLength) {
     EXPECT_EQ(FindPackEntry(mixed), FindPackEntryByScan(records[i].name));
     EXPECT_EQ(FindPackEntry(mixed + QLatin1Char('q')), FindPackEntryByScan(records[i].name + 'q'));
   }
+}
+
+// The vector, streaming and byte-wise parts of the XOR meet at block, line and size bounds: every
+// byte comes out once, and the bytes around the target stay as they were.
+TEST(ScramblePackBytes, XorsEveryByteAtEveryAlignmentAndSize) {
+  const std::int64_t sizes[] = {0, 1, 7, 63, 64, 127, 128, 129, 1000, kPackStreamingFrom - 1,
+                                kPackStreamingFrom, kPackStreamingFrom + 77};
+  const int targetOffsets[] = {0, 1, 63};
+  constexpr int kGuard = 64;
+  std::mt19937_64 random(7);
+  QByteArray source(kPackStreamingFrom + 77 + 5, Qt::Uninitialized);
+  for (char& b : source) b = static_cast<char>(random());
+  for (const std::int64_t size : sizes)
+    for (const int offset : targetOffsets) {
+      SCOPED_TRACE(testing::Message() << "size " << size << ", target offset " << offset);
+      const char* from = source.constData() + 5;
+      QByteArray target(size + offset + 2 * kGuard, '\x5C');
+      ScramblePackBytes(from, target.data() + kGuard + offset, size);
+      QByteArray expected(target.size(), '\x5C');
+      char* scrambled = expected.data() + kGuard + offset;
+      for (std::int64_t i = 0; i < size; ++i) scrambled[i] = static_cast<char>(from[i] ^ kPackScrambleMask);
+      EXPECT_TRUE(target == expected);
+    }
 }
 
 TEST_F(PackArchiveTest, ReadPackEntryRejectsIndexOutsideTheDirectory) {
