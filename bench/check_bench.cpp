@@ -158,7 +158,7 @@ void PrintReport(const RecordingReporter& t) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
+  InitializeInterleaved(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   OpenCourse();
   RecordingReporter reporter;

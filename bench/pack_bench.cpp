@@ -344,7 +344,8 @@ BENCHMARK(BM_FreshBufferAndMemcpy)->Apply(LargeEntries)->Repetitions(kRepetition
 
 using Goal = bool (*)(double);
 
-// One ratio a / b at the fastest, the median and the slowest repetition; the goal is judged at the median.
+// One ratio a / b at the fastest, the median and the slowest repetition; the goal, if any, is judged at
+// the median.
 void PrintGoal(const RecordingReporter& times, const std::string& what, const std::string& numerator,
                const std::string& denominator, const char* goal, Goal met) {
   const RSpread a = times.Spread(numerator);
@@ -355,7 +356,7 @@ void PrintGoal(const RecordingReporter& times, const std::string& what, const st
   }
   const double median = a.median / b.median;
   std::printf("  %-62s %8.3f %8.3f %8.3f   %-8s %s\n", what.c_str(), a.min / b.min, median, a.max / b.max, goal,
-              met(median) ? "met" : "MISSED");
+              met ? Verdict(met(median)) : "");
 }
 
 void PrintLookupRatios(const RecordingReporter& t) {
@@ -370,13 +371,13 @@ void PrintLookupRatios(const RecordingReporter& t) {
     PrintGoal(t, "look-up " + count + ": QString name / unordered_map::find", "BM_FindPackEntryName" + size,
               map, "<= 1.3", [](double r) { return r <= 1.3; });
     PrintGoal(t, "look-up " + count + ": Cyrillic QString name / unordered_map::find",
-              "BM_FindPackEntryCyrillicName" + size, map, "(info)", [](double) { return true; });
+              "BM_FindPackEntryCyrillicName" + size, map, "(info)", nullptr);
     PrintGoal(t, "look-up " + count + ": case-folded QHash / unordered_map::find", "BM_CaseFoldedIndex" + size,
-              map, "(info)", [](double) { return true; });
+              map, "(info)", nullptr);
     PrintGoal(
         t, "look-up " + count + ": backward scan / key", "BM_FindPackEntryByScan" + size,
         "BM_FindPackEntryKey" + size, n == 10000 ? ">= 100" : "(info)",
-        n == 10000 ? +[](double r) { return r >= 100; } : +[](double) { return true; });
+        n == 10000 ? +[](double r) { return r >= 100; } : nullptr);
   }
 }
 
@@ -389,14 +390,15 @@ void PrintReadRatios(const RecordingReporter& t) {
     PrintGoal(t, read + "memcpy / ReadPackBytes", "BM_Memcpy" + arg, "BM_ReadPackBytes" + arg,
               scrambled ? ">= 0.8" : ">= 0.95",
               scrambled ? +[](double r) { return r >= 0.8; } : +[](double r) { return r >= 0.95; });
+    // A copying read hands out a fresh buffer, whose pages are faulted in (and zeroed) on first
+    // touch; its goal is judged against a copy into the same kind of buffer.
+    PrintGoal(t, read + "memcpy / ReadPackFile", "BM_Memcpy" + arg, "BM_ReadPackFile" + arg, "(info)", nullptr);
+    PrintGoal(t, read + "plain new buffer + memcpy / ReadPackFile", "BM_AllocateAndMemcpy" + arg,
+              "BM_ReadPackFile" + arg, "(info)", nullptr);
     PrintGoal(
-        t, read + "memcpy / ReadPackFile", "BM_Memcpy" + arg, "BM_ReadPackFile" + arg,
+        t, read + "fresh buffer + memcpy / ReadPackFile", "BM_FreshBufferAndMemcpy" + arg, "BM_ReadPackFile" + arg,
         scrambled ? ">= 0.7" : ">= 0.9",
         scrambled ? +[](double r) { return r >= 0.7; } : +[](double r) { return r >= 0.9; });
-    PrintGoal(t, read + "plain new buffer + memcpy / ReadPackFile", "BM_AllocateAndMemcpy" + arg,
-              "BM_ReadPackFile" + arg, "(info)", [](double) { return true; });
-    PrintGoal(t, read + "fresh buffer + memcpy / ReadPackFile", "BM_FreshBufferAndMemcpy" + arg,
-              "BM_ReadPackFile" + arg, "(info)", [](double) { return true; });
   }
 }
 
@@ -410,7 +412,7 @@ void PrintRatios(const RecordingReporter& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  InitializeInterleaved(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Fixtures::Get();
   RecordingReporter reporter;
