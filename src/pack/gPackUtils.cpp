@@ -10,27 +10,43 @@
 std::unique_ptr<TPack> OpenPackStream(const QString& fileName) { return std::make_unique<TPack>(fileName); }
 
 QString LoadPackText(const QString& fileName) {
-  QString text;
-  for (const QString& line : LoadPackList(fileName)) text += line + QStringLiteral("\r\n");
-  return text;
+  return WithCrLfLineEnds(platform::DecodeContentText(ReadPackBytes(fileName).View()));
 }
 
 QStringList LoadPackList(const QString& fileName) {
   return SplitTextLines(platform::DecodeContentText(ReadPackBytes(fileName).View()));
 }
 
-QStringList SplitTextLines(const QString& text) {
-  QStringList lines;
+namespace {
+
+// Calls onLine with each line of the text, broken at CR LF, LF or CR; the end of the text ends a
+// line only when that line is not empty.
+template <typename OnLine>
+void ForEachLine(QStringView text, OnLine onLine) {
   qsizetype start = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
     if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
-    lines.append(text.mid(start, i - start));
+    onLine(text.sliced(start, i - start));
     if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
     start = i + 1;
   }
-  if (start < text.size()) lines.append(text.mid(start));
+  if (start < text.size()) onLine(text.sliced(start));
+}
+
+}  // namespace
+
+QStringList SplitTextLines(const QString& text) {
+  QStringList lines;
+  ForEachLine(text, [&lines](QStringView line) { lines.append(line.toString()); });
   return lines;
+}
+
+QString WithCrLfLineEnds(QStringView text) {
+  QString ended;
+  ended.reserve(text.size() + 2);
+  ForEachLine(text, [&ended](QStringView line) { ended.append(line).append(u"\r\n"); });
+  return ended;
 }
 
 PictureError::PictureError(const QString& text, bool fileMissing)

@@ -15,6 +15,8 @@ QString LoadPackText(const QString& fileName);  // every line followed by CR LF
 QStringList LoadPackList(const QString& fileName);
 // Splits text into lines at CR LF, LF or CR, as the platform's string list does.
 QStringList SplitTextLines(const QString& text);
+// The lines SplitTextLines finds, each followed by CR LF, without a string for each line.
+QString WithCrLfLineEnds(QStringView text);
 
 // Thrown when a picture cannot be decoded.
 class PictureError : public std::runtime_error {

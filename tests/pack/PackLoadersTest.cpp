@@ -10,6 +10,7 @@ namespace {
 
 using PackLoadersTest = PackFixture;
 
+// Texts as loaded come back as these lines, each followed by CR LF.
 TEST(SplitTextLines, BreaksAtCrLfLfAndCr) {
   struct Case {
     QString text;
@@ -27,7 +28,12 @@ TEST(SplitTextLines, BreaksAtCrLfLfAndCr) {
       {QStringLiteral("a\r\r\nb"), {QStringLiteral("a"), QString(), QStringLiteral("b")}},
       {QString::fromUtf16(u"a\0b\nc", 5), {QString::fromUtf16(u"a\0b", 3), QStringLiteral("c")}},
   };
-  for (const Case& c : cases) EXPECT_EQ(SplitTextLines(c.text), c.lines) << c.text.toStdString();
+  for (const Case& c : cases) {
+    EXPECT_EQ(SplitTextLines(c.text), c.lines) << c.text.toStdString();
+    QString ended;
+    for (const QString& line : c.lines) ended += line + QStringLiteral("\r\n");
+    EXPECT_EQ(WithCrLfLineEnds(c.text), ended) << c.text.toStdString();
+  }
 }
 
 TEST_F(PackLoadersTest, TextComesBackWithCrLfAfterEveryLine) {
