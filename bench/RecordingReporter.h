@@ -66,12 +66,13 @@ inline const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
 // given on the command line still decides.
 inline void InitializeInterleaved(int* argc, char** argv) {
   static char interleave[] = "--benchmark_enable_random_interleaving=true";
-  static std::vector<char*> arguments;
-  arguments.assign(argv, argv + *argc);
+  std::vector<char*> arguments(argv, argv + *argc);
   arguments.insert(arguments.begin() + (*argc > 0 ? 1 : 0), interleave);
   arguments.push_back(nullptr);
   int count = static_cast<int>(arguments.size()) - 1;
   benchmark::Initialize(&count, arguments.data());
+  // The flag added is always taken out, so what is left fits argv; Initialize leaves no null after it.
   *argc = count;
-  std::copy(arguments.begin(), arguments.begin() + count + 1, argv);
+  std::copy(arguments.begin(), arguments.begin() + count, argv);
+  argv[count] = nullptr;
 }
