@@ -2,7 +2,30 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <chrono>
 #include <utility>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+// Waking a thread that sleeps costs the waker a system call of 12 to 30 us on a virtual machine, more
+// than the rest of a request's time on the user-interface thread. The requests of a page come in bursts
+// with gaps of up to milliseconds: after an answer the worker spins awhile, then naps in short steps
+// (a request then waits a nap at most, and nobody has to wake it), and only then sleeps.
+constexpr std::chrono::microseconds kSpinAfterAnswer{250};
+constexpr std::chrono::microseconds kNap{100};
+constexpr std::chrono::milliseconds kNapAfterAnswer{20};
+
+void PauseBriefly() {
+#if defined(__x86_64__)
+  _mm_pause();
+#endif
+}
+
+}  // namespace
 
 TSchemeWorker::TSchemeWorker(SchemeAnswerFunction answer, DeliverFunction deliver, QObject* parent)
     : QObject(parent),
@@ -22,23 +45,46 @@ TSchemeWorker::~TSchemeWorker() {
 }
 
 void TSchemeWorker::Post(std::shared_ptr<RSchemeJob> job, const QUrl& url) {
+  bool wake = false;
   {
     const std::lock_guard lock(mutex_);
     requests_.push_back({std::move(job), url});
+    waitingRequests_.store(requests_.size(), std::memory_order_relaxed);
+    wake = asleep_;
   }
-  requestCame_.notify_one();
+  if (wake) requestCame_.notify_one();
 }
 
 void TSchemeWorker::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
+    if (requests_.empty()) {
+      lock.unlock();
+      LookForRequestsAwhile();
+      lock.lock();
+    }
+    asleep_ = true;
     requestCame_.wait(lock, [this] { return stopping_ || !requests_.empty(); });
+    asleep_ = false;
     if (stopping_) return;
     RRequest request = std::move(requests_.front());
     requests_.pop_front();
+    waitingRequests_.store(requests_.size(), std::memory_order_relaxed);
     lock.unlock();
     Answer(request);
     lock.lock();
+  }
+}
+
+void TSchemeWorker::LookForRequestsAwhile() const {
+  const auto start = std::chrono::steady_clock::now();
+  while (waitingRequests_.load(std::memory_order_relaxed) == 0 && !stopping_) {
+    const auto awake = std::chrono::steady_clock::now() - start;
+    if (awake >= kNapAfterAnswer) return;
+    if (awake < kSpinAfterAnswer)
+      PauseBriefly();
+    else
+      std::this_thread::sleep_for(kNap);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -50,6 +51,8 @@ class TSchemeWorker : public QObject {
     QUrl url;
   };
   void Run();
+  // Returns when a request waits, when the worker stops, or after a while without either.
+  void LookForRequestsAwhile() const;
   void Answer(RRequest& request);
   // Every answer waiting, delivered on the user-interface thread.
   void DeliverWaiting();
@@ -61,6 +64,8 @@ class TSchemeWorker : public QObject {
   std::condition_variable requestCame_;
   std::deque<RRequest> requests_;
   std::deque<RSchemeAnswered> answered_;
-  bool stopping_ = false;
+  std::atomic<bool> stopping_{false};  // set under the lock, looked at without it too
+  bool asleep_ = false;                // the worker waits for requestCame_
+  std::atomic<size_t> waitingRequests_{0};  // requests_.size(), for a look without the lock
   std::thread thread_;  // last: it starts once everything it uses is there
 };
