@@ -175,6 +175,8 @@ class TSchemeHandler : public QWebEngineUrlSchemeHandler {
     if (workerAnswer) worker_ = new TSchemeWorker(std::move(workerAnswer), Deliver, this);
   }
 
+  TSchemeWorker* Worker() const { return worker_; }
+
   // Each slice is timed from the first clock reading to the last; the thread's CPU time is read
   // outside it, so that reading it costs the figure nothing.
   void requestStarted(QWebEngineUrlRequestJob* job) override {
@@ -210,6 +212,19 @@ class TSchemeHandler : public QWebEngineUrlSchemeHandler {
   SchemeUiAnswerFunction uiAnswer_;
   TSchemeWorker* worker_ = nullptr;  // a child; none when every answer is given here
 };
+
+TSchemeHandler* InstallHandler(QWebEngineProfile& profile, const char* scheme, SchemeUiAnswerFunction uiAnswer,
+                               SchemeAnswerFunction workerAnswer) {
+  auto* handler = new TSchemeHandler(std::move(uiAnswer), std::move(workerAnswer), &profile);
+  profile.installUrlSchemeHandler(scheme, handler);
+  return handler;
+}
+
+// The worker of the pack profile's handler.
+QPointer<TSchemeWorker>& PackWorker() {
+  static QPointer<TSchemeWorker> worker;
+  return worker;
+}
 
 // Neither scheme may reach file:// URLs (no LocalAccessAllowed).
 void RegisterScheme(const char* name) {
@@ -272,7 +287,7 @@ QWebEngineProfile* PackProfile() {
   static QPointer<QWebEngineProfile> profile;
   if (profile) return profile;
   profile = new QWebEngineProfile(QCoreApplication::instance());  // off the record
-  InstallSchemeHandler(*profile, kPackScheme, AnswerGeneratedPage, AnswerPackFileRequest);
+  PackWorker() = InstallHandler(*profile, kPackScheme, AnswerGeneratedPage, AnswerPackFileRequest)->Worker();
   profile->setUrlRequestInterceptor(new TPageRequestGuard(profile));
   QWebEngineSettings* settings = profile->settings();
   settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
@@ -295,8 +310,11 @@ void InstallSchemeHandler(QWebEngineProfile& profile, const char* scheme, Scheme
 
 void InstallSchemeHandler(QWebEngineProfile& profile, const char* scheme, SchemeUiAnswerFunction uiAnswer,
                           SchemeAnswerFunction workerAnswer) {
-  profile.installUrlSchemeHandler(scheme,
-                                  new TSchemeHandler(std::move(uiAnswer), std::move(workerAnswer), &profile));
+  InstallHandler(profile, scheme, std::move(uiAnswer), std::move(workerAnswer));
+}
+
+void ExpectPackRequests() {
+  if (PackWorker()) PackWorker()->Rouse();
 }
 
 RPackAnswer AnswerPackRequest(const QUrl& url) {

@@ -42,6 +42,10 @@ void InstallSchemeHandler(QWebEngineProfile& profile, const char* scheme, Scheme
 using SchemeUiAnswerFunction = std::function<std::optional<RPackAnswer>(const QUrl& url)>;
 void InstallSchemeHandler(QWebEngineProfile& profile, const char* scheme, SchemeUiAnswerFunction uiAnswer,
                           SchemeAnswerFunction workerAnswer);
+// A view is about to load a page: the worker that answers the files of the pack profile is woken now,
+// on the way to the engine, rather than by the first request, whose time on the user-interface thread
+// it would then take.
+void ExpectPackRequests();
 
 // A page the program builds, served as UTF-8 under a URL in baseFolder (empty: the program folder)
 // so that its relative links resolve there. The last few pages stay available to reloads.

@@ -13,8 +13,8 @@ namespace {
 
 // Waking a thread that sleeps costs the waker a system call of 12 to 30 us on a virtual machine, more
 // than the rest of a request's time on the user-interface thread. The requests of a page come in bursts
-// with gaps of up to milliseconds: after an answer the worker spins awhile, then naps in short steps
-// (a request then waits a nap at most, and nobody has to wake it), and only then sleeps.
+// with gaps of up to milliseconds: after an answer, or when roused, the worker spins awhile, then naps
+// in short steps (a request then waits a nap at most, and nobody has to wake it), and only then sleeps.
 constexpr std::chrono::microseconds kSpinAfterAnswer{250};
 constexpr std::chrono::microseconds kNap{100};
 constexpr std::chrono::milliseconds kNapAfterAnswer{20};
@@ -55,6 +55,16 @@ void TSchemeWorker::Post(std::shared_ptr<RSchemeJob> job, const QUrl& url) {
   if (wake) requestCame_.notify_one();
 }
 
+void TSchemeWorker::Rouse() {
+  bool wake = false;
+  {
+    const std::lock_guard lock(mutex_);
+    roused_ = true;
+    wake = asleep_;
+  }
+  if (wake) requestCame_.notify_one();
+}
+
 void TSchemeWorker::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -64,9 +74,11 @@ void TSchemeWorker::Run() {
       lock.lock();
     }
     asleep_ = true;
-    requestCame_.wait(lock, [this] { return stopping_ || !requests_.empty(); });
+    requestCame_.wait(lock, [this] { return stopping_ || roused_ || !requests_.empty(); });
     asleep_ = false;
+    roused_ = false;
     if (stopping_) return;
+    if (requests_.empty()) continue;
     RRequest request = std::move(requests_.front());
     requests_.pop_front();
     waitingRequests_.store(requests_.size(), std::memory_order_relaxed);

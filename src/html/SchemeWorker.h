@@ -44,6 +44,8 @@ class TSchemeWorker : public QObject {
   TSchemeWorker& operator=(const TSchemeWorker&) = delete;
 
   void Post(std::shared_ptr<RSchemeJob> job, const QUrl& url);
+  // Requests are coming: a sleeping worker is woken now, so that the first of them need not wake it.
+  void Rouse();
 
  private:
   struct RRequest {
@@ -66,6 +68,7 @@ class TSchemeWorker : public QObject {
   std::deque<RSchemeAnswered> answered_;
   std::atomic<bool> stopping_{false};  // set under the lock, looked at without it too
   bool asleep_ = false;                // the worker waits for requestCame_
+  bool roused_ = false;
   std::atomic<size_t> waitingRequests_{0};  // requests_.size(), for a look without the lock
   std::thread thread_;  // last: it starts once everything it uses is there
 };

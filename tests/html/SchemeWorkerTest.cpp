@@ -79,6 +79,20 @@ TEST_F(SchemeWorkerTest, AnswersAreComputedOffThisThreadAndDeliveredHereInTheirO
   }
 }
 
+// A rouse wakes the worker with nothing to answer; requests posted around it are all answered.
+TEST_F(SchemeWorkerTest, RousingTheWorkerBetweenRequestsLosesNone) {
+  constexpr int kRequests = 60;
+  TSchemeWorker worker([](const QUrl&) { return RPackAnswer{}; }, Collect(), nullptr);
+  worker.Rouse();
+  for (int i = 0; i < kRequests; ++i) {
+    if (i % 20 == 0) QThread::msleep(30);  // long enough for the worker to fall asleep
+    worker.Rouse();
+    worker.Post(std::make_shared<RSchemeJob>(), NumberedUrl(i));
+  }
+  ASSERT_TRUE(WaitFor([&] { return delivered_.size() == kRequests; }));
+  for (int i = 0; i < kRequests; ++i) EXPECT_EQ(delivered_[i].url, NumberedUrl(i));
+}
+
 // The engine frees a device with deleteLater when its job goes: that is run by the event loop of the
 // device's thread, which must be this one, since the worker runs none.
 TEST_F(SchemeWorkerTest, ADeliveredDeviceIsFreedByTheEventLoopOfThisThread) {
