@@ -18,7 +18,8 @@ class QThread;
 class QWebEngineUrlRequestJob;
 
 // What the user-interface thread keeps of a request while the worker answers it; the worker only
-// carries it back, never reads it. The engine may destroy the job meanwhile, on its own thread.
+// carries it back, never reads it. The engine may destroy the job meanwhile (on the user-interface
+// thread), which the pointer then says.
 struct RSchemeJob {
   QPointer<QWebEngineUrlRequestJob> job;
   qint64 handOffNanoseconds = 0;  // the user-interface thread's slice that handed the request on
