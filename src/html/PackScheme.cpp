@@ -21,6 +21,7 @@
 
 #include "html/KeptItems.h"
 #include "html/PackUrl.h"
+#include "html/SchemeWorker.h"
 #include "pack/PackDevice.h"
 #include "platform/LogicalNames.h"
 #include "util/uUtils.h"
@@ -83,6 +84,11 @@ void CountRequest(SchemeTimePart part, qint64 spent, qint64 cpuSpent, const QUrl
   if (timed.kept.size() < kTimedRequestsKept) timed.kept.push_back(spent);
 }
 
+void CountAnswered(const QUrl& url, qint64 uiSpent, qint64 uiCpuSpent, qint64 answerSpent) {
+  CountRequest(SchemeTimePart::Whole, uiSpent, uiCpuSpent, url);
+  CountRequest(SchemeTimePart::Answer, answerSpent, 0, url);
+}
+
 void AppendChromiumFlag(QByteArray& flags, const QByteArray& flag) {
   if (flags.split(' ').contains(flag)) return;
   if (!flags.isEmpty()) flags += ' ';
@@ -102,7 +108,7 @@ std::unique_ptr<QIODevice> BufferOf(const QByteArray& bytes) {
 
 // The page a generated URL names; nullopt for any other URL.
 std::optional<RPackAnswer> AnswerGeneratedPage(const QUrl& url) {
-  if (!url.hasQuery()) return std::nullopt;
+  if (!url.hasQuery() || !IsPackUrl(url)) return std::nullopt;
   const QString key = QUrlQuery(url).queryItemValue(kPageQueryKey);
   if (key.isEmpty()) return std::nullopt;
   if (const QByteArray* page = GeneratedPages().Find(key.toInt()))
@@ -136,35 +142,89 @@ QByteArray ContentTypeOfServed(const QString& name, ServedKind kind, QIODevice& 
   }
 }
 
+RPackAnswer AnswerPackFile(const QUrl& url) {
+  if (!IsPackUrl(url)) return {};
+  const QString name = NameOfPackUrl(url);
+  const ServedKind kind = ServedKindOf(name);
+  std::unique_ptr<QIODevice> device = OpenPackDevice(name);
+  if (!device && kind == ServedKind::StyleSheet)
+    device = OpenPackDevice(ProgramFolder() + platform::FileNameOfName(name));
+  if (!device) return {};
+  QByteArray type = ContentTypeOfServed(name, kind, *device);
+  if (type.isEmpty()) return {};
+  return RPackAnswer{std::move(device), std::move(type)};
+}
+
+void Reply(QWebEngineUrlRequestJob& job, RPackAnswer answer) {
+  if (!answer.device) {
+    job.fail(QWebEngineUrlRequestJob::UrlNotFound);
+    return;
+  }
+  QIODevice* device = answer.device.release();
+  QObject::connect(&job, &QObject::destroyed, device, &QObject::deleteLater);
+  job.reply(answer.contentType, device);
+}
+
+// The engine reads the URL of a job, and is given its answer, on the user-interface thread only: it
+// destroys a job there whenever the request ends, cancelled ones included, so another thread never
+// holds one. A job that has gone when its answer comes takes nothing; the answer's device goes with it.
 class TSchemeHandler : public QWebEngineUrlSchemeHandler {
  public:
-  TSchemeHandler(SchemeAnswerFunction answer, QObject* parent)
-      : QWebEngineUrlSchemeHandler(parent), answer_(std::move(answer)) {}
+  TSchemeHandler(SchemeUiAnswerFunction uiAnswer, SchemeAnswerFunction workerAnswer, QObject* parent)
+      : QWebEngineUrlSchemeHandler(parent), uiAnswer_(std::move(uiAnswer)) {
+    if (workerAnswer) worker_ = new TSchemeWorker(std::move(workerAnswer), Deliver, this);
+  }
 
-  // The whole is timed from the first clock reading to the last; the thread's CPU time is read
+  TSchemeWorker* Worker() const { return worker_; }
+
+  // Each slice is timed from the first clock reading to the last; the thread's CPU time is read
   // outside it, so that reading it costs the figure nothing.
   void requestStarted(QWebEngineUrlRequestJob* job) override {
-    const TThreadStopwatch whole;
+    const TThreadStopwatch handOff;
     const QUrl url = job->requestUrl();
     QElapsedTimer answering;
     answering.start();
-    RPackAnswer answer = answer_(url);
+    std::optional<RPackAnswer> answer = uiAnswer_(url);
     const qint64 answerSpent = answering.nsecsElapsed();
-    if (answer.device) {
-      QIODevice* device = answer.device.release();
-      connect(job, &QObject::destroyed, device, &QObject::deleteLater);
-      job->reply(answer.contentType, device);
-    } else {
-      job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    if (answer || !worker_) {
+      Reply(*job, answer ? std::move(*answer) : RPackAnswer{});
+      const qint64 spent = handOff.WallNanoseconds();
+      CountAnswered(url, spent, handOff.CpuNanoseconds(), answerSpent);
+      return;
     }
-    const qint64 spent = whole.WallNanoseconds();
-    CountRequest(SchemeTimePart::Whole, spent, whole.CpuNanoseconds(), url);
-    CountRequest(SchemeTimePart::Answer, answerSpent, 0, url);
+    auto kept = std::make_shared<RSchemeJob>();
+    kept->job = job;
+    worker_->Post(kept, url);
+    kept->handOffNanoseconds = handOff.WallNanoseconds();
+    kept->handOffCpuNanoseconds = handOff.CpuNanoseconds();
   }
 
  private:
-  SchemeAnswerFunction answer_;
+  static void Deliver(RSchemeAnswered& answered) {
+    const TThreadStopwatch replying;
+    const RSchemeJob& kept = *answered.job;
+    if (kept.job) Reply(*kept.job, std::move(answered.answer));
+    const qint64 spent = replying.WallNanoseconds();
+    CountAnswered(answered.url, kept.handOffNanoseconds + spent,
+                  kept.handOffCpuNanoseconds + replying.CpuNanoseconds(), answered.answerNanoseconds);
+  }
+
+  SchemeUiAnswerFunction uiAnswer_;
+  TSchemeWorker* worker_ = nullptr;  // a child; none when every answer is given here
 };
+
+TSchemeHandler* InstallHandler(QWebEngineProfile& profile, const char* scheme, SchemeUiAnswerFunction uiAnswer,
+                               SchemeAnswerFunction workerAnswer) {
+  auto* handler = new TSchemeHandler(std::move(uiAnswer), std::move(workerAnswer), &profile);
+  profile.installUrlSchemeHandler(scheme, handler);
+  return handler;
+}
+
+// The worker of the pack profile's handler.
+QPointer<TSchemeWorker>& PackWorker() {
+  static QPointer<TSchemeWorker> worker;
+  return worker;
+}
 
 // Neither scheme may reach file:// URLs (no LocalAccessAllowed).
 void RegisterScheme(const char* name) {
@@ -227,7 +287,7 @@ QWebEngineProfile* PackProfile() {
   static QPointer<QWebEngineProfile> profile;
   if (profile) return profile;
   profile = new QWebEngineProfile(QCoreApplication::instance());  // off the record
-  InstallSchemeHandler(*profile, kPackScheme, AnswerPackRequest);
+  PackWorker() = InstallHandler(*profile, kPackScheme, AnswerGeneratedPage, AnswerPackFileRequest)->Worker();
   profile->setUrlRequestInterceptor(new TPageRequestGuard(profile));
   QWebEngineSettings* settings = profile->settings();
   settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
@@ -244,21 +304,27 @@ bool PageMayRequest(const QUrl& url, bool readByScript) {
 }
 
 void InstallSchemeHandler(QWebEngineProfile& profile, const char* scheme, SchemeAnswerFunction answer) {
-  profile.installUrlSchemeHandler(scheme, new TSchemeHandler(std::move(answer), &profile));
+  const auto uiAnswer = [answer = std::move(answer)](const QUrl& url) { return std::optional(answer(url)); };
+  InstallSchemeHandler(profile, scheme, uiAnswer, nullptr);
+}
+
+void InstallSchemeHandler(QWebEngineProfile& profile, const char* scheme, SchemeUiAnswerFunction uiAnswer,
+                          SchemeAnswerFunction workerAnswer) {
+  InstallHandler(profile, scheme, std::move(uiAnswer), std::move(workerAnswer));
+}
+
+void ExpectPackRequests() {
+  if (PackWorker()) PackWorker()->Rouse();
 }
 
 RPackAnswer AnswerPackRequest(const QUrl& url) {
-  if (!IsPackUrl(url)) return {};
   if (std::optional<RPackAnswer> page = AnswerGeneratedPage(url)) return std::move(*page);
-  const QString name = NameOfPackUrl(url);
-  const ServedKind kind = ServedKindOf(name);
-  std::unique_ptr<QIODevice> device = OpenPackDevice(name);
-  if (!device && kind == ServedKind::StyleSheet)
-    device = OpenPackDevice(ProgramFolder() + platform::FileNameOfName(name));
-  if (!device) return {};
-  QByteArray type = ContentTypeOfServed(name, kind, *device);
-  if (type.isEmpty()) return {};
-  return RPackAnswer{std::move(device), std::move(type)};
+  return AnswerPackFile(url);
+}
+
+RPackAnswer AnswerPackFileRequest(const QUrl& url) {
+  const TPackReading reading;
+  return AnswerPackFile(url);
 }
 
 QUrl AddGeneratedPage(const QByteArray& utf8, const QString& baseFolder) {

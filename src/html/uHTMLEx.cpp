@@ -361,6 +361,7 @@ void THtmlEx::StartLoad(const RPendingLoad& load) {
   pending_ = load;
   loading_ = true;
   ++loadSerial_;
+  ExpectPackRequests();
   page_->LoadWhenReady(load.url);
 }
 

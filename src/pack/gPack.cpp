@@ -5,6 +5,7 @@
 #include <cstring>
 #include <algorithm>
 #include <bit>
+#include <mutex>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -200,6 +201,9 @@ struct OpenPackFile {
   PackIndex index;
   std::atomic<bool> damageReported{false};  // the pack's damage is said once per opening
   std::optional<QString> lastOpening;  // the path the last OpenPack was given, until ClosePack
+  // Shared by TPackReading on other threads; the user-interface thread, the only one that opens and
+  // closes the pack, takes it whole for that alone and reads without it.
+  std::shared_mutex readers;
 };
 
 OpenPackFile& Pack() {
@@ -207,10 +211,10 @@ OpenPackFile& Pack() {
   return pack;
 }
 
-const QString& PackFolder() {
-  OpenPackFile& pack = Pack();
-  if (!pack.packFolderSet) pack.state.packFolder = ProgramFolder();
-  return pack.state.packFolder;
+// Read on any thread: it is not kept until the first OpenPack, since the program folder may change.
+QString PackFolder() {
+  const OpenPackFile& pack = Pack();
+  return pack.packFolderSet ? pack.state.packFolder : ProgramFolder();
 }
 
 void ShowPackError(const QString& text) { platform::ShowMessage(platform::MessageKind::Error, text); }
@@ -395,8 +399,9 @@ void ScramblePackBytes(const char* source, char* target, std::int64_t size) {
 }
 
 const TDatPack& PackState() {
-  PackFolder();
-  return Pack().state;
+  OpenPackFile& pack = Pack();
+  if (!pack.packFolderSet) pack.state.packFolder = ProgramFolder();
+  return pack.state;
 }
 
 QString DirectoryFault(PackDirectoryRead::Status status) {
@@ -406,36 +411,55 @@ QString DirectoryFault(PackDirectoryRead::Status status) {
 
 namespace {
 
+// Everything an opening leaves, dropped; the caller holds the readers off.
+void ForgetPack(OpenPackFile& pack) {
+  pack.index.Clear();
+  pack.state.directory.clear();
+  pack.state.directory.shrink_to_fit();
+  pack.state.entryCount = 0;
+  pack.state.directoryOffset = 0;
+  pack.state.packFileName.clear();
+  pack.image.reset();  // bytes handed out keep the mapping until they go
+  pack.damageReported = false;
+  pack.lastOpening.reset();
+  UnscrambleBuffer() = QByteArray();
+}
+
+// The file is mapped and its directory read and indexed before the open pack is replaced, so that
+// readers on other threads are held off only while the fields change; messages come after that.
 bool ReadPackAt(const QString& path) {
   OpenPackFile& pack = Pack();
-  pack.state.packFolder = ProgramFolder();
-  pack.packFolderSet = true;
   const QString found = platform::FindDiskFile(path);
-  if (found.isEmpty()) return false;
-  // Opening the pack that is open reads it afresh rather than adding its records a second time.
-  ClosePack();
-  pack.state.packFileName = path;
-  const QString folder = platform::FolderOfName(path);
-  if (!folder.isEmpty()) pack.state.packFolder = folder;
-  pack.image = platform::TMappedFile::Open(found);
-  if (!pack.image) {
-    ClosePack();
-    return false;
+  std::shared_ptr<const platform::TMappedFile> image;
+  if (!found.isEmpty()) image = platform::TMappedFile::Open(found);
+  PackDirectoryRead read;
+  if (image) read = ReadPackDirectory(image->Bytes());
+  const bool opened = image && read.status == PackDirectoryRead::Status::Ok;
+  PackIndex index;
+  if (opened) index.Build(read.records);  // the index points into the records' names, which move along
+  {
+    const std::unique_lock writing(pack.readers);
+    pack.state.packFolder = ProgramFolder();
+    pack.packFolderSet = true;
+    if (found.isEmpty()) return false;
+    // Opening the pack that is open reads it afresh rather than adding its records a second time.
+    ForgetPack(pack);
+    const QString folder = platform::FolderOfName(path);
+    if (!folder.isEmpty()) pack.state.packFolder = folder;
+    if (opened) {
+      pack.state.packFileName = path;
+      pack.image = std::move(image);
+      pack.state.directoryOffset = read.directoryOffset;
+      pack.state.directory = std::move(read.records);
+      pack.state.entryCount = static_cast<std::int32_t>(pack.state.directory.size());
+      pack.index = std::move(index);
+    }
   }
-  PackDirectoryRead read = ReadPackDirectory(pack.image->Bytes());
   if (read.status == PackDirectoryRead::Status::BadSignature)
     ShowPackError(QStringLiteral("Неверная сигнатура архива"));
   else if (read.status != PackDirectoryRead::Status::Ok)
     ShowPackError(DamageText(path, DirectoryFault(read.status)));
-  if (read.status != PackDirectoryRead::Status::Ok) {
-    ClosePack();
-    return false;
-  }
-  pack.state.directoryOffset = read.directoryOffset;
-  pack.state.directory = std::move(read.records);
-  pack.state.entryCount = static_cast<std::int32_t>(pack.state.directory.size());
-  pack.index.Build(pack.state.directory);
-  return true;
+  return opened;
 }
 
 }  // namespace
@@ -453,17 +477,11 @@ bool OpenPackOnce(const QString& path) {
 
 void ClosePack() {
   OpenPackFile& pack = Pack();
-  pack.index.Clear();
-  pack.state.directory.clear();
-  pack.state.directory.shrink_to_fit();
-  pack.state.entryCount = 0;
-  pack.state.directoryOffset = 0;
-  pack.state.packFileName.clear();
-  pack.image.reset();  // bytes handed out keep the mapping until they go
-  pack.damageReported = false;
-  pack.lastOpening.reset();
-  UnscrambleBuffer() = QByteArray();
+  const std::unique_lock writing(pack.readers);
+  ForgetPack(pack);
 }
+
+TPackReading::TPackReading() : lock_(Pack().readers) {}
 
 int FindPackEntry(const QString& name) {
   // Most names are ASCII: their key is made on the stack and hashed in the same pass.

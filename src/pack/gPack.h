@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <shared_mutex>
 #include <vector>
 
 #include "platform/MappedFile.h"
@@ -44,6 +45,18 @@ bool OpenPack(const QString& path);
 // second time, nor its damage said twice, when the start-up opened it before the main window does.
 bool OpenPackOnce(const QString& path);
 void ClosePack();
+
+// The pack belongs to the user-interface thread, which alone opens and closes it. Another thread reads
+// it (LocatePackFile, PackEntryStored, OpenPackDevice and the look-ups) only while it holds one of these:
+// OpenPack and ClosePack wait until every one has gone, and the damage it finds is said on the
+// user-interface thread. It must not wait for the user-interface thread while it holds one.
+class TPackReading {
+ public:
+  TPackReading();
+
+ private:
+  std::shared_lock<std::shared_mutex> lock_;
+};
 // Index of the record the name denotes (the last of equal names), or -1.
 int FindPackEntry(const QString& name);
 int FindPackEntryKey(QByteArrayView lowerCaseKey);

@@ -116,6 +116,17 @@ void DefaultSink(const MessageRequest& request) {
     WriteMessageToStderr(request);
 }
 
+// The sink, its boxes and captures belong to the application's thread: a message of another thread
+// waits there for that thread's event loop. Its asker has gone on meanwhile, so a question gets No.
+bool PostedToApplicationThread(const MessageRequest& request) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr || QThread::currentThread() == app->thread()) return false;
+  MessageRequest posted = request;
+  posted.answer = nullptr;
+  QMetaObject::invokeMethod(app, [posted] { ShowMessage(posted); }, Qt::QueuedConnection);
+  return true;
+}
+
 }  // namespace
 
 QString WithVisibleControls(const QString& text) {
@@ -126,6 +137,7 @@ QString WithVisibleControls(const QString& text) {
 }
 
 void ShowMessage(const MessageRequest& request) {
+  if (PostedToApplicationThread(request)) return;
   MessageRequest shown = request;
   shown.text = WithVisibleControls(request.text);
   shown.caption = WithVisibleControls(request.caption);

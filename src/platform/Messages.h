@@ -24,7 +24,9 @@ struct MessageRequest {
 using MessageSink = std::function<void(const MessageRequest&)>;
 
 // Shows the text as it stands: control characters other than tab and line breaks become their
-// visible pictures (U+2400 and on), so that a NUL from content does not end the text there.
+// visible pictures (U+2400 and on), so that a NUL from content does not end the text there. Called on
+// another thread than the application's, it returns at once and the message is shown on the
+// application's thread when its event loop comes to it (a question is answered No there and then).
 void ShowMessage(const MessageRequest& request);
 void ShowMessage(MessageKind kind, const QString& text, const QString& caption = {});
 // A question with the buttons Yes and No, through the sink like every message; true for Yes.

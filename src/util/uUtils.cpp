@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <limits>
+#include <mutex>
 
 #include "platform/AtomicFile.h"
 #include "platform/Drives.h"
@@ -20,9 +21,27 @@
 
 namespace {
 
-QString& ProgramFolderOverride() {
-  static QString folder;
-  return folder;
+// Pages are answered on a thread of their own, which asks for the program folder too.
+struct RProgramFolderOverride {
+  std::mutex mutex;
+  QString folder;
+};
+
+RProgramFolderOverride& ProgramFolderOverride() {
+  static RProgramFolderOverride chosen;
+  return chosen;
+}
+
+QString ChosenProgramFolder() {
+  RProgramFolderOverride& chosen = ProgramFolderOverride();
+  const std::lock_guard lock(chosen.mutex);
+  return chosen.folder;
+}
+
+void ChooseProgramFolder(QString folder) {
+  RProgramFolderOverride& chosen = ProgramFolderOverride();
+  const std::lock_guard lock(chosen.mutex);
+  chosen.folder = std::move(folder);
 }
 
 std::function<void(const QString&)>& PrinterMessageHandler() {
@@ -168,7 +187,7 @@ int FindInList(const QStringList& list, const QString& text, int startIndex, boo
 // Paths and folders
 
 QString ProgramFolder() {
-  const QString& chosen = ProgramFolderOverride();
+  const QString chosen = ChosenProgramFolder();
   return chosen.isEmpty() ? ExecutableFolder() : chosen;
 }
 
@@ -182,11 +201,11 @@ QString ExecutableFolder() {
 
 void SetProgramFolder(const QString& folder) {
   if (folder.isEmpty()) {
-    ProgramFolderOverride().clear();
+    ChooseProgramFolder(QString());
     return;
   }
   const QString slashed = platform::WithSlashes(folder);
-  ProgramFolderOverride() = WithTrailingSlash(QDir::cleanPath(QFileInfo(slashed).absoluteFilePath()));
+  ChooseProgramFolder(WithTrailingSlash(QDir::cleanPath(QFileInfo(slashed).absoluteFilePath())));
 }
 
 QString ResolveProgramPath(const QString& fileName) {

@@ -30,7 +30,7 @@ int FindInList(const QStringList& list, const QString& text, int startIndex, boo
                const std::function<void(int)>& progress = {});
 
 // Paths and folders
-QString ProgramFolder();                       // with trailing separator
+QString ProgramFolder();                       // with trailing separator; on any thread
 QString ExecutableFolder();                    // the running executable's, with trailing separator
 void SetProgramFolder(const QString& folder);  // --course DIR; empty: the executable's folder
 QString ResolveProgramPath(const QString& fileName);

@@ -202,12 +202,8 @@ TEST_F(SchemeViewTest, TheHandlersTimeIsCountedForEveryRequestOfAPage) {
     EXPECT_GE(times.slowNanoseconds, times.slowRequests * kSlowRequestNanoseconds);
     EXPECT_TRUE(IsPackUrl(times.slowestUrl)) << qPrintable(times.slowestUrl.toString());
   }
-  // The answer is a part of each request's time.
-  const RSchemeTimes whole = SchemeTimes(SchemeTimePart::Whole);
-  const RSchemeTimes answer = SchemeTimes(SchemeTimePart::Answer);
-  EXPECT_EQ(answer.requests, whole.requests);
-  EXPECT_LT(answer.totalNanoseconds, whole.totalNanoseconds);
-  EXPECT_LE(answer.maxNanoseconds, whole.maxNanoseconds);
+  // Each request is counted once in each part, wherever its answer was computed.
+  EXPECT_EQ(SchemeTimes(SchemeTimePart::Answer).requests, SchemeTimes(SchemeTimePart::Whole).requests);
   ResetSchemeTimes();
   for (SchemeTimePart part : {SchemeTimePart::Whole, SchemeTimePart::Answer}) {
     EXPECT_EQ(SchemeTimes(part).requests, 0);

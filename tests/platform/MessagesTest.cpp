@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QThread>
 #include <QTimer>
 #include <optional>
+#include <thread>
 
 #include "StderrCapture.h"
 #include "platform/Messages.h"
@@ -72,6 +74,29 @@ TEST(Messages, QuestionsGoThroughTheSinkAndAreAnsweredThere) {
   EXPECT_EQ(capture.Messages()[1].kind, MessageKind::Question);
   EXPECT_EQ(capture.Messages()[1].caption, QStringLiteral("Тест"));
   EXPECT_EQ(capture.Texts(), (QStringList{QStringLiteral("Продолжить?"), QStringLiteral("Ещё раз?")}));
+}
+
+// The sink belongs to the application's thread: another thread's messages wait there for its event
+// loop, and a question asked there cannot wait for an answer.
+TEST(Messages, AnotherThreadsMessagesComeOnTheApplicationsThreadWhenItsLoopRuns) {
+  QStringList seen;
+  std::vector<QThread*> shownOn;
+  const MessageSink previous = SetMessageSink([&](const MessageRequest& request) {
+    seen.append(request.text);
+    shownOn.push_back(QThread::currentThread());
+  });
+  bool answer = true;
+  std::thread other([&answer] {
+    ShowMessage(MessageKind::Error, QStringLiteral("Архив повреждён\x01"));
+    answer = AskYesNo(QStringLiteral("Продолжить?"));
+  });
+  other.join();
+  EXPECT_FALSE(answer);
+  EXPECT_TRUE(seen.isEmpty());
+  QCoreApplication::sendPostedEvents();
+  SetMessageSink(previous);
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("Архив повреждён\u2401"), QStringLiteral("Продолжить?")}));
+  EXPECT_EQ(shownOn, (std::vector<QThread*>(2, QThread::currentThread())));
 }
 
 TEST(Messages, ASinkThatDoesNotAnswerLeavesNo) {
