@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,9 @@
 // between them. A tag occurs in a text exactly where a tag piece equals it, and nearly every
 // placeholder is a tag, so the fragments made from one template find a placeholder by a look-up in
 // the template's index of its tags instead of searching their whole text.
+// A text without "<" or ">" never crosses a tag, and no two text pieces of a template are neighbours, so
+// each of its occurrences in the template lies inside one piece; the template answers which pieces hold
+// it, and a fragment searches only the parts of its text that changed.
 class TPageTemplate {
  public:
   explicit TPageTemplate(const QString& text);
@@ -30,11 +34,27 @@ class TPageTemplate {
   static RPiece TagPiece(QStringView text) { return {text, true}; }
   QStringView Folded(QStringView tag);
 
+  // The pieces that equal a tag, and those that equal it without regard to case; null for none.
+  struct RTagPieces {
+    QString tag;
+    const QList<int>* exact = nullptr;
+    const QList<int>* folded = nullptr;
+  };
+  const RTagPieces& PiecesOfTag(const QString& tag) const;
+  // The pieces that hold the text (no "<" or ">" in it), in text order; found on the first ask for it.
+  QList<int> PiecesHolding(const QString& part) const;
+
   QString text_;
   std::vector<RPiece> pieces_;
   QHash<QStringView, QList<int>> tags_;        // tag text -> indexes of its pieces
   QHash<QStringView, QList<int>> foldedTags_;  // the same, case-folded
   std::vector<QString> folded_;                // the folded texts that differ from their tag
+  // Filled by the const look-ups: a template and its fragments are used on one thread.
+  mutable QHash<QString, QList<int>> holding_;
+  // The fill asks for the same few placeholder strings for every question. A look-up is kept in a slot
+  // chosen by where the string's characters lie, with a copy of the string, which keeps those characters
+  // there and unchanged: the same characters asked again are answered without hashing the text.
+  mutable std::array<RTagPieces, 64> lookedUp_;
 };
 
 // Every operation gives the text that the same operation gives on a plain string. An operation the
@@ -62,6 +82,17 @@ class TPageFragment {
  private:
   using RPiece = TPageTemplate::RPiece;
   using RIndexes = QVarLengthArray<int, 8>;
+  // A tag piece, or a run of text pieces between two tags: a text without "<" or ">" lies in one.
+  struct RUnit {
+    int first = 0;
+    int last = 0;
+  };
+  using RUnits = QVarLengthArray<RUnit, 8>;
+  RUnits UnitsHolding(const QString& part) const;
+  RUnit UnitOf(int i) const;
+  bool IsUnitAlone(int i) const;
+  bool UnitHolds(RUnit unit, QStringView part) const;
+  void Touch(int first, int last);
   RIndexes TagPieces(const QString& tag) const;
   void Changed();
   QStringView Keep(QString text);
@@ -74,15 +105,19 @@ class TPageFragment {
   qsizetype TextBetween(int first, int last) const;
   void ReplaceTextAfter(int i, qsizetype count, const QString& changed);
   int LastOfTextRun(int first) const;
+  qsizetype RunSize(int first, int last) const;
   QString RunText(int first, int last, QStringView head = {}, QStringView tail = {}) const;
   void JoinTextAcross(int first, int last);
   int FirstTagPieceFolded(const QString& tag, int from) const;
   void BecomePlain();
+  qsizetype Size() const;
+  void CopyPiecesTo(QChar* out) const;
 
   const TPageTemplate& template_;
   std::vector<RPiece> pieces_;
   std::vector<int> newTags_;   // pieces that became tags after the template was split
   std::vector<QString> kept_;  // the texts the pieces inserted since point into
+  std::vector<char> touched_;  // by piece: changed since Reset
   bool plain_ = false;
   QString plainText_;
   mutable QString text_;  // the pieces joined, while textValid_
