@@ -109,34 +109,37 @@ QStringView TPageTemplate::Folded(QStringView tag) {
 
 // The slots from the string's own one on are tried in turn; a look-up that finds none of them free
 // takes the string's own slot.
-const TPageTemplate::RTagPieces& TPageTemplate::PiecesOfTag(const QString& tag) const {
+TPageTemplate::RPlaceholder& TPageTemplate::KnownPlaceholder(const QString& text) const {
   constexpr size_t kTries = 8;
   const size_t home =
-      ((reinterpret_cast<quintptr>(tag.constData()) * 0x9E3779B97F4A7C15ull) >> 32) % lookedUp_.size();
-  RTagPieces* chosen = &lookedUp_[home];
+      ((reinterpret_cast<quintptr>(text.constData()) * 0x9E3779B97F4A7C15ull) >> 32) % lookedUp_.size();
+  RPlaceholder* chosen = &lookedUp_[home];
   for (size_t t = 0; t < kTries; ++t) {
-    RTagPieces& slot = lookedUp_[(home + t) % lookedUp_.size()];
-    if (slot.tag.constData() == tag.constData() && slot.tag.size() == tag.size()) return slot;
-    if (slot.tag.isNull()) {
+    RPlaceholder& slot = lookedUp_[(home + t) % lookedUp_.size()];
+    if (slot.text.constData() == text.constData() && slot.text.size() == text.size()) return slot;
+    if (slot.text.isNull()) {
       chosen = &slot;
       break;
     }
   }
-  const auto exact = tags_.constFind(tag);
-  const auto folded = foldedTags_.constFind(CaseFolded(tag));
-  *chosen = {tag, exact == tags_.cend() ? nullptr : &*exact,
-             folded == foldedTags_.cend() ? nullptr : &*folded};
+  *chosen = {text, IsTag(text), nullptr, nullptr, std::nullopt};
+  if (chosen->tag) {
+    const auto exact = tags_.constFind(text);
+    const auto folded = foldedTags_.constFind(CaseFolded(text));
+    chosen->exact = exact == tags_.cend() ? nullptr : &*exact;
+    chosen->folded = folded == foldedTags_.cend() ? nullptr : &*folded;
+  }
   return *chosen;
 }
 
-QList<int> TPageTemplate::PiecesHolding(const QString& part) const {
-  const auto known = holding_.constFind(part);
-  if (known != holding_.cend()) return *known;
-  QList<int> holding;
-  for (int i = 0; i < static_cast<int>(pieces_.size()); ++i)
-    if (pieces_[i].text.contains(part)) holding.append(i);
-  holding_.insert(part, holding);
-  return holding;
+const QList<int>& TPageTemplate::PiecesHolding(const QString& part) const {
+  RPlaceholder& known = KnownPlaceholder(part);
+  if (!known.holding) {
+    known.holding.emplace();
+    for (int i = 0; i < static_cast<int>(pieces_.size()); ++i)
+      if (pieces_[i].text.contains(part)) known.holding->append(i);
+  }
+  return *known.holding;
 }
 
 TPageTemplate::RPiece TPageTemplate::TextPiece(QStringView text) {
@@ -178,7 +181,7 @@ TPageFragment::RIndexes TPageFragment::TagPieces(const QString& tag) const {
     const RPiece& piece = pieces_[i];
     if (piece.tag && piece.text.size() == tag.size() && piece.text == tag) found.append(i);
   };
-  if (const QList<int>* inTemplate = template_.PiecesOfTag(tag).exact)
+  if (const QList<int>* inTemplate = template_.Placeholder(tag).exact)
     for (const int i : *inTemplate) {
       if (touched_[i])
         add(i);
@@ -195,7 +198,7 @@ bool TPageFragment::ContainsTag(const QString& tag) const {
 
 void TPageFragment::Replace(const QString& before, const QString& after) {
   const bool plainAfter = FirstAngleBracket(after) < 0;
-  const bool tagBefore = !plain_ && IsTag(before);
+  const bool tagBefore = !plain_ && template_.Placeholder(before).tag;
   if (tagBefore && (plainAfter || IsTag(after)))
     ReplaceTag(before, after, !plainAfter);
   else if (!plain_ && !before.isEmpty() && !HasAngleBrackets(before) && plainAfter)
@@ -412,7 +415,7 @@ void TPageFragment::JoinTextAcross(int first, int last) {
 bool TPageFragment::Contains(const QString& part) const { return Text().contains(part); }
 
 bool TPageFragment::CutTaggedBlock(const QString& openTag, const QString& closeTag) {
-  if (plain_ || !IsTag(openTag) || !IsTag(closeTag)) {
+  if (plain_ || !template_.Placeholder(openTag).tag || !template_.Placeholder(closeTag).tag) {
     BecomePlain();
     return CutTaggedBlockOf(plainText_, openTag, closeTag);
   }
@@ -433,10 +436,10 @@ int TPageFragment::FirstTagPieceFolded(const QString& tag, int from) const {
   int first = -1;
   auto consider = [&](int i) {
     if (i >= from && (first < 0 || i < first) && pieces_[i].tag && pieces_[i].text.size() == tag.size() &&
-        pieces_[i].text.compare(tag, Qt::CaseInsensitive) == 0)
+        (pieces_[i].text == tag || pieces_[i].text.compare(tag, Qt::CaseInsensitive) == 0))
       first = i;
   };
-  if (const QList<int>* inTemplate = template_.PiecesOfTag(tag).folded)
+  if (const QList<int>* inTemplate = template_.Placeholder(tag).folded)
     for (const int i : *inTemplate) consider(i);
   for (const int i : newTags_) consider(i);
   return first;

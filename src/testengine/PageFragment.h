@@ -34,27 +34,30 @@ class TPageTemplate {
   static RPiece TagPiece(QStringView text) { return {text, true}; }
   QStringView Folded(QStringView tag);
 
-  // The pieces that equal a tag, and those that equal it without regard to case; null for none.
-  struct RTagPieces {
-    QString tag;
+  // What a placeholder is to the template: whether it is a tag, and the pieces that equal it and those
+  // that equal it without regard to case (null for none).
+  struct RPlaceholder {
+    QString text;
+    bool tag = false;
     const QList<int>* exact = nullptr;
     const QList<int>* folded = nullptr;
+    std::optional<QList<int>> holding;  // the pieces that hold the text, once asked
   };
-  const RTagPieces& PiecesOfTag(const QString& tag) const;
-  // The pieces that hold the text (no "<" or ">" in it), in text order; found on the first ask for it.
-  QList<int> PiecesHolding(const QString& part) const;
+  const RPlaceholder& Placeholder(const QString& text) const { return KnownPlaceholder(text); }
+  RPlaceholder& KnownPlaceholder(const QString& text) const;
+  // The pieces that hold the text (no "<" or ">" in it), in text order; valid until the next look-up.
+  const QList<int>& PiecesHolding(const QString& part) const;
 
   QString text_;
   std::vector<RPiece> pieces_;
   QHash<QStringView, QList<int>> tags_;        // tag text -> indexes of its pieces
   QHash<QStringView, QList<int>> foldedTags_;  // the same, case-folded
   std::vector<QString> folded_;                // the folded texts that differ from their tag
-  // Filled by the const look-ups: a template and its fragments are used on one thread.
-  mutable QHash<QString, QList<int>> holding_;
   // The fill asks for the same few placeholder strings for every question. A look-up is kept in a slot
   // chosen by where the string's characters lie, with a copy of the string, which keeps those characters
   // there and unchanged: the same characters asked again are answered without hashing the text.
-  mutable std::array<RTagPieces, 64> lookedUp_;
+  // Filled by the const look-ups: a template and its fragments are used on one thread.
+  mutable std::array<RPlaceholder, 64> lookedUp_;
 };
 
 // Every operation gives the text that the same operation gives on a plain string. An operation the
