@@ -176,12 +176,17 @@ void TPageFragment::Touch(int first, int last) {
 
 // An unchanged piece of the template's index is the tag; a changed one is compared.
 TPageFragment::RIndexes TPageFragment::TagPieces(const QString& tag) const {
+  return TagPieces(template_.Placeholder(tag));
+}
+
+TPageFragment::RIndexes TPageFragment::TagPieces(const RPlaceholder& placeholder) const {
+  const QString& tag = placeholder.text;
   RIndexes found;
   auto add = [&](int i) {
     const RPiece& piece = pieces_[i];
     if (piece.tag && piece.text.size() == tag.size() && piece.text == tag) found.append(i);
   };
-  if (const QList<int>* inTemplate = template_.Placeholder(tag).exact)
+  if (const QList<int>* inTemplate = placeholder.exact)
     for (const int i : *inTemplate) {
       if (touched_[i])
         add(i);
@@ -198,9 +203,9 @@ bool TPageFragment::ContainsTag(const QString& tag) const {
 
 void TPageFragment::Replace(const QString& before, const QString& after) {
   const bool plainAfter = FirstAngleBracket(after) < 0;
-  const bool tagBefore = !plain_ && template_.Placeholder(before).tag;
-  if (tagBefore && (plainAfter || IsTag(after)))
-    ReplaceTag(before, after, !plainAfter);
+  const RPlaceholder* placeholder = plain_ ? nullptr : &template_.Placeholder(before);
+  if (placeholder && placeholder->tag && (plainAfter || IsTag(after)))
+    ReplaceTag(*placeholder, after, !plainAfter);
   else if (!plain_ && !before.isEmpty() && !HasAngleBrackets(before) && plainAfter)
     ReplaceInPieces(before, after);
   else if (!plain_ && ChangesOnlyAfterTag(before, after))
@@ -212,7 +217,7 @@ void TPageFragment::Replace(const QString& before, const QString& after) {
 }
 
 // A tag in place of a tag changes nothing around it; a text may join its neighbours into a tag.
-void TPageFragment::ReplaceTag(const QString& tag, const QString& after, bool asTag) {
+void TPageFragment::ReplaceTag(const RPlaceholder& tag, const QString& after, bool asTag) {
   const RIndexes found = TagPieces(tag);
   if (found.isEmpty()) return;
   Changed();
@@ -411,8 +416,15 @@ void TPageFragment::JoinTextAcross(int first, int last) {
   Touch(openPiece, closePiece);
 }
 
-// The joined text is kept: the page takes it when the fill is done.
-bool TPageFragment::Contains(const QString& part) const { return Text().contains(part); }
+// A piece of the template that holds the part and has not changed answers at once; otherwise the joined
+// text is searched, and kept: the page takes it when the fill is done.
+bool TPageFragment::Contains(const QString& part) const {
+  if (plain_) return plainText_.contains(part);
+  const QList<int>& holding = template_.PiecesHolding(part);
+  const bool unchanged =
+      std::any_of(holding.cbegin(), holding.cend(), [this](int i) { return !touched_[i]; });
+  return unchanged || Text().contains(part);
+}
 
 bool TPageFragment::CutTaggedBlock(const QString& openTag, const QString& closeTag) {
   if (plain_ || !template_.Placeholder(openTag).tag || !template_.Placeholder(closeTag).tag) {

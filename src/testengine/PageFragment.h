@@ -45,7 +45,7 @@ class TPageTemplate {
   };
   const RPlaceholder& Placeholder(const QString& text) const { return KnownPlaceholder(text); }
   RPlaceholder& KnownPlaceholder(const QString& text) const;
-  // The pieces that hold the text (no "<" or ">" in it), in text order; valid until the next look-up.
+  // The pieces that hold the text, in text order; valid until the next look-up.
   const QList<int>& PiecesHolding(const QString& part) const;
 
   QString text_;
@@ -96,10 +96,12 @@ class TPageFragment {
   bool IsUnitAlone(int i) const;
   bool UnitHolds(RUnit unit, QStringView part) const;
   void Touch(int first, int last);
+  using RPlaceholder = TPageTemplate::RPlaceholder;
   RIndexes TagPieces(const QString& tag) const;
+  RIndexes TagPieces(const RPlaceholder& placeholder) const;
   void Changed();
   QStringView Keep(QString text);
-  void ReplaceTag(const QString& tag, const QString& after, bool asTag);
+  void ReplaceTag(const RPlaceholder& tag, const QString& after, bool asTag);
   void ReplaceInPieces(const QString& before, const QString& after);
   static bool ChangesOnlyAfterTag(const QString& before, const QString& after);
   void ReplaceAfterTag(const QString& before, const QString& after);
