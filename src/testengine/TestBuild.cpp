@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 #include <QStringBuilder>
 #include <QThreadPool>
+#include <algorithm>
 #include <array>
 #include <future>
 #include <memory>
@@ -394,8 +395,12 @@ class TPageText {
     lastAdded_ = text_.size() - before;
   }
   // Room for that many more fragments a quarter larger than the last one, so that the page grows once
-  // for an entry instead of step by step, copying what it holds each time.
-  void ReserveForMore(int count) { text_.reserve(text_.size() + count * (lastAdded_ + lastAdded_ / 4)); }
+  // for an entry instead of step by step, copying what it holds each time. One large question does not
+  // make room for thousands like it: beyond 16M characters the page grows as it needs.
+  void ReserveForMore(int count) {
+    constexpr qsizetype kMostReserved = qsizetype(16) << 20;
+    text_.reserve(text_.size() + std::min(count * (lastAdded_ + lastAdded_ / 4), kMostReserved));
+  }
   QString Take() { return std::move(text_); }
 
  private:
