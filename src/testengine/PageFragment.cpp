@@ -171,7 +171,7 @@ QStringView TPageFragment::Keep(QString text) {
 void TPageFragment::Changed() { textValid_ = false; }
 
 void TPageFragment::Touch(int first, int last) {
-  std::fill(touched_.begin() + first, touched_.begin() + last + 1, true);
+  for (int i = first; i <= last; ++i) touched_[i] = true;
 }
 
 // An unchanged piece of the template's index is the tag; a changed one is compared.
