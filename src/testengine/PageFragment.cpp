@@ -109,7 +109,7 @@ QStringView TPageTemplate::Folded(QStringView tag) {
 
 // The slots from the string's own one on are tried in turn; a look-up that finds none of them free
 // takes the string's own slot.
-TPageTemplate::RPlaceholder& TPageTemplate::KnownPlaceholder(const QString& text) const {
+TPageTemplate::RPlaceholder& TPageTemplate::Placeholder(const QString& text) const {
   constexpr size_t kTries = 8;
   const size_t home =
       ((reinterpret_cast<quintptr>(text.constData()) * 0x9E3779B97F4A7C15ull) >> 32) % lookedUp_.size();
@@ -133,7 +133,7 @@ TPageTemplate::RPlaceholder& TPageTemplate::KnownPlaceholder(const QString& text
 }
 
 const QList<int>& TPageTemplate::PiecesHolding(const QString& part) const {
-  RPlaceholder& known = KnownPlaceholder(part);
+  RPlaceholder& known = Placeholder(part);
   if (!known.holding) {
     known.holding.emplace();
     for (int i = 0; i < static_cast<int>(pieces_.size()); ++i)

@@ -14,8 +14,9 @@
 // placeholder is a tag, so the fragments made from one template find a placeholder by a look-up in
 // the template's index of its tags instead of searching their whole text.
 // A text without "<" or ">" never crosses a tag, and no two text pieces of a template are neighbours, so
-// each of its occurrences in the template lies inside one piece; the template answers which pieces hold
-// it, and a fragment searches only the parts of its text that changed.
+// each of its occurrences in the template lies inside one piece. The template answers which pieces hold
+// a text: a fragment replacing such a text searches only the parts of its own text that changed besides,
+// and an unchanged piece that holds a text answers Contains without a search.
 class TPageTemplate {
  public:
   explicit TPageTemplate(const QString& text);
@@ -43,8 +44,7 @@ class TPageTemplate {
     const QList<int>* folded = nullptr;
     std::optional<QList<int>> holding;  // the pieces that hold the text, once asked
   };
-  const RPlaceholder& Placeholder(const QString& text) const { return KnownPlaceholder(text); }
-  RPlaceholder& KnownPlaceholder(const QString& text) const;
+  RPlaceholder& Placeholder(const QString& text) const;
   // The pieces that hold the text, in text order; valid until the next look-up.
   const QList<int>& PiecesHolding(const QString& part) const;
 
@@ -55,8 +55,8 @@ class TPageTemplate {
   std::vector<QString> folded_;                // the folded texts that differ from their tag
   // The fill asks for the same few placeholder strings for every question. A look-up is kept in a slot
   // chosen by where the string's characters lie, with a copy of the string, which keeps those characters
-  // there and unchanged: the same characters asked again are answered without hashing the text.
-  // Filled by the const look-ups: a template and its fragments are used on one thread.
+  // there and unchanged: the same characters asked again are answered without hashing the text. Filled
+  // by the const look-ups: a template and its fragments are used on one thread.
   mutable std::array<RPlaceholder, 64> lookedUp_;
 };
 
@@ -84,6 +84,7 @@ class TPageFragment {
 
  private:
   using RPiece = TPageTemplate::RPiece;
+  using RPlaceholder = TPageTemplate::RPlaceholder;
   using RIndexes = QVarLengthArray<int, 8>;
   // A tag piece, or a run of text pieces between two tags: a text without "<" or ">" lies in one.
   struct RUnit {
@@ -96,7 +97,6 @@ class TPageFragment {
   bool IsUnitAlone(int i) const;
   bool UnitHolds(RUnit unit, QStringView part) const;
   void Touch(int first, int last);
-  using RPlaceholder = TPageTemplate::RPlaceholder;
   RIndexes TagPieces(const QString& tag) const;
   RIndexes TagPieces(const RPlaceholder& placeholder) const;
   void Changed();
