@@ -46,6 +46,11 @@ bool Holds(QStringView text, QStringView part) {
   return false;
 }
 
+const QList<int>* PiecesOf(const QHash<QStringView, QList<int>>& index, QStringView tag) {
+  const auto found = index.constFind(tag);
+  return found == index.cend() ? nullptr : &*found;
+}
+
 // The "<" of the one tag in the text, when it holds exactly one "<" and one ">" after it; else -1.
 qsizetype OnlyTagAt(QStringView text) {
   const qsizetype open = text.indexOf(QLatin1Char('<'));
@@ -94,15 +99,16 @@ TPageTemplate::TPageTemplate(const QString& text) : text_(text) {
     if (all[end] == QLatin1Char('<')) continue;
     if (open > textStart) pieces_.push_back(TextPiece(all.sliced(textStart, open - textStart)));
     pieces_.push_back(TagPiece(all.sliced(open, end + 1 - open)));
-    tags_[pieces_.back().text].append(static_cast<int>(pieces_.size()) - 1);
-    foldedTags_[Folded(pieces_.back().text)].append(static_cast<int>(pieces_.size()) - 1);
+    const QStringView tag = pieces_.back().text;
+    const int index = static_cast<int>(pieces_.size()) - 1;
+    tags_[tag].append(index);
+    if (!IsCaseFolded(tag)) foldedTags_[Folded(tag)].append(index);
     textStart = from = end + 1;
   }
   if (textStart < all.size()) pieces_.push_back(TextPiece(all.sliced(textStart)));
 }
 
 QStringView TPageTemplate::Folded(QStringView tag) {
-  if (IsCaseFolded(tag)) return tag;
   folded_.push_back(tag.toString().toCaseFolded());
   return folded_.back();
 }
@@ -122,12 +128,12 @@ TPageTemplate::RPlaceholder& TPageTemplate::Placeholder(const QString& text) con
       break;
     }
   }
-  *chosen = {text, IsTag(text), nullptr, nullptr, std::nullopt};
+  *chosen = {text, IsTag(text), nullptr, nullptr, nullptr, std::nullopt};
   if (chosen->tag) {
-    const auto exact = tags_.constFind(text);
-    const auto folded = foldedTags_.constFind(CaseFolded(text));
-    chosen->exact = exact == tags_.cend() ? nullptr : &*exact;
-    chosen->folded = folded == foldedTags_.cend() ? nullptr : &*folded;
+    const QString folded = CaseFolded(text);
+    chosen->exact = PiecesOf(tags_, text);
+    chosen->folded = PiecesOf(tags_, folded);
+    chosen->foldedOthers = PiecesOf(foldedTags_, folded);
   }
   return *chosen;
 }
@@ -451,8 +457,10 @@ int TPageFragment::FirstTagPieceFolded(const QString& tag, int from) const {
         (pieces_[i].text == tag || pieces_[i].text.compare(tag, Qt::CaseInsensitive) == 0))
       first = i;
   };
-  if (const QList<int>* inTemplate = template_.Placeholder(tag).folded)
-    for (const int i : *inTemplate) consider(i);
+  const RPlaceholder& placeholder = template_.Placeholder(tag);
+  for (const QList<int>* inTemplate : {placeholder.folded, placeholder.foldedOthers})
+    if (inTemplate)
+      for (const int i : *inTemplate) consider(i);
   for (const int i : newTags_) consider(i);
   return first;
 }

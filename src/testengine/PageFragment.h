@@ -35,13 +35,15 @@ class TPageTemplate {
   static RPiece TagPiece(QStringView text) { return {text, true}; }
   QStringView Folded(QStringView tag);
 
-  // What a placeholder is to the template: whether it is a tag, and the pieces that equal it and those
-  // that equal it without regard to case (null for none).
+  // What a placeholder is to the template: whether it is a tag, the pieces that equal it, and those that
+  // may equal it without regard to case: the case-folded tags equal to its folded text and the other tags
+  // whose folded text is that (null for none).
   struct RPlaceholder {
     QString text;
     bool tag = false;
     const QList<int>* exact = nullptr;
     const QList<int>* folded = nullptr;
+    const QList<int>* foldedOthers = nullptr;
     std::optional<QList<int>> holding;  // the pieces that hold the text, once asked
   };
   RPlaceholder& Placeholder(const QString& text) const;
@@ -51,8 +53,8 @@ class TPageTemplate {
   QString text_;
   std::vector<RPiece> pieces_;
   QHash<QStringView, QList<int>> tags_;        // tag text -> indexes of its pieces
-  QHash<QStringView, QList<int>> foldedTags_;  // the same, case-folded
-  std::vector<QString> folded_;                // the folded texts that differ from their tag
+  QHash<QStringView, QList<int>> foldedTags_;  // the same for the tags not case-folded, by the folded text
+  std::vector<QString> folded_;                // those folded texts
   // The fill asks for the same few placeholder strings for every question. A look-up is kept in a slot
   // chosen by where the string's characters lie, with a copy of the string, which keeps those characters
   // there and unchanged: the same characters asked again are answered without hashing the text. Filled
