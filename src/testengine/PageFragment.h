@@ -1,5 +1,6 @@
 #pragma once
-// A fragment of a test or report page while its placeholders are filled.
+// A fragment of a test or report page while its placeholders are filled, and the template fragments are
+// made from: its pieces, the placeholders looked up in it, the pieces that hold a text.
 #include <QHash>
 #include <QList>
 #include <QString>
