@@ -12,7 +12,8 @@ const QString kAnswerBlockOpen = QStringLiteral("<ansver>");
 const QString kAnswerBlockClose = QStringLiteral("</ansver>");
 constexpr int kAfterAnswerBlock = 8;
 
-bool IsAngleBracket(QChar c) { return c == QLatin1Char('<') || c == QLatin1Char('>'); }
+// '<' and '>' differ in one bit only, which no other character shares with them.
+bool IsAngleBracket(QChar c) { return (c.unicode() | 2u) == u'>'; }
 
 bool HasAngleBrackets(QStringView text) { return std::any_of(text.cbegin(), text.cend(), IsAngleBracket); }
 
@@ -33,6 +34,21 @@ qsizetype LastAngleBracket(QStringView text) {
   for (qsizetype i = text.size() - 1; i >= 0; --i)
     if (IsAngleBracket(text[i])) return i;
   return -1;
+}
+
+// As QStringView::contains, without the set-up that pays off on long texts only: units are short.
+bool Holds(QStringView text, QStringView part) {
+  if (part.size() > text.size()) return false;
+  const QChar first = part.front();
+  const QStringView rest = part.sliced(1);
+  for (qsizetype i = 0, last = text.size() - part.size(); i <= last; ++i)
+    if (text[i] == first && text.sliced(i + 1, rest.size()) == rest) return true;
+  return false;
+}
+
+const QList<int>* PiecesOf(const QHash<QStringView, QList<int>>& index, QStringView tag) {
+  const auto found = index.constFind(tag);
+  return found == index.cend() ? nullptr : &*found;
 }
 
 // The "<" of the one tag in the text, when it holds exactly one "<" and one ">" after it; else -1.
@@ -83,17 +99,53 @@ TPageTemplate::TPageTemplate(const QString& text) : text_(text) {
     if (all[end] == QLatin1Char('<')) continue;
     if (open > textStart) pieces_.push_back(TextPiece(all.sliced(textStart, open - textStart)));
     pieces_.push_back(TagPiece(all.sliced(open, end + 1 - open)));
-    tags_[pieces_.back().text].append(static_cast<int>(pieces_.size()) - 1);
-    foldedTags_[Folded(pieces_.back().text)].append(static_cast<int>(pieces_.size()) - 1);
+    const QStringView tag = pieces_.back().text;
+    const int index = static_cast<int>(pieces_.size()) - 1;
+    tags_[tag].append(index);
+    if (!IsCaseFolded(tag)) foldedTags_[Folded(tag)].append(index);
     textStart = from = end + 1;
   }
   if (textStart < all.size()) pieces_.push_back(TextPiece(all.sliced(textStart)));
 }
 
 QStringView TPageTemplate::Folded(QStringView tag) {
-  if (IsCaseFolded(tag)) return tag;
   folded_.push_back(tag.toString().toCaseFolded());
   return folded_.back();
+}
+
+// The slots from the string's own one on are tried in turn; a look-up that finds none of them free
+// takes the string's own slot.
+TPageTemplate::RPlaceholder& TPageTemplate::Placeholder(const QString& text) const {
+  constexpr size_t kTries = 8;
+  const size_t home =
+      ((reinterpret_cast<quintptr>(text.constData()) * 0x9E3779B97F4A7C15ull) >> 32) % lookedUp_.size();
+  RPlaceholder* chosen = &lookedUp_[home];
+  for (size_t t = 0; t < kTries; ++t) {
+    RPlaceholder& slot = lookedUp_[(home + t) % lookedUp_.size()];
+    if (slot.text.constData() == text.constData() && slot.text.size() == text.size()) return slot;
+    if (slot.text.isNull()) {
+      chosen = &slot;
+      break;
+    }
+  }
+  *chosen = {text, IsTag(text), nullptr, nullptr, nullptr, std::nullopt};
+  if (chosen->tag) {
+    const QString folded = CaseFolded(text);
+    chosen->exact = PiecesOf(tags_, text);
+    chosen->folded = PiecesOf(tags_, folded);
+    chosen->foldedOthers = PiecesOf(foldedTags_, folded);
+  }
+  return *chosen;
+}
+
+const QList<int>& TPageTemplate::PiecesHolding(const QString& part) const {
+  RPlaceholder& known = Placeholder(part);
+  if (!known.holding) {
+    known.holding.emplace();
+    for (int i = 0; i < static_cast<int>(pieces_.size()); ++i)
+      if (pieces_[i].text.contains(part)) known.holding->append(i);
+  }
+  return *known.holding;
 }
 
 TPageTemplate::RPiece TPageTemplate::TextPiece(QStringView text) {
@@ -111,6 +163,7 @@ void TPageFragment::Reset() {
   pieces_.assign(template_.pieces_.cbegin(), template_.pieces_.cend());
   newTags_.clear();
   kept_.clear();
+  touched_.assign(pieces_.size(), false);
   plain_ = false;
   plainText_.clear();
   textValid_ = false;
@@ -123,15 +176,29 @@ QStringView TPageFragment::Keep(QString text) {
 
 void TPageFragment::Changed() { textValid_ = false; }
 
+void TPageFragment::Touch(int first, int last) {
+  for (int i = first; i <= last; ++i) touched_[i] = true;
+}
+
+// An unchanged piece of the template's index is the tag; a changed one is compared.
 TPageFragment::RIndexes TPageFragment::TagPieces(const QString& tag) const {
+  return TagPieces(template_.Placeholder(tag));
+}
+
+TPageFragment::RIndexes TPageFragment::TagPieces(const RPlaceholder& placeholder) const {
+  const QString& tag = placeholder.text;
   RIndexes found;
   auto add = [&](int i) {
     const RPiece& piece = pieces_[i];
     if (piece.tag && piece.text.size() == tag.size() && piece.text == tag) found.append(i);
   };
-  const auto inTemplate = template_.tags_.constFind(tag);
-  if (inTemplate != template_.tags_.cend())
-    for (const int i : *inTemplate) add(i);
+  if (const QList<int>* inTemplate = placeholder.exact)
+    for (const int i : *inTemplate) {
+      if (touched_[i])
+        add(i);
+      else
+        found.append(i);
+    }
   for (const int i : newTags_) add(i);
   return found;
 }
@@ -142,9 +209,9 @@ bool TPageFragment::ContainsTag(const QString& tag) const {
 
 void TPageFragment::Replace(const QString& before, const QString& after) {
   const bool plainAfter = FirstAngleBracket(after) < 0;
-  const bool tagBefore = !plain_ && IsTag(before);
-  if (tagBefore && (plainAfter || IsTag(after)))
-    ReplaceTag(before, after, !plainAfter);
+  const RPlaceholder* placeholder = plain_ ? nullptr : &template_.Placeholder(before);
+  if (placeholder && placeholder->tag && (plainAfter || IsTag(after)))
+    ReplaceTag(*placeholder, after, !plainAfter);
   else if (!plain_ && !before.isEmpty() && !HasAngleBrackets(before) && plainAfter)
     ReplaceInPieces(before, after);
   else if (!plain_ && ChangesOnlyAfterTag(before, after))
@@ -156,7 +223,7 @@ void TPageFragment::Replace(const QString& before, const QString& after) {
 }
 
 // A tag in place of a tag changes nothing around it; a text may join its neighbours into a tag.
-void TPageFragment::ReplaceTag(const QString& tag, const QString& after, bool asTag) {
+void TPageFragment::ReplaceTag(const RPlaceholder& tag, const QString& after, bool asTag) {
   const RIndexes found = TagPieces(tag);
   if (found.isEmpty()) return;
   Changed();
@@ -164,6 +231,7 @@ void TPageFragment::ReplaceTag(const QString& tag, const QString& after, bool as
   const RPiece kept{Keep(after), asTag};
   for (const int i : found) {
     pieces_[i] = kept;
+    Touch(i, i);
     if (kept.tag) newTags_.push_back(i);
   }
   if (!kept.tag)
@@ -247,33 +315,65 @@ void TPageFragment::ReplaceTextAfter(int i, qsizetype count, const QString& chan
   const QString text = changed % pieces_[last].text.sliced(left);
   for (int j = first; j <= last; ++j) pieces_[j] = {};
   pieces_[first] = TPageTemplate::TextPiece(Keep(text));
+  Touch(first, last);
 }
 
-// Neither text holds "<" or ">", so no piece changes its kind, and an occurrence lies in one tag or in
-// one run of text pieces between two tags: the occurrences found in the whole text say which.
+// Neither text holds "<" or ">", so no piece changes its kind, and an occurrence lies in one unit.
 void TPageFragment::ReplaceInPieces(const QString& before, const QString& after) {
-  const QString text = Text();
-  qsizetype next = text.indexOf(before);
-  if (next < 0) return;
+  const RUnits units = UnitsHolding(before);
+  if (units.isEmpty()) return;
   Changed();
-  qsizetype start = 0;  // of piece i in the text
-  for (int i = 0; next >= 0 && i < static_cast<int>(pieces_.size()); ++i) {
-    const int last = pieces_[i].tag ? i : LastOfTextRun(i);
-    qsizetype end = start;
-    for (int j = i; j <= last; ++j) end += pieces_[j].text.size();
-    if (next < end) {
-      if (pieces_[i].tag) {
-        pieces_[i] = TPageTemplate::TagPiece(Keep(pieces_[i].text.toString().replace(before, after)));
-        newTags_.push_back(i);
-      } else {
-        pieces_[i] = TPageTemplate::TextPiece(Keep(RunText(i, last).replace(before, after)));
-        std::fill(pieces_.begin() + i + 1, pieces_.begin() + last + 1, RPiece{});
-      }
-      next = text.indexOf(before, end);
+  for (const RUnit& unit : units) {
+    if (pieces_[unit.first].tag) {
+      pieces_[unit.first] =
+          TPageTemplate::TagPiece(Keep(pieces_[unit.first].text.toString().replace(before, after)));
+      newTags_.push_back(unit.first);
+    } else {
+      pieces_[unit.first] =
+          TPageTemplate::TextPiece(Keep(RunText(unit.first, unit.last).replace(before, after)));
+      std::fill(pieces_.begin() + unit.first + 1, pieces_.begin() + unit.last + 1, RPiece{});
     }
-    start = end;
-    i = last;
+    Touch(unit.first, unit.last);
   }
+}
+
+// In text order: the unchanged pieces that are a unit by themselves and hold the part in the template,
+// and the units around the changed pieces that hold it now.
+TPageFragment::RUnits TPageFragment::UnitsHolding(const QString& part) const {
+  RUnits unchanged;
+  for (const int i : template_.PiecesHolding(part))
+    if (!touched_[i] && IsUnitAlone(i)) unchanged.append({i, i});
+  RUnits changed;
+  const int count = static_cast<int>(pieces_.size());
+  for (int i = 0; i < count; ++i) {
+    if (!touched_[i]) continue;
+    const RUnit unit = UnitOf(i);
+    if (UnitHolds(unit, part)) changed.append(unit);
+    i = unit.last;
+  }
+  if (unchanged.isEmpty()) return changed;
+  RUnits units;
+  std::merge(unchanged.cbegin(), unchanged.cend(), changed.cbegin(), changed.cend(),
+             std::back_inserter(units), [](RUnit a, RUnit b) { return a.first < b.first; });
+  return units;
+}
+
+TPageFragment::RUnit TPageFragment::UnitOf(int i) const {
+  if (pieces_[i].tag) return {i, i};
+  int first = i;
+  while (first > 0 && !pieces_[first - 1].tag) --first;
+  return {first, LastOfTextRun(i)};
+}
+
+// A text piece between two tags (or the ends) is a unit by itself, and so is every tag.
+bool TPageFragment::IsUnitAlone(int i) const {
+  const int count = static_cast<int>(pieces_.size());
+  return pieces_[i].tag || ((i == 0 || pieces_[i - 1].tag) && (i + 1 == count || pieces_[i + 1].tag));
+}
+
+bool TPageFragment::UnitHolds(RUnit unit, QStringView part) const {
+  if (unit.first == unit.last) return Holds(pieces_[unit.first].text, part);
+  return RunSize(unit.first, unit.last) >= part.size() && Holds(RunText(unit.first, unit.last), part);
 }
 
 int TPageFragment::LastOfTextRun(int first) const {
@@ -282,11 +382,15 @@ int TPageFragment::LastOfTextRun(int first) const {
   return last;
 }
 
+qsizetype TPageFragment::RunSize(int first, int last) const {
+  qsizetype size = 0;
+  for (int i = first; i <= last; ++i) size += pieces_[i].text.size();
+  return size;
+}
+
 // The head, the pieces from first to last and the tail, made at their size.
 QString TPageFragment::RunText(int first, int last, QStringView head, QStringView tail) const {
-  qsizetype size = head.size() + tail.size();
-  for (int i = first; i <= last; ++i) size += pieces_[i].text.size();
-  QString text(size, Qt::Uninitialized);
+  QString text(head.size() + RunSize(first, last) + tail.size(), Qt::Uninitialized);
   QChar* out = std::copy(head.cbegin(), head.cend(), text.data());
   for (int i = first; i <= last; ++i) out = std::copy(pieces_[i].text.cbegin(), pieces_[i].text.cend(), out);
   std::copy(tail.cbegin(), tail.cend(), out);
@@ -315,12 +419,21 @@ void TPageFragment::JoinTextAcross(int first, int last) {
   pieces_[openPiece + 1] = TPageTemplate::TagPiece(Keep(std::move(tag)));
   newTags_.push_back(openPiece + 1);
   pieces_[closePiece] = TPageTemplate::TextPiece(pieces_[closePiece].text.sliced(closeAt + 1));
+  Touch(openPiece, closePiece);
 }
 
-bool TPageFragment::Contains(const QString& part) const { return Text().contains(part); }
+// A piece of the template that holds the part and has not changed answers at once; otherwise the joined
+// text is searched, and kept: the page takes it when the fill is done.
+bool TPageFragment::Contains(const QString& part) const {
+  if (plain_) return plainText_.contains(part);
+  const QList<int>& holding = template_.PiecesHolding(part);
+  const bool unchanged =
+      std::any_of(holding.cbegin(), holding.cend(), [this](int i) { return !touched_[i]; });
+  return unchanged || Text().contains(part);
+}
 
 bool TPageFragment::CutTaggedBlock(const QString& openTag, const QString& closeTag) {
-  if (plain_ || !IsTag(openTag) || !IsTag(closeTag)) {
+  if (plain_ || !template_.Placeholder(openTag).tag || !template_.Placeholder(closeTag).tag) {
     BecomePlain();
     return CutTaggedBlockOf(plainText_, openTag, closeTag);
   }
@@ -330,6 +443,7 @@ bool TPageFragment::CutTaggedBlock(const QString& openTag, const QString& closeT
   const int close = FirstTagPieceFolded(closeTag, open + 1);
   if (close < 0) return false;
   std::fill(pieces_.begin() + open, pieces_.begin() + close + 1, RPiece{});
+  Touch(open, close);
   Changed();
   JoinTextAcross(open, close);
   return true;
@@ -340,12 +454,13 @@ int TPageFragment::FirstTagPieceFolded(const QString& tag, int from) const {
   int first = -1;
   auto consider = [&](int i) {
     if (i >= from && (first < 0 || i < first) && pieces_[i].tag && pieces_[i].text.size() == tag.size() &&
-        pieces_[i].text.compare(tag, Qt::CaseInsensitive) == 0)
+        (pieces_[i].text == tag || pieces_[i].text.compare(tag, Qt::CaseInsensitive) == 0))
       first = i;
   };
-  const auto inTemplate = template_.foldedTags_.constFind(CaseFolded(tag));
-  if (inTemplate != template_.foldedTags_.cend())
-    for (const int i : *inTemplate) consider(i);
+  const RPlaceholder& placeholder = template_.Placeholder(tag);
+  for (const QList<int>* inTemplate : {placeholder.folded, placeholder.foldedOthers})
+    if (inTemplate)
+      for (const int i : *inTemplate) consider(i);
   for (const int i : newTags_) consider(i);
   return first;
 }
@@ -360,22 +475,39 @@ std::optional<QString> TPageFragment::TakeAnswerBlock() {
 QString TPageFragment::Text() const {
   if (plain_) return plainText_;
   if (!textValid_) {
-    qsizetype size = 0;
-    for (const RPiece& piece : pieces_) size += piece.text.size();
-    text_.resize(size);
-    QChar* out = text_.data();
-    for (const RPiece& piece : pieces_) out = std::copy(piece.text.cbegin(), piece.text.cend(), out);
+    text_.resize(Size());
+    CopyPiecesTo(text_.data());
     textValid_ = true;
   }
   return text_;
 }
 
+// The page grows once by the fragment's size, and the pieces are copied into it.
 void TPageFragment::AppendTo(QString& text) const {
   if (plain_ || textValid_) {
     text += plain_ ? plainText_ : text_;
     return;
   }
-  for (const RPiece& piece : pieces_) text += piece.text;
+  const qsizetype start = text.size();
+  text.resize(start + Size());
+  CopyPiecesTo(text.data() + start);
+}
+
+qsizetype TPageFragment::Size() const { return RunSize(0, static_cast<int>(pieces_.size()) - 1); }
+
+// Unchanged neighbours lie side by side in the template's text and are copied together.
+void TPageFragment::CopyPiecesTo(QChar* out) const {
+  const QChar* from = nullptr;
+  const QChar* to = nullptr;
+  for (const RPiece& piece : pieces_) {
+    if (piece.text.isEmpty()) continue;
+    if (piece.text.data() != to) {
+      out = std::copy(from, to, out);
+      from = piece.text.data();
+    }
+    to = piece.text.data() + piece.text.size();
+  }
+  std::copy(from, to, out);
 }
 
 void TPageFragment::BecomePlain() {

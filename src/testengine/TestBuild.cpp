@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 #include <QStringBuilder>
 #include <QThreadPool>
+#include <algorithm>
 #include <array>
 #include <future>
 #include <memory>
@@ -388,13 +389,23 @@ class TPageText {
     text_ += kCrLf;
   }
   void Add(const TPageFragment& fragment) {
+    const qsizetype before = text_.size();
     fragment.AppendTo(text_);
     text_ += kCrLf;
+    lastAdded_ = text_.size() - before;
+  }
+  // Room for that many more fragments a quarter larger than the last one, so that the page grows once
+  // for an entry instead of step by step, copying what it holds each time. One large question does not
+  // make room for thousands like it: beyond 16M characters the page grows as it needs.
+  void ReserveForMore(int count) {
+    constexpr qsizetype kMostReserved = qsizetype(16) << 20;
+    text_.reserve(text_.size() + std::min(count * (lastAdded_ + lastAdded_ / 4), kMostReserved));
   }
   QString Take() { return std::move(text_); }
 
  private:
   QString text_;
+  qsizetype lastAdded_ = 0;
 };
 
 struct RPageBuild {
@@ -450,6 +461,10 @@ void AddEntry(RPageBuild& build, const TArrayInt& config, int entry, int variant
     FillQuestionFragments(q, build.fill);
     build.testPage.Add(q.test);
     build.reportPage.Add(q.report);
+    if (i == start) {
+      build.testPage.ReserveForMore(end - start - 1);
+      build.reportPage.ReserveForMore(end - start - 1);
+    }
     ++build.questionCount;
   }
 }

@@ -23,10 +23,10 @@ struct ROperation {
   QString first, second;
 };
 
-// Runs the operations on both and compares the text (and every answer) after each one.
-void ExpectSameAsPlainString(const QString& start, const std::vector<ROperation>& operations) {
-  const TPageTemplate from(start);
-  TPageFragment fragment(from);
+// Runs the operations on both and compares the text (and every answer) after each one; the fragment holds
+// the start text.
+void ExpectSameAsPlainString(TPageFragment& fragment, const QString& start,
+                             const std::vector<ROperation>& operations) {
   QString plain = start;
   for (const ROperation& op : operations) {
     const std::string what =
@@ -53,6 +53,59 @@ void ExpectSameAsPlainString(const QString& start, const std::vector<ROperation>
           << what << " contains " << part;
   }
 }
+
+void ExpectSameAsPlainString(const QString& start, const std::vector<ROperation>& operations) {
+  const TPageTemplate from(start);
+  TPageFragment fragment(from);
+  ExpectSameAsPlainString(fragment, start, operations);
+}
+
+// Random texts and operations from small sets of strings, each string one object, as the fill's
+// placeholders are.
+class TRandomSteps {
+ public:
+  explicit TRandomSteps(quint32 seed) : random_(seed) {}
+
+  QString Start() {
+    QString start;
+    for (int i = random_.bounded(1, 16); i > 0; --i) start += Pick(bits_);
+    return start;
+  }
+
+  std::vector<ROperation> Operations() {
+    std::vector<ROperation> operations;
+    for (int i = random_.bounded(1, 8); i > 0; --i) {
+      const int kind = random_.bounded(10);
+      if (kind == 0)
+        operations.push_back({ROperation::TakeBlock, {}, {}});
+      else if (kind <= 2)
+        operations.push_back({ROperation::Cut, Pick(patterns_), Pick(patterns_)});
+      else
+        operations.push_back({ROperation::Replace, Pick(patterns_), Pick(texts_)});
+    }
+    return operations;
+  }
+
+ private:
+  static std::vector<QString> Strings(std::initializer_list<const char*> texts) {
+    std::vector<QString> strings;
+    for (const char* text : texts) strings.push_back(QString::fromUtf8(text));
+    return strings;
+  }
+  const QString& Pick(const std::vector<QString>& list) {
+    return list[random_.bounded(static_cast<int>(list.size()))];
+  }
+
+  QRandomGenerator random_;
+  const std::vector<QString> bits_ =
+      Strings({"<", ">", "a", "1", "b", "=", "\"", " ", "<a1>", "<A1>", "</a1>", "<need>", "value=\"", "<x>",
+               "<ab>", "id=", "<ansver>", "</ansver>"});
+  const std::vector<QString> patterns_ =
+      Strings({"<a1>", "</a1>", "<x>", "<need>", "<ab>", "a", "ab", "id=", "1", "value=\"<need>\"", "<", "<a",
+               "\"<x>\"", "<bb>", "<b1b>"});
+  const std::vector<QString> texts_ = Strings({"", "a", "b1", "<", ">", "<x>", "x>", "<a", "1>", "<need>",
+                                               "\"", "b", "<ab>", "\"<x>\"!", "value=\"<need>\" q"});
+};
 
 TEST(PageFragment, CascadesAndTagsThatFormAcrossPieces) {
   using Op = ROperation;
@@ -93,6 +146,8 @@ TEST(PageFragment, CascadesAndTagsThatFormAcrossPieces) {
        {{Op::Replace, "value=\"<need>\"", "value=\"<need>\" id=\"4\""}, {Op::Replace, "<need>", "42"}}},
       {"value=\"<need>\"<need>\"", {{Op::Replace, "value=\"<need>\"", "value=\"<need>\"!"}}},
       {"<need>\"", {{Op::Replace, "value=\"<need>\"", "value=\"<need>\"!"}}},
+      {"<input value=\"<need>\">",
+       {{Op::Replace, "value=\"<need>\"", "value=\"<need>\" id=\"4\""}, {Op::Replace, "id=", "name="}}},
       {"a<x>=\"<need>\"",
        {{Op::Replace, "<x>", "value"}, {Op::Replace, "value=\"<need>\"", "value=\"<need>\"!"}}},
       {"\"<t>\"<t>\"", {{Op::Replace, "\"<t>\"", "\"<t>\"!"}}},  // the second overlaps the first
@@ -113,34 +168,25 @@ TEST(PageFragment, CascadesAndTagsThatFormAcrossPieces) {
 }
 
 TEST(PageFragment, RandomTextsAndOperations) {
-  const char* const bits[] = {"<",        ">",   "a",    "1",    "b",        "=",
-                              "\"",       " ",   "<a1>", "<A1>", "</a1>",    "<need>",
-                              "value=\"", "<x>", "<ab>", "id=",  "<ansver>", "</ansver>"};
-  const char* const patterns[] = {"<a1>", "</a1>", "<x>",     "<need>", "<ab>",
-                                  "a",    "ab",    "id=",     "1",      "value=\"<need>\"",
-                                  "<",    "<a",    "\"<x>\"", "<bb>",   "<b1b>"};
-  const char* const texts[] = {"",    "a",  "b1",   "<",        ">",
-                               "<x>", "x>", "<a",   "1>",       "<need>",
-                               "\"",  "b",  "<ab>", "\"<x>\"!", "value=\"<need>\" q"};
-  QRandomGenerator random(2024);
-  auto pick = [&random](const auto& list) {
-    return QString::fromUtf8(list[random.bounded(static_cast<int>(std::size(list)))]);
-  };
+  TRandomSteps steps(2024);
   for (int round = 0; round < 3000; ++round) {
-    QString start;
-    for (int i = random.bounded(1, 16); i > 0; --i) start += pick(bits);
-    std::vector<ROperation> operations;
-    for (int i = random.bounded(1, 8); i > 0; --i) {
-      const int kind = random.bounded(10);
-      if (kind == 0)
-        operations.push_back({ROperation::TakeBlock, {}, {}});
-      else if (kind <= 2)
-        operations.push_back({ROperation::Cut, pick(patterns), pick(patterns)});
-      else
-        operations.push_back({ROperation::Replace, pick(patterns), pick(texts)});
-    }
-    ExpectSameAsPlainString(start, operations);
+    ExpectSameAsPlainString(steps.Start(), steps.Operations());
     if (HasFailure()) return;
+  }
+}
+
+// A fragment filled again after Reset gives what a fresh one gives, whatever the fills before it changed.
+TEST(PageFragment, ResetFragmentsFillAsFreshOnes) {
+  TRandomSteps steps(77);
+  for (int round = 0; round < 500; ++round) {
+    const QString start = steps.Start();
+    const TPageTemplate from(start);
+    TPageFragment fragment(from);
+    for (int fill = 0; fill < 4; ++fill) {
+      fragment.Reset();
+      ExpectSameAsPlainString(fragment, start, steps.Operations());
+      if (HasFailure()) return;
+    }
   }
 }
 
