@@ -505,13 +505,18 @@ bool ReadPackEntry(int index, QByteArray& out) {
   out.clear();
   const std::optional<RStoredEntry> stored = PackEntryStored(index);
   if (!stored) return false;
-  if (stored->bytes.isEmpty()) return true;
-  out = FreshPackBuffer(stored->bytes.size());
-  if (stored->scrambled)
-    ScramblePackBytes(stored->bytes.data(), out.data(), stored->bytes.size());
-  else
-    std::memcpy(out.data(), stored->bytes.data(), static_cast<std::size_t>(stored->bytes.size()));
+  out = CopyOfStored(*stored);
   return true;
+}
+
+QByteArray CopyOfStored(const RStoredEntry& stored) {
+  if (stored.bytes.isEmpty()) return {};
+  QByteArray copy = FreshPackBuffer(stored.bytes.size());
+  if (stored.scrambled)
+    ScramblePackBytes(stored.bytes.data(), copy.data(), stored.bytes.size());
+  else
+    std::memcpy(copy.data(), stored.bytes.data(), static_cast<std::size_t>(stored.bytes.size()));
+  return copy;
 }
 
 QByteArray FreshPackBuffer(qsizetype size) {
@@ -593,8 +598,13 @@ void ReadPackFile(QBuffer& stream, const QString& name) {
   // The old bytes go first: the new ones may then take their memory, warm in the cache, and a large
   // file does not need room for two copies.
   stream.setData(QByteArray());
-  if (!name.isEmpty()) stream.setData(ReadNamed(name, CopyPackEntry, KeepBytes));
+  stream.setData(ReadPackCopy(name));
   stream.open(QIODevice::ReadOnly);
+}
+
+QByteArray ReadPackCopy(const QString& name) {
+  if (name.isEmpty()) return {};
+  return ReadNamed(name, CopyPackEntry, KeepBytes);
 }
 
 bool PackFileExists(const QString& name) {

@@ -81,6 +81,8 @@ struct RStoredEntry {
 // nullopt when the index is out of range, or, with the pack's message, when the entry runs past the
 // end of the pack or the pack file has changed since it was opened (cut short, written over).
 std::optional<RStoredEntry> PackEntryStored(int index);
+// The entry's bytes, unscrambled, in a fresh buffer of their own, in one pass; on any thread.
+QByteArray CopyOfStored(const RStoredEntry& stored);
 
 // The bytes of one file without a copy where that can be: a plain entry where the pack lies mapped,
 // a scrambled one unscrambled into a buffer its thread reuses once no TPackBytes holds it, a disk
@@ -105,7 +107,8 @@ std::optional<TPackBytes> ReadPackEntryBytes(int index);
 // ReadPackFile's rules and messages, without the copy.
 TPackBytes ReadPackBytes(const QString& name);
 // The pack's entry of a name as it is stored, without a message: nullopt for a name the pack does not
-// hold and for a damaged entry, which ReadPackBytes would report. Its TPackBytes may be made on any thread.
+// hold and for a damaged entry, which ReadPackBytes would report. Its TPackBytes or copy may be made on
+// any thread.
 std::optional<RStoredEntry> PackEntryStoredQuietly(const QString& name);
 
 // Where a requested name is read from: the pack first, the disk second; neither when both lack it.
@@ -116,6 +119,8 @@ struct RPackLocation {
 RPackLocation LocatePackFile(const QString& name);
 
 void ReadPackFile(QBuffer& stream, const QString& name);
+// The same bytes in a buffer of their own, for a reader that changes them.
+QByteArray ReadPackCopy(const QString& name);
 bool PackFileExists(const QString& name);
 QString StripPackFolder(const QString& name, const QString& folder);
 QString ResolveDiskPath(const QString& name, const QString& baseFolder);

@@ -126,30 +126,29 @@ QString TQuestionFile::Attribute(const pugi::xml_node& node, const char* name) c
 
 QString TQuestionFile::Name(const pugi::xml_node& node) const { return Decode(node.name()); }
 
-RQuestionFileRead ParseQuestionFile(TPackBytes bytes) {
-  // The parser works in place, on a copy of its own; the line of an error is counted in the bytes as read.
-  auto file = std::make_unique<TQuestionFile>(bytes.View().toByteArray());
-  return {std::move(bytes), std::move(file)};
+std::unique_ptr<TQuestionFile> ParseQuestionFile(QByteArray bytes) {
+  return std::make_unique<TQuestionFile>(std::move(bytes));
 }
 
-std::unique_ptr<TQuestionFile> TakeQuestionFile(const QString& fileName, RQuestionFileRead read) {
-  if (!read.file->IsXml()) {
+std::unique_ptr<TQuestionFile> TakeQuestionFile(const QString& fileName, std::unique_ptr<TQuestionFile> file) {
+  if (!file->IsXml()) {
+    // The parse has changed its bytes: the line is counted in the file read again.
     platform::ShowMessage(platform::MessageKind::Error,
                           QStringLiteral("Файл вопросов %1 не читается как XML: ошибка в строке %2")
                               .arg(fileName)
-                              .arg(LineAt(read.bytes.View(), read.file->ErrorOffset())));
-  } else if (!read.file->Root()) {
+                              .arg(LineAt(ReadPackBytes(fileName).View(), file->ErrorOffset())));
+  } else if (!file->Root()) {
     platform::ShowMessage(
         platform::MessageKind::Error,
         QStringLiteral("В файле вопросов %1 нет корневого элемента LISTDATA").arg(fileName));
   }
-  return std::move(read.file);
+  return file;
 }
 
 std::unique_ptr<TQuestionFile> LoadQuestionFile(const QString& fileName) {
-  TPackBytes bytes = ReadPackBytes(fileName);
+  QByteArray bytes = ReadPackCopy(fileName);
   // A file the pack cannot find has had its message; it gives nothing without another.
-  if (bytes.IsEmpty() && !PackFileExists(fileName)) return std::make_unique<TQuestionFile>();
+  if (bytes.isEmpty() && !PackFileExists(fileName)) return std::make_unique<TQuestionFile>();
   return TakeQuestionFile(fileName, ParseQuestionFile(std::move(bytes)));
 }
 

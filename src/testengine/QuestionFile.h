@@ -38,12 +38,9 @@ class TQuestionFile {
 std::unique_ptr<TQuestionFile> LoadQuestionFile(const QString& fileName);
 
 // LoadQuestionFile in two steps, so that the parse may run on another thread: ParseQuestionFile shows
-// nothing, and TakeQuestionFile shows what LoadQuestionFile shows of a file that was read.
-struct RQuestionFileRead {
-  TPackBytes bytes;  // as read, for the line of an error
-  std::unique_ptr<TQuestionFile> file;
-};
-RQuestionFileRead ParseQuestionFile(TPackBytes bytes);
-std::unique_ptr<TQuestionFile> TakeQuestionFile(const QString& fileName, RQuestionFileRead read);
+// nothing, and TakeQuestionFile shows what LoadQuestionFile shows of a file that was read. The parser
+// works in place on the bytes given, a copy of the file of its own.
+std::unique_ptr<TQuestionFile> ParseQuestionFile(QByteArray bytes);
+std::unique_ptr<TQuestionFile> TakeQuestionFile(const QString& fileName, std::unique_ptr<TQuestionFile> file);
 
 bool NameIs(const pugi::xml_node& node, const char* lowerCaseName);  // ASCII case-insensitive

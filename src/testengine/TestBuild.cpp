@@ -353,8 +353,8 @@ class TQuestionFilesAhead {
   TQuestionFilesAhead& operator=(const TQuestionFilesAhead&) = delete;
 
   std::unique_ptr<TQuestionFile> Take(int entry) {
-    std::future<RQuestionFileRead> parsed =
-        entry == nextEntry_ ? std::move(next_) : std::future<RQuestionFileRead>();
+    std::future<std::unique_ptr<TQuestionFile>> parsed =
+        entry == nextEntry_ ? std::move(next_) : std::future<std::unique_ptr<TQuestionFile>>();
     ReadAhead(entry + 1);
     const QString fileName = config_.FileName(entry);
     return parsed.valid() ? TakeQuestionFile(fileName, parsed.get()) : LoadQuestionFile(fileName);
@@ -367,16 +367,16 @@ class TQuestionFilesAhead {
     if (entry >= config_.Count()) return;
     std::optional<RStoredEntry> stored = PackEntryStoredQuietly(config_.FileName(entry));
     if (!stored) return;
-    // The parsing thread unscrambles the entry too.
-    auto parse = std::make_shared<std::packaged_task<RQuestionFileRead()>>(
-        [stored = std::move(*stored)]() mutable { return ParseQuestionFile(TPackBytes(std::move(stored))); });
+    // The parsing thread copies and unscrambles the entry too.
+    auto parse = std::make_shared<std::packaged_task<std::unique_ptr<TQuestionFile>()>>(
+        [stored = std::move(*stored)] { return ParseQuestionFile(CopyOfStored(stored)); });
     next_ = parse->get_future();
     ParsingThread().start([parse] { (*parse)(); });
     nextEntry_ = entry;
   }
 
   const TArrayInt& config_;
-  std::future<RQuestionFileRead> next_;
+  std::future<std::unique_ptr<TQuestionFile>> next_;
   int nextEntry_ = -1;
 };
 
