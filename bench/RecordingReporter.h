@@ -49,6 +49,7 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 
 // One line of a table the programs print at their end: the spread in milliseconds.
 inline void PrintSpread(const char* what, const RSpread& s) {
+  if (s.median < 0) return (void)std::printf("  %-40s not run\n", what);
   std::printf("  %-40s %10.3f %10.3f %10.3f\n", what, s.min * 1e3, s.median * 1e3, s.max * 1e3);
 }
 

@@ -383,9 +383,10 @@ void PrintRatios(const RecordingReporter& times) {
   PrintRatio("BuildTest", build, floor);
   PrintRatio("LoadQuestionFile of the banks (info)", load, floor);
   PrintRatio("CheckAnswers (info)", check, floor);
-  const bool met = build.median >= 0 && floor.median > 0 && build.median / floor.median <= kBuildGoal;
+  const bool ran = build.median >= 0 && floor.median > 0;
+  const bool met = ran && build.median / floor.median <= kBuildGoal;
   std::printf("\nGoal: BuildTest at most %.1f times parse the banks + copy the pages (median): %s\n",
-              kBuildGoal, met ? "met" : "MISSED");
+              kBuildGoal, !ran ? "not run" : met ? "met" : "MISSED");
 }
 
 void PrintWindowRatios() {
