@@ -71,6 +71,8 @@ class TPageFragment {
   // The template's text again, for the next question made from it.
   void Reset();
 
+  // The texts searched for (before, part, the tags) own their characters: the template knows them again
+  // by where those lie, which a QString::fromRawData over reused memory would not keep.
   // As QString::replace(before, after): every occurrence, case-sensitive, the inserted text not
   // searched again.
   void Replace(const QString& before, const QString& after);

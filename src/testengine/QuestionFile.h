@@ -6,8 +6,6 @@
 #include <memory>
 #include <pugixml.hpp>
 
-#include "pack/gPack.h"
-
 class TQuestionFile {
  public:
   TQuestionFile() = default;  // a file that gives nothing

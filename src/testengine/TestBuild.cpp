@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "pack/gPack.h"
 #include "pack/gPackUtils.h"
 #include "platform/LogicalNames.h"
 #include "platform/Messages.h"
