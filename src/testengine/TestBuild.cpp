@@ -18,6 +18,7 @@
 #include "testengine/PageFragment.h"
 #include "testengine/QuestionFile.h"
 #include "util/uArrayInt.h"
+#include "util/uArrayStr.h"
 
 namespace {
 
@@ -381,38 +382,24 @@ class TQuestionFilesAhead {
   int nextEntry_ = -1;
 };
 
-// A page as its builder joins it, every text followed by CR LF; a question's fragment goes in without
-// being joined first.
-class TPageText {
- public:
-  void Add(const QString& text) {
-    text_ += text;
-    text_ += kCrLf;
-  }
-  void Add(const TPageFragment& fragment) {
-    const qsizetype before = text_.size();
-    fragment.AppendTo(text_);
-    text_ += kCrLf;
-    lastAdded_ = text_.size() - before;
-  }
-  // Room for that many more fragments a quarter larger than the last one, so that the page grows once
-  // for an entry instead of step by step, copying what it holds each time. One large question does not
-  // make room for thousands like it: beyond 16M characters the page grows as it needs.
-  void ReserveForMore(int count) {
-    constexpr qsizetype kMostReserved = qsizetype(16) << 20;
-    text_.reserve(text_.size() + std::min(count * (lastAdded_ + lastAdded_ / 4), kMostReserved));
-  }
-  QString Take() { return std::move(text_); }
+// A question's fragment goes on the page without being joined first.
+void AddFragment(TArrayStr& page, const TPageFragment& fragment) {
+  page.AddWritten([&fragment](QString& text) { fragment.AppendTo(text); });
+}
 
- private:
-  QString text_;
-  qsizetype lastAdded_ = 0;
-};
+// Room for that many more fragments a quarter larger than the last one, so that the page grows once
+// for an entry instead of step by step, copying what it holds each time. One large question does not
+// make room for thousands like it: beyond 16M characters the page grows as it needs.
+void ReserveForMore(TArrayStr& page, int count) {
+  constexpr qsizetype kMostReserved = qsizetype(16) << 20;
+  const qsizetype last = page.ItemSize(page.Count() - 1) + 2;
+  page.Reserve(std::min(count * (last + last / 4), kMostReserved));
+}
 
 struct RPageBuild {
   const ROptions& options;
-  TPageText testPage;
-  TPageText reportPage;
+  TArrayStr testPage;  // the page builders
+  TArrayStr reportPage;
   RKindCounters kinds;
   RFillState fill;
   TQuestionFilesAhead& files;
@@ -460,11 +447,11 @@ void AddEntry(RPageBuild& build, const TArrayInt& config, int entry, int variant
     RQuestion q{*file, drawn[static_cast<size_t>(i)], test, report};
     ReplaceInBoth(q.test, q.report, QStringLiteral("<num>"), number);
     FillQuestionFragments(q, build.fill);
-    build.testPage.Add(q.test);
-    build.reportPage.Add(q.report);
+    AddFragment(build.testPage, q.test);
+    AddFragment(build.reportPage, q.report);
     if (i == start) {
-      build.testPage.ReserveForMore(end - start - 1);
-      build.reportPage.ReserveForMore(end - start - 1);
+      ReserveForMore(build.testPage, end - start - 1);
+      ReserveForMore(build.reportPage, end - start - 1);
     }
     ++build.questionCount;
   }
@@ -480,8 +467,9 @@ QChar KindLetterOf(const QString& fileName) {
 QString PartLetterProblem(const QString& fileName) {
   const char16_t letter = KindLetterOf(fileName).toLower().unicode();
   if (letter == u'a' || letter == u'b' || letter == u'c') return {};
-  return QStringLiteral("Файл вопросов %1 не относится ни к одной части теста: часть (A, B или C) — "
-                        "пятая буква имени файла, например testa1.xml — часть A")
+  return QStringLiteral(
+             "Файл вопросов %1 не относится ни к одной части теста: часть (A, B или C) — "
+             "пятая буква имени файла, например testa1.xml — часть A")
       .arg(fileName);
 }
 
@@ -514,8 +502,8 @@ RBuiltTest BuildTest(const ROptions& options, const TArrayInt& testConfig, int v
   build.reportPage.Add(footer);
 
   RBuiltTest built;
-  built.testPage = build.testPage.Take();
-  built.reportPage = build.reportPage.Take();
+  built.testPage = build.testPage.Text();
+  built.reportPage = build.reportPage.Text();
   built.textAnswers = build.fill.textAnswers;
   built.partACount = build.kinds.a;
   built.partBCount = build.kinds.b;

@@ -1,18 +1,21 @@
 #include "util/uArrayStr.h"
 
 int TArrayStr::Add(const QString& text) {
-  items_.append(text);
-  return Count();
+  return AddWritten([&text](QString& whole) { whole += text; });
 }
 
-QString TArrayStr::Text() const {
-  QString text;
-  qsizetype size = 0;
-  for (const QString& item : items_) size += item.size() + 2;
-  text.reserve(size);
-  for (const QString& item : items_) {
-    text += item;
-    text += QLatin1String("\r\n");
-  }
-  return text;
+qsizetype TArrayStr::ItemSize(int i) const {
+  if (i < 0 || i >= Count()) return 0;
+  const qsizetype end = i + 1 < Count() ? starts_[i + 1] : text_.size();
+  return end - starts_[i] - 2;  // without its CR LF
+}
+
+QString TArrayStr::Item(int i) const {
+  if (i < 0 || i >= Count()) return {};
+  return text_.sliced(starts_[i], ItemSize(i));
+}
+
+void TArrayStr::Clear() {
+  text_.clear();
+  starts_.clear();
 }

@@ -250,8 +250,24 @@ TEST(TArrayStr, HoldsTextsInOrder) {
   EXPECT_EQ(array.Text(), QStringLiteral("a\r\nb\r\n"));
   array.Add(QString());
   EXPECT_EQ(array.Text(), QStringLiteral("a\r\nb\r\n\r\n"));
+  EXPECT_EQ(array.Item(2), QString());
+  // A text written in pieces is one item like any other.
+  EXPECT_EQ(array.AddWritten([](QString& text) {
+    text += QStringLiteral("c1");
+    text += QStringLiteral("c2");
+  }),
+            4);
+  EXPECT_EQ(array.Item(3), QStringLiteral("c1c2"));
+  EXPECT_EQ(array.ItemSize(3), 4);
+  EXPECT_EQ(array.ItemSize(1), 1);
+  EXPECT_EQ(array.ItemSize(4), 0);
+  EXPECT_EQ(array.ItemSize(-1), 0);
+  EXPECT_EQ(array.Text(), QStringLiteral("a\r\nb\r\n\r\nc1c2\r\n"));
   array.Clear();
   EXPECT_EQ(array.Count(), 0);
+  EXPECT_EQ(array.Text(), QString());
+  EXPECT_EQ(array.Add(QStringLiteral("d")), 1);
+  EXPECT_EQ(array.Text(), QStringLiteral("d\r\n"));
 }
 
 TEST(TKeepData, SplitsLinesAsTheStringListDoes) {
@@ -304,7 +320,7 @@ TEST(TKeepData, ReadStringFindsTheFirstLineByNameWithBlanksAroundTheEqualsSign) 
     QString name, value;
   };
   const Case cases[] = {
-      {"dir_test", "tests\\"}, {"Dir_Test", "tests\\"}, {"blank", "tests\\"},   {"formula", "a=b"},
+      {"dir_test", "tests\\"}, {"Dir_Test", "tests\\"}, {"blank", "tests\\"}, {"formula", "a=b"},
       {"empty", ""},           {"missing", ""},         {"каталог", "папка"}, {"КАТАЛОГ", "папка"},
       {"no equals sign", ""},  {"", "nameless"},        {"spaced", "x"},      {"count_test", "1;1;1"},
   };
